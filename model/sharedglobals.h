@@ -1,0 +1,36 @@
+#pragma once
+
+// State that the link and the main window set and the model reads, and the default band
+// frequencies that start-up fills before the model is built. Each is defined once, in
+// sharedglobals.cpp.
+
+constexpr int MASTER_VOLUME_COUNT = 6;  // music, second music entry, mic 1, mic 2, effect, direct
+constexpr int OUTPUT_DB_MODE_COUNT = 5; // output channels 0..4
+
+constexpr int MUSIC_EQ_FREQ_COUNT = 10;
+constexpr int INPUT_EQ_FREQ_COUNT = 15;
+constexpr int OUTPUT_EQ_FREQ_COUNT = 31;
+constexpr int SMALL_OUTPUT_EQ_FREQ_COUNT = 7;
+constexpr int EFFECT_EQ_FREQ_COUNT = 3;
+
+/// Non-zero: the processor reports that master as level (0.1 dB) + 1100 instead of a
+/// volume-table value 0..160. Set by the reply decoder, cleared before a model load.
+extern int g_volumeDbMode[MASTER_VOLUME_COUNT];
+/// Non-zero (the start value): the output's volume is in dB mode, image = model + 1100.
+extern int g_outputDbMode[OUTPUT_DB_MODE_COUNT];
+/// Non-zero (the start value) selects feedback frequency codes 70, 40, 10 instead of 170, 140, 110.
+extern int g_fbcBaseFlag;
+/// 1 while the main window reloads the model from a text preset read into g_sceneImage.
+extern int g_importingPreset;
+/// The effect master volume that the effect page's on/off button restores.
+extern int g_savedEffectVolume;
+
+/// Default band frequencies in Hz; written once at start-up, read-only afterwards.
+extern double g_musicEqFreqs[MUSIC_EQ_FREQ_COUNT];
+extern double g_inputEqFreqs[INPUT_EQ_FREQ_COUNT];
+extern double g_outputEqFreqs[OUTPUT_EQ_FREQ_COUNT];
+extern double g_smallOutputEqFreqs[SMALL_OUTPUT_EQ_FREQ_COUNT];
+extern double g_effectEqFreqs[EFFECT_EQ_FREQ_COUNT];
+
+/// Fills the five default frequency tables, as start-up does before it creates the model.
+void FillDefaultEqFreqs();
