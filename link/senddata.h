@@ -1,0 +1,76 @@
+#pragma once
+
+// One frame waiting in the outgoing queue: its bytes plus what the send pump needs to write
+// it, wait for its answer and resend it.
+
+#include <cstdint>
+
+/// Purpose of a queued frame; the pump decides by it whether the frame waits for a reply.
+enum ECommandTag : std::int32_t {
+    BT_NORMAL = 176,
+    BT_CONNECT_DEVICE = 177,
+    BT_LINK_INCH = 178,
+    BT_LINK_OUTCH = 179,
+    BT_LOAD_SCENE_DEVICE = 180,
+    BT_LOAD_SCENE_FILE = 181,
+    BT_EQRESET_INCH = 182,
+    BT_EQRESET_OUTCH = 183,
+    BT_LINK_STATUS = 184,
+    BT_SAVE_SCENE_DEVICE = 185,
+    BT_EQBYPASS_INCH = 186,
+    BT_EQBYPASS_OUTCH = 187,
+    BT_CONNECT_DEVICE_EQ = 188,
+    BT_SAVE_SCENE_FILE_ALL = 189,
+    BT_LOAD_SCENE_FILE_ALL = 190,
+};
+
+constexpr std::int32_t BT_FIRST = BT_NORMAL;
+constexpr std::int32_t BT_LAST = BT_LOAD_SCENE_FILE_ALL;
+
+/// Frame offsets of the four device password bytes in the set-password frame (F9 B1) and in
+/// the processor's password report (FA B0).
+constexpr int PASSWORD_OFFSET = 4;
+constexpr int PASSWORD_LENGTH = 4;
+
+/// True when the frame carries the device password (F9 B1 or FA B0 with its four bytes): a
+/// trace or log must show those bytes redacted. Reads at most the first `length` bytes.
+bool FrameCarriesPassword(const std::uint8_t *frame, int length);
+
+// A queued outgoing frame. Owns its bytes from SetData on and wipes them when it goes, so a
+// password frame leaves nothing behind in freed memory.
+class CSendData
+{
+public:
+    CSendData() = default;
+    ~CSendData();
+    CSendData(const CSendData &) = delete;
+    CSendData &operator=(const CSendData &) = delete;
+
+    std::uint8_t *GetData() const { return m_pFrame; }
+    /// Takes ownership of `frame`, allocated with new[] and as long as SetLength says; a
+    /// buffer held before is wiped and freed.
+    void SetData(std::uint8_t *frame);
+    std::int32_t GetLength() const { return m_length; }
+    void SetLength(std::int32_t length) { m_length = length; }
+    std::int32_t GetWaitTicks() const { return m_waitTicks; }
+    void SetWaitTicks(std::int32_t ticks) { m_waitTicks = ticks; }
+    std::int32_t GetSendPending() const { return m_sendPending; }
+    void SetSendPending(std::int32_t pending) { m_sendPending = pending; }
+    std::int32_t GetSequence() const { return m_sequence; }
+    void SetSequence(std::int32_t sequence) { m_sequence = sequence; }
+    std::int32_t GetNoReply() const { return m_noReply; }
+    void SetNoReply(std::int32_t noReply) { m_noReply = noReply; }
+    std::int32_t GetCommandTag() const { return m_commandTag; }
+    void SetCommandTag(std::int32_t tag) { m_commandTag = tag; }
+
+private:
+    void FreeFrame();
+
+    std::uint8_t *m_pFrame = nullptr; // owned, new[]; m_length bytes
+    std::int32_t m_length = 0;
+    std::int32_t m_waitTicks = 0;   // pump actions spent waiting for the answer
+    std::int32_t m_sendPending = 1; // 1: written at the pump's next action
+    std::int32_t m_sequence = 0;    // position within its command batch
+    std::int32_t m_noReply = 0;     // 1: expects no answer (honoured for BT_NORMAL)
+    std::int32_t m_commandTag = BT_NORMAL;
+};
