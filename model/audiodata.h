@@ -1,0 +1,305 @@
+#pragma once
+
+// Root of the parameter model: the device-wide settings of the processor with their change
+// flags, the eight input and eight output channels, the echo and the reverb. Setters store,
+// raise their own flag and mirror the processor's encoding into g_sceneImage; the link's
+// change scan sends what is flagged.
+
+#include "model/audioechodata.h"
+#include "model/audioreverbdata.h"
+#include "model/deviceframe.h"
+
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+class CAudioInData;
+class CAudioOutData;
+class CSendData;
+struct SSceneImage;
+
+constexpr int ROUTE_CHANNEL_COUNT = 8;
+
+// Channel-link tables of the pages: two channels of a pair whose entries are equal are linked.
+extern int g_musicLinkGroup[2];
+extern int g_micLinkGroup[8];
+extern int g_outLinkGroup[8];
+
+// The eight input channel objects, indexed by EInputChannel, for the model's whole life.
+class CAudioInRoute
+{
+public:
+    CAudioInRoute();
+    ~CAudioInRoute();
+    CAudioInRoute(const CAudioInRoute &) = delete;
+    CAudioInRoute &operator=(const CAudioInRoute &) = delete;
+
+    CAudioInData *GetChannel(int i) const;
+    int GetCount() const;
+
+    void CopyFrom(const CAudioInRoute *other);
+    void LoadChannelFromScene(SSceneImage *scene, int i);
+    void Serialize(CArchive &ar);
+
+private:
+    void CreateChannels();
+    void DeleteChannels();
+
+    std::vector<std::unique_ptr<CAudioInData>> m_channels;
+};
+
+// The eight output channel objects, indexed by EOutputChannel, for the model's whole life.
+class CAudioOutRoute
+{
+public:
+    CAudioOutRoute();
+    ~CAudioOutRoute();
+    CAudioOutRoute(const CAudioOutRoute &) = delete;
+    CAudioOutRoute &operator=(const CAudioOutRoute &) = delete;
+
+    CAudioOutData *GetChannel(int i) const;
+    int GetCount() const;
+
+    void CopyFrom(const CAudioOutRoute *other);
+    void LoadChannelFromScene(SSceneImage *scene, int i);
+    void Serialize(CArchive &ar);
+
+private:
+    void CreateChannels();
+    void DeleteChannels();
+
+    std::vector<std::unique_ptr<CAudioOutData>> m_channels;
+};
+
+class CAudioData
+{
+public:
+    CAudioData();
+    ~CAudioData();
+    CAudioData(const CAudioData &) = delete;
+    CAudioData &operator=(const CAudioData &) = delete;
+
+    /// Channel i = 0..7 (EInputChannel / EOutputChannel).
+    CAudioInData *GetInData(int i) const;
+    CAudioOutData *GetOutData(int i) const;
+    CAudioInRoute *GetInRoute() { return &m_inRoute; }
+    CAudioOutRoute *GetOutRoute() { return &m_outRoute; }
+    CAudioEchoData *GetEcho() { return &m_echo; }
+    CAudioReverbData *GetReverb() { return &m_reverb; }
+
+    // Whole-model operations.
+    /// Factory image into g_sceneImage, its archived fields into every slot of g_scenes.
+    void LoadFactoryDefaults();
+    /// g_sceneImage whole into each of the 16 slots.
+    void CopyImageToAllScenes();
+    /// Loads the model from g_sceneImage or a slot. Raises no flag of its own; the caller
+    /// clears all flags afterwards. The image keeps the processor's master encodings.
+    void LoadFromScene(SSceneImage *scene);
+    void ExportToScene(SSceneImage *scene);
+    /// Writes value into every flag of the model except the scene-request and virtual-bass flags.
+    void SetAllChangedFlags(int value);
+    void SetPlotRect(const QRect &plot);
+    void InitLinkGroups();
+    /// The scene archive: the 1126 carried fields of each of the 16 slots, little-endian.
+    /// Loading reads the whole file first: any size but 72064 bytes throws CArchiveException
+    /// and leaves every slot untouched; out-of-range values are clamped into their field's
+    /// range. A short write throws too.
+    void Serialize(CArchive &ar);
+
+    // Device-wide values: setters store, raise their flag and mirror as noted.
+    int GetDeviceMode() const { return m_deviceMode; }
+    void SetDeviceMode(int mode); // device_mode
+    int GetLoadScene() const { return m_loadScene; }
+    void SetLoadScene(int scene); // no image field
+    int GetSaveScene() const { return m_saveScene; }
+    void SetSaveScene(int scene); // no image field
+    int GetBtlMode() const { return m_btlMode; }
+    void SetBtlMode(int mode); // btl_mode: 0, 6, 5 for modes 0, 1, 2
+    int GetTempThreshold() const { return m_tempThreshold; }
+    void SetTempThreshold(int index); // temp_limit: 84 - index, 78 outside 0..6
+    int GetMusicSource() const { return m_musicSource; }
+    void SetMusicSource(int source); // music_source
+    int GetFbcMode() const { return m_fbcMode; }
+    void SetFbcMode(int mode); // the feedback block, modes 0..3 only
+
+    /// Masters: a step 0..64, or in dB mode (g_volumeDbMode) a level with 900 = 0 dB. The
+    /// image receives the processor's value: the step's table value, or level + 1100.
+    int GetMusicVolumeL() const { return m_musicVolumeL; }
+    void SetMusicVolumeL(int volume); // music_volume
+    int GetMusicVolumeR() const { return m_musicVolumeR; }
+    void SetMusicVolumeR(int volume); // music_volume_r
+    int GetMic1Volume() const { return m_mic1Volume; }
+    void SetMic1Volume(int volume); // mic1_volume
+    int GetMic2Volume() const { return m_mic2Volume; }
+    void SetMic2Volume(int volume); // mic2_volume
+    int GetEffectVolume() const { return m_effectVolume; }
+    void SetEffectVolume(int volume); // eff_volume
+    int GetDirectVolume() const { return m_directVolume; }
+    void SetDirectVolume(int volume); // dir_volume
+
+    int GetLoudness() const { return m_loudness; }
+    void SetLoudness(int loudness); // no image field
+    int GetBassEnhance() const { return m_bassEnhance; }
+    void SetBassEnhance(int bassEnhance); // no image field
+
+    int GetVBassSwitch() const { return m_vbassSwitch; }
+    void SetVBassSwitch(int on); // vbass_sw
+    int GetVBassLowPassFreq() const { return m_vbassLowPassFreq; }
+    void SetVBassLowPassFreq(int hz); // vbass_lowcutoff_freq
+    int GetVBassHighPassFreq() const { return m_vbassHighPassFreq; }
+    void SetVBassHighPassFreq(int hz); // vbass_highcutoff_freq
+    int GetVBassIntensity() const { return m_vbassIntensity; }
+    void SetVBassIntensity(int percent); // vbass_intensity
+    int GetVBassPreGain() const { return m_vbassPreGain; }
+    void SetVBassPreGain(int db); // vbass_pregain: dB + 100
+
+    /// Device volume codes 0..160: music, mic, effect, direct, start and end each.
+    void SetVolumeLimits(int musicStart, int musicEnd, int micStart, int micEnd, int effectStart,
+                         int effectEnd, int directStart, int directEnd);
+    const std::array<int, 8> &GetVolumeLimits() const { return m_volumeLimits; }
+
+    /// The four bytes of a new device password. They are never traced or logged; the link
+    /// wipes them once the password frame has been built.
+    void SetPassword(int b0, int b1, int b2, int b3);
+    void WipePassword();
+
+    // Change flags: 0 nothing to send.
+    int GetDeviceModeChanged() const { return m_deviceModeChanged; }
+    void SetDeviceModeChanged(int value) { m_deviceModeChanged = value; }
+    int GetSpareChanged() const { return m_spareChanged; }
+    void SetSpareChanged(int value) { m_spareChanged = value; }
+    int GetLoadSceneChanged() const { return m_loadSceneChanged; }
+    void SetLoadSceneChanged(int value) { m_loadSceneChanged = value; }
+    int GetSaveSceneChanged() const { return m_saveSceneChanged; }
+    void SetSaveSceneChanged(int value) { m_saveSceneChanged = value; }
+    int GetBtlModeChanged() const { return m_btlModeChanged; }
+    void SetBtlModeChanged(int value) { m_btlModeChanged = value; }
+    int GetTempThresholdChanged() const { return m_tempThresholdChanged; }
+    void SetTempThresholdChanged(int value) { m_tempThresholdChanged = value; }
+    int GetMusicSourceChanged() const { return m_musicSourceChanged; }
+    void SetMusicSourceChanged(int value) { m_musicSourceChanged = value; }
+    int GetFbcModeChanged() const { return m_fbcModeChanged; }
+    void SetFbcModeChanged(int value) { m_fbcModeChanged = value; }
+    int GetMusicVolumeLChanged() const { return m_musicVolumeLChanged; }
+    void SetMusicVolumeLChanged(int value) { m_musicVolumeLChanged = value; }
+    int GetMusicVolumeRChanged() const { return m_musicVolumeRChanged; }
+    void SetMusicVolumeRChanged(int value) { m_musicVolumeRChanged = value; }
+    int GetMic1VolumeChanged() const { return m_mic1VolumeChanged; }
+    void SetMic1VolumeChanged(int value) { m_mic1VolumeChanged = value; }
+    int GetMic2VolumeChanged() const { return m_mic2VolumeChanged; }
+    void SetMic2VolumeChanged(int value) { m_mic2VolumeChanged = value; }
+    int GetEffectVolumeChanged() const { return m_effectVolumeChanged; }
+    void SetEffectVolumeChanged(int value) { m_effectVolumeChanged = value; }
+    int GetDirectVolumeChanged() const { return m_directVolumeChanged; }
+    void SetDirectVolumeChanged(int value) { m_directVolumeChanged = value; }
+    int GetVolumeLimitsChanged() const { return m_volumeLimitsChanged; }
+    void SetVolumeLimitsChanged(int value) { m_volumeLimitsChanged = value; }
+    int GetPasswordChanged() const { return m_passwordChanged; }
+    void SetPasswordChanged(int value) { m_passwordChanged = value; }
+    int GetLoudnessChanged() const { return m_loudnessChanged; }
+    void SetLoudnessChanged(int value) { m_loudnessChanged = value; }
+    int GetBassEnhanceChanged() const { return m_bassEnhanceChanged; }
+    void SetBassEnhanceChanged(int value) { m_bassEnhanceChanged = value; }
+    int GetVBassSwitchChanged() const { return m_vbassSwitchChanged; }
+    void SetVBassSwitchChanged(int value) { m_vbassSwitchChanged = value; }
+    int GetVBassLowPassFreqChanged() const { return m_vbassLowPassFreqChanged; }
+    void SetVBassLowPassFreqChanged(int value) { m_vbassLowPassFreqChanged = value; }
+    int GetVBassHighPassFreqChanged() const { return m_vbassHighPassFreqChanged; }
+    void SetVBassHighPassFreqChanged(int value) { m_vbassHighPassFreqChanged = value; }
+    int GetVBassIntensityChanged() const { return m_vbassIntensityChanged; }
+    void SetVBassIntensityChanged(int value) { m_vbassIntensityChanged = value; }
+    int GetVBassPreGainChanged() const { return m_vbassPreGainChanged; }
+    void SetVBassPreGainChanged(int value) { m_vbassPreGainChanged = value; }
+
+    // ---- Frame building: declared here, defined by the link in link/. The link owns this
+    // block and adds or adjusts its declarations.
+    CSendData *FinishFrame();
+    std::uint8_t ComputeFrameChecksum();
+    CSendData *BuildNextChangedFrame();
+    CSendData *BuildInputEqFrame(int channel, int band);
+    CSendData *BuildInputDrcFrame(int channel);
+    CSendData *BuildNoiseGateFrame(int channel);
+    CSendData *BuildOutputEqFrame(int channel, int band);
+    CSendData *BuildOutputDrcFrame(int channel);
+    CSendData *BuildOutputHighPassFrame(int channel);
+    CSendData *BuildOutputLowPassFrame(int channel);
+    CSendData *BuildOutputMixFrame(int channel);
+    CSendData *BuildOutputPhaseFrame(int channel);
+    CSendData *BuildOutputVolumeFrame(int channel);
+    CSendData *BuildEchoEqFrame(int band);
+    CSendData *BuildReverbEqFrame(int band);
+    CSendData *BuildLoadSceneFrame(int scene);
+    CSendData *BuildSaveSceneFrame(int scene);
+    CSendData *BuildVBassFrame();
+    CSendData *BuildInputSourceFrame();
+    CSendData *BuildFbcFrame();
+    CSendData *BuildVolumeLimitFrame();
+    CSendData *BuildPasswordFrame();
+    CSendData *BuildLoudnessFrame();
+    CSendData *BuildBassEnhanceFrame();
+
+private:
+    SDeviceFrame m_txFrame{};           // the frame under construction
+    int m_txLength = 0;                 // its total length L
+    int m_txPayloadLength = 0;          // L - 5
+    std::uint8_t *m_pTxBytes = nullptr; // L bytes, handed to the CSendData by FinishFrame
+    CSendData *m_pTxSendData = nullptr; // the frame being built; the caller's once returned
+    // ---- end of the link's block
+
+    int m_plotHeight = 0;
+    int m_plotWidth = 0;
+    CAudioInRoute m_inRoute;
+    CAudioOutRoute m_outRoute;
+    CAudioEchoData m_echo;
+    CAudioReverbData m_reverb;
+
+    int m_deviceMode = 1;
+    int m_loadScene = 0;
+    int m_saveScene = 0;
+    int m_deviceModeChanged = 0;
+    int m_spareChanged = 0;
+    int m_loadSceneChanged = 0;
+    int m_saveSceneChanged = 0;
+    int m_btlMode = 0;
+    int m_tempThreshold = 0;
+    int m_btlModeChanged = 0;
+    int m_tempThresholdChanged = 0;
+    int m_musicSource = 0;
+    int m_fbcMode = 0;
+    int m_musicVolumeL = 0;
+    int m_musicVolumeR = 0;
+    int m_mic1Volume = 0;
+    int m_mic2Volume = 0;
+    int m_effectVolume = 0;
+    int m_directVolume = 0;
+    int m_musicSourceChanged = 0;
+    int m_fbcModeChanged = 0;
+    int m_musicVolumeLChanged = 0;
+    int m_musicVolumeRChanged = 0;
+    int m_mic1VolumeChanged = 0;
+    int m_mic2VolumeChanged = 0;
+    int m_effectVolumeChanged = 0;
+    int m_directVolumeChanged = 0;
+    std::array<int, 8> m_volumeLimits{};
+    int m_volumeLimitsChanged = 0;
+    std::array<int, 4> m_password{}; // secret: never traced, logged or shown
+    int m_passwordChanged = 0;
+    int m_loudness = 0;
+    int m_bassEnhance = 0;
+    int m_loudnessChanged = 0;
+    int m_bassEnhanceChanged = 0;
+    int m_vbassSwitch = 0;
+    int m_vbassLowPassFreq = 20;
+    int m_vbassHighPassFreq = 20;
+    int m_vbassIntensity = 0;
+    int m_vbassPreGain = 28;
+    int m_vbassSwitchChanged = 0;
+    int m_vbassLowPassFreqChanged = 0;
+    int m_vbassHighPassFreqChanged = 0;
+    int m_vbassIntensityChanged = 0;
+    int m_vbassPreGainChanged = 0;
+};
