@@ -19,6 +19,7 @@
 class CArchive;
 class CAudioInData;
 class CAudioOutData;
+class CFramePayload;
 class CSendData;
 struct SSceneImage;
 
@@ -165,6 +166,7 @@ public:
     /// The four bytes of a new device password. They are never traced or logged; the link
     /// wipes them once the password frame has been built.
     void SetPassword(int b0, int b1, int b2, int b3);
+    const std::array<int, 4> &GetPassword() const { return m_password; }
     void WipePassword();
 
     // Change flags: 0 nothing to send.
@@ -217,32 +219,115 @@ public:
 
     // ---- Frame building: declared here, defined by the link in link/. The link owns this
     // block and adds or adjusts its declarations.
+    // Every Build...Frame returns a new CSendData holding one complete frame, marked as the
+    // protocol wants it (tag, no-reply); the caller owns it. A builder given a channel, band
+    // or code that the processor has no slot for returns null.
+    std::uint8_t ComputeFrameChecksum() const;
     CSendData *FinishFrame();
-    std::uint8_t ComputeFrameChecksum();
+    /// Clears the first set change flag in the scan order and returns its group's frame; with
+    /// no flag set a scene load, else a scene save, else the status poll.
     CSendData *BuildNextChangedFrame();
-    CSendData *BuildInputEqFrame(int channel, int band);
-    CSendData *BuildInputDrcFrame(int channel);
-    CSendData *BuildNoiseGateFrame(int channel);
-    CSendData *BuildOutputEqFrame(int channel, int band);
-    CSendData *BuildOutputDrcFrame(int channel);
-    CSendData *BuildOutputHighPassFrame(int channel);
-    CSendData *BuildOutputLowPassFrame(int channel);
-    CSendData *BuildOutputMixFrame(int channel);
-    CSendData *BuildOutputPhaseFrame(int channel);
-    CSendData *BuildOutputVolumeFrame(int channel);
-    CSendData *BuildEchoEqFrame(int band);
-    CSendData *BuildReverbEqFrame(int band);
+
+    // Read requests (class F5); code is an EDeviceChannel code, written unchanged.
+    CSendData *BuildReadVBassFrame();
+    CSendData *BuildReadVocFrame();
+    CSendData *BuildReadFbcFrame(int code);
+    CSendData *BuildReadMasterVolumeFrame(int code);
+    CSendData *BuildReadInputEqFrame(int code);
+    CSendData *BuildReadInputDrcFrame(int code);
+    CSendData *BuildReadNoiseGateFrame(int code);
+    CSendData *BuildReadEffectEqFrame();
+    CSendData *BuildReadEffectParamsFrame();
+    CSendData *BuildReadEffectVolumeFrame();
+    CSendData *BuildReadOutputEqFrame(int code);
+    CSendData *BuildReadOutputPhaseFrame(int code);
+    CSendData *BuildReadOutputVolumeFrame(int code);
+    CSendData *BuildReadOutputDelayFrame(int code);
+    CSendData *BuildReadOutputDrcFrame(int code);
+    CSendData *BuildReadHighPassFrame(int code);
+    CSendData *BuildReadLowPassFrame(int code);
+    CSendData *BuildReadInputMixFrame();
+    CSendData *BuildReadOutputMixFrame();
+    CSendData *BuildReadEnergyFrame(int code);
+    CSendData *BuildReadInputDelayFrame(int code);
+    CSendData *BuildReadInputPhaseFrame(int code);
+    CSendData *BuildRead82Frame();
+    CSendData *BuildReadD1Frame();
+    CSendData *BuildReadD4Frame();
+
+    // Device commands (class F9) and the two payload-less DSP writes.
+    CSendData *BuildPollFrame();
+    CSendData *BuildPollAltFrame();
+    CSendData *BuildQueryUsageFrame();
+    /// Scene 1..16, or 0 for the factory settings.
     CSendData *BuildLoadSceneFrame(int scene);
     CSendData *BuildSaveSceneFrame(int scene);
-    CSendData *BuildVBassFrame();
     CSendData *BuildInputSourceFrame();
-    CSendData *BuildFbcFrame();
     CSendData *BuildVolumeLimitFrame();
+    CSendData *BuildQueryVolumeLimitFrame();
+    CSendData *BuildQuerySceneNumberFrame();
+    CSendData *BuildIdentifyFrame();
+    CSendData *BuildMcuQueryFrame(int command);
+    /// Wipes the stored password once the frame holds it.
     CSendData *BuildPasswordFrame();
     CSendData *BuildLoudnessFrame();
     CSendData *BuildBassEnhanceFrame();
+    CSendData *BuildQueryBassEnhanceFrame();
+    CSendData *BuildQueryLoudnessFrame();
+    CSendData *BuildQueryDelayLockFrame();
+    CSendData *BuildMcu33Frame();
+    CSendData *BuildMcu35Frame();
+    CSendData *BuildBtlModeFrame();
+    CSendData *BuildTemperatureFrame();
+    CSendData *BuildD2Frame();
+    CSendData *BuildD3Frame();
+
+    // Channel parameter writes (class F1): inputs 0..3, outputs 0..4 (0..2 where only the
+    // main and sub outputs have the block).
+    CSendData *BuildInputEqFrame(int channel, int band);
+    CSendData *BuildOutputEqFrame(int channel, int band);
+    CSendData *BuildInputDrcFrame(int channel);
+    CSendData *BuildOutputDrcFrame(int channel);
+    CSendData *BuildNoiseGateFrame(int channel);
+    CSendData *BuildOutputVolumeFrame(int channel);
+    CSendData *BuildOutputDelayFrame(int channel);
+    CSendData *BuildOutputPhaseFrame(int channel);
+    CSendData *BuildOutputHighPassFrame(int channel);
+    CSendData *BuildOutputLowPassFrame(int channel);
+    /// Row 0 or input channel 2: microphone 1; row 1 or input channel 3: microphone 2.
+    CSendData *BuildMicDirectMixFrame(int selector);
+    CSendData *BuildMicEffectMixFrame();
+    CSendData *BuildOutputMixFrame(int channel);
+
+    // Effect and device-wide writes (class F1).
+    CSendData *BuildEchoEqFrame(int band);
+    CSendData *BuildReverbEqFrame(int band);
+    CSendData *BuildEchoHighPassFrame();
+    CSendData *BuildEchoLowPassFrame();
+    CSendData *BuildReverbHighPassFrame();
+    CSendData *BuildReverbLowPassFrame();
+    CSendData *BuildEchoVolumeFrame();
+    CSendData *BuildReverbVolumeFrame();
+    CSendData *BuildEffectParamsFrame();
+    CSendData *BuildVBassFrame();
+    CSendData *BuildFbcFrame();
+    /// Master code 6, 7, 0, 1, 5 or 4; null for any other code.
+    CSendData *BuildMasterVolumeFrame(int code);
+    CSendData *BuildEffectMasterFrame();
+    CSendData *BuildSourceSelectFrame();
+    CSendData *BuildD4Frame();
 
 private:
+    /// Creates and marks the CSendData, fills m_txFrame and hands it over via FinishFrame.
+    CSendData *ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
+                            const CFramePayload &payload, std::int32_t commandTag,
+                            std::int32_t noReply, std::uint8_t start = FRAME_START);
+    CSendData *BuildReadRequest(std::uint8_t command, int selector);
+    CSendData *BuildMcuCommand(std::uint8_t command, int value, std::int32_t commandTag,
+                               std::int32_t noReply);
+    CSendData *BuildBandFrame(bool input, int channel, int band);
+    CSendData *BuildCrossoverFrame(int channel, bool highPass);
+
     SDeviceFrame m_txFrame{};           // the frame under construction
     int m_txLength = 0;                 // its total length L
     int m_txPayloadLength = 0;          // L - 5

@@ -1,0 +1,672 @@
+#include "model/audiodata.h"
+
+#include "globaldefinelib/volumesteps.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+#include "model/filter.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "platform/archive.h"
+
+#include <algorithm>
+#include <vector>
+
+int g_musicLinkGroup[2] = {0, 0};
+int g_micLinkGroup[8] = {0, 1, -1, -1, -1, -1, -1, -1};
+int g_outLinkGroup[8] = {0, 1, -1, 1, 1, -1, -1, -1};
+
+namespace {
+
+constexpr COLORREF IN_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0xE3D045, 0xE3D045, 0xE1E2C9, 0xA3A5ED,
+                                                           0xC385E3, 0x9ABB7B, 0xB392EA, 0x63CA6C};
+
+// The output route's band lists: count including the two crossover sections unless allPeq.
+struct SOutChannelLayout
+{
+    int bandCount;
+    int allPeq;
+    COLORREF color; // 0: keep the channel's own colour
+};
+constexpr SOutChannelLayout OUT_LAYOUT[ROUTE_CHANNEL_COUNT] = {
+    {12, 0, 0x07DBAC}, {12, 0, 0xDC8CCD}, {7, 0, 0xA7ECAE}, {7, 1, 0x85E2C7},
+    {7, 1, 0x8DB5B2},  {7, 1, 0},         {7, 1, 0},        {7, 1, 0},
+};
+
+// Master volumes: which g_volumeDbMode entry and which step table each one uses.
+constexpr int DB_MODE_MUSIC = 0;
+constexpr int DB_MODE_MIC1 = 2;
+constexpr int DB_MODE_MIC2 = 3;
+constexpr int DB_MODE_EFFECT = 4;
+constexpr int DB_MODE_DIRECT = 5;
+constexpr int DB_LEVEL_OFFSET = 1100;
+
+/// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
+int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
+{
+    if (g_volumeDbMode[dbModeEntry] != 0)
+        return volume + DB_LEVEL_OFFSET;
+    return table[std::size_t(std::clamp(volume, 0, VOL_STEP_COUNT - 1))];
+}
+
+/// The model's value of a master from the processor's value.
+int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
+{
+    if (g_volumeDbMode[dbModeEntry] != 0)
+        return device - DB_LEVEL_OFFSET;
+    return toStep(device);
+}
+
+void FillBand(SEqBandRecord &band, int freq, int type)
+{
+    band.lead = 1;
+    band.enable = 1;
+    band.gain = 25600;
+    band.q = 100;
+    band.freq = freq;
+    band.type = type;
+}
+
+int Hz(double tableEntry)
+{
+    return static_cast<int>(tableEntry); // the tables hold whole numbers; truncation as stored
+}
+
+// Gate and compressor factory values of an input record. The threshold is the processor's
+// encoding of 0 dB (110 - 10 x 0), like every other value in the image.
+void FillInputDynamics(SInChannelRecord &r)
+{
+    r.noise_switch = 0;
+    r.noise_hold_time = 100;
+    r.noise_attack_time = 11;
+    r.noise_release_time = 20;
+    r.start_gate = 40;
+    r.end_gate = 40;
+    r.drc_switch = 1;
+    r.drc_attack_time = 119;
+    r.drc_release_time = 140;
+    r.drc_threshold = 110;
+    r.drc_ratio = 20;
+    r.drc_knee = 0;
+    r.eq_enable = 1;
+}
+
+void FillOutputRoutes(SOutChannelRecord &r)
+{
+    r.routel_dir_volume = 100;
+    r.routel_dir2_volume = 100;
+    r.effl_volume = 100;
+    r.effr_volume = 100;
+    r.musicl_volume = 100;
+    r.musicr_volume = 100;
+}
+
+void FillEffectBands(SEqBandRecord (&bands)[EFFECT_BAND_RECORDS])
+{
+    FillBand(bands[0], 20, EQ_CODE_LOW_SHELF);
+    for (int r = 1; r <= 3; ++r)
+        FillBand(bands[r], Hz(g_effectEqFreqs[r - 1]), EQ_CODE_PEAK);
+    FillBand(bands[4], 20000, EQ_CODE_HIGH_SHELF);
+}
+
+void FillFactoryImage(SSceneImage &img)
+{
+    SSceneHeader &h = img.header;
+    h.device_mode = 1;
+    h.vbass_sw = 0;
+    h.vbass_lowcutoff_freq = 20;
+    h.vbass_highcutoff_freq = 20;
+    h.vbass_intensity = 0;
+    h.vbass_pregain = 28;
+    // 100 is the processor's volume-table value of step 40.
+    h.music_volume = 100;
+    h.mic1_volume = 100;
+    h.mic2_volume = 100;
+    h.eff_volume = 100;
+    h.dir_volume = 100;
+    h.music_source = 0;
+    h.voc_switch = 0;
+    h.voc_val = 0;
+    h.ffs_switch = 0;
+    h.ffs_gain = 100;
+    h.ffs_fc = 200;
+    h.ffs_phase = 0;
+    h.ffs_level = 0;
+    h.loudness = 255;
+    h.bass_enhance = 255;
+    h.vbass_flag = 0;
+
+    for (int n = 0; n < 4; ++n) {
+        SInChannelRecord &r = img.in[n];
+        const bool music = n < 2;
+        const int own = music ? MUSIC_EQ_FREQ_COUNT : INPUT_EQ_FREQ_COUNT;
+        const double *ownFreqs = music ? g_musicEqFreqs : g_inputEqFreqs;
+        for (int b = 0; b <= 30; ++b) {
+            const double f = (b >= 1 && b <= own) ? ownFreqs[b - 1] : g_outputEqFreqs[b];
+            FillBand(r.bands[b], Hz(f), EQ_CODE_PEAK);
+        }
+        FillInputDynamics(r);
+        if (!music) {
+            r.mic_eff_volume = 10;
+            r.mic_dir_volume = 10;
+        }
+    }
+
+    FillEffectBands(img.echo.bands);
+    FillEffectBands(img.reverb.bands);
+    SEchoRecord &e = img.echo;
+    e.lr_volume = 100;
+    e.delay = 50;
+    e.decay_repeat = 75;
+    e.wet_volume = 13;
+    e.dry_volume = 62;
+    e.predelay = 0;
+    e.predelay_r_pct = 0;
+    e.delay_r_pct = 0;
+    SReverbRecord &v = img.reverb;
+    v.lr_volume = 100;
+    v.roomsize = 80;
+    v.width = 100;
+    v.predelay = 40;
+    v.dir_volume = 76;
+    v.damp = 0;
+    v.wet_volume = 79;
+
+    for (int n = 0; n < 5; ++n) {
+        SOutChannelRecord &r = img.out[n];
+        const int last = n < 2 ? 32 : (n == 2 ? 6 : 8);
+        const double *freqs = n < 2 ? g_outputEqFreqs : g_smallOutputEqFreqs;
+        FillBand(r.bands[0], 20, EQ_CODE_PEAK);
+        for (int b = 1; b < last; ++b)
+            FillBand(r.bands[b], Hz(freqs[b - 1]), EQ_CODE_PEAK);
+        FillBand(r.bands[last], 20000, EQ_CODE_PEAK);
+
+        if (n < 3) {
+            r.xover.hp_switch = 0;
+            r.xover.hp_code = 1;
+            r.xover.hp_freq = 20;
+            r.xover.lp_switch = 0;
+            r.xover.lp_code = 0;
+            r.xover.lp_freq = 20000;
+            r.drc_switch = 1;
+            r.drc_attack_time = 145;
+            r.drc_release_time = 139;
+            r.drc_threshold = 110;
+            r.drc_ratio = 20;
+            r.drc_knee = 0;
+            r.energy_switch = 0;
+            r.energy_time = 50;
+            r.delay_time = 0;
+            r.phase_switch = 0;
+            r.phase_param = 0;
+        }
+        r.mute = 0;
+        r.volume = g_outputDbMode[n] != 0 ? 2000 : 100;
+        FillOutputRoutes(r);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Routes
+
+CAudioInRoute::CAudioInRoute()
+{
+    CreateChannels();
+}
+
+CAudioInRoute::~CAudioInRoute()
+{
+    DeleteChannels();
+}
+
+void CAudioInRoute::CreateChannels()
+{
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i) {
+        auto channel = std::make_unique<CAudioInData>();
+        if (i < 4)
+            channel->InitEq(EQ_OWNER_INPUT, i, i < 2 ? 10 : 15, 0);
+        channel->SetCurveColor(IN_CURVE_COLORS[i]);
+        channel->SetChannel(i);
+        m_channels.push_back(std::move(channel));
+    }
+}
+
+void CAudioInRoute::DeleteChannels()
+{
+    m_channels.clear();
+}
+
+CAudioInData *CAudioInRoute::GetChannel(int i) const
+{
+    return m_channels.at(std::size_t(i)).get();
+}
+
+int CAudioInRoute::GetCount() const
+{
+    return int(m_channels.size());
+}
+
+void CAudioInRoute::CopyFrom(const CAudioInRoute *other)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        GetChannel(i)->CopyFrom(other->GetChannel(i));
+}
+
+void CAudioInRoute::LoadChannelFromScene(SSceneImage *scene, int i)
+{
+    GetChannel(i)->LoadFromScene(scene);
+}
+
+void CAudioInRoute::Serialize(CArchive &ar)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        GetChannel(i)->Serialize(ar);
+}
+
+CAudioOutRoute::CAudioOutRoute()
+{
+    CreateChannels();
+}
+
+CAudioOutRoute::~CAudioOutRoute()
+{
+    DeleteChannels();
+}
+
+void CAudioOutRoute::CreateChannels()
+{
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i) {
+        auto channel = std::make_unique<CAudioOutData>();
+        const SOutChannelLayout &layout = OUT_LAYOUT[i];
+        if (layout.color != 0)
+            channel->SetCurveColor(layout.color);
+        channel->InitEq(EQ_OWNER_OUTPUT, i, layout.bandCount, layout.allPeq);
+        channel->SetChannel(i);
+        m_channels.push_back(std::move(channel));
+    }
+}
+
+void CAudioOutRoute::DeleteChannels()
+{
+    m_channels.clear();
+}
+
+CAudioOutData *CAudioOutRoute::GetChannel(int i) const
+{
+    return m_channels.at(std::size_t(i)).get();
+}
+
+int CAudioOutRoute::GetCount() const
+{
+    return int(m_channels.size());
+}
+
+void CAudioOutRoute::CopyFrom(const CAudioOutRoute *other)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        GetChannel(i)->CopyFrom(other->GetChannel(i));
+}
+
+void CAudioOutRoute::LoadChannelFromScene(SSceneImage *scene, int i)
+{
+    GetChannel(i)->LoadFromScene(scene);
+}
+
+void CAudioOutRoute::Serialize(CArchive &ar)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        GetChannel(i)->Serialize(ar);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CAudioData
+
+CAudioData::CAudioData() = default;
+
+CAudioData::~CAudioData()
+{
+    WipePassword();
+}
+
+CAudioInData *CAudioData::GetInData(int i) const
+{
+    return m_inRoute.GetChannel(i);
+}
+
+CAudioOutData *CAudioData::GetOutData(int i) const
+{
+    return m_outRoute.GetChannel(i);
+}
+
+void CAudioData::LoadFactoryDefaults()
+{
+    CSceneImageWrite lock;
+    FillFactoryImage(g_sceneImage);
+    const SArchivedField *fields = ArchivedFields();
+    for (SSceneImage &slot : g_scenes) {
+        for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f)
+            SetSceneField(slot, fields[f].offset, GetSceneField(g_sceneImage, fields[f].offset));
+    }
+}
+
+void CAudioData::CopyImageToAllScenes()
+{
+    CSceneImageWrite lock;
+    for (SSceneImage &slot : g_scenes)
+        CopySceneImage(slot, g_sceneImage);
+}
+
+void CAudioData::LoadFromScene(SSceneImage *scene)
+{
+    CSceneImageWrite lock;
+    const SSceneHeader &cur = g_sceneImage.header;
+    m_vbassSwitch = cur.vbass_sw;
+    m_vbassLowPassFreq = cur.vbass_lowcutoff_freq;
+    m_vbassHighPassFreq = cur.vbass_highcutoff_freq;
+    m_vbassIntensity = cur.vbass_intensity;
+    m_vbassPreGain = std::clamp(cur.vbass_pregain - 100, -72, 18);
+    m_loudness = cur.loudness;
+    m_bassEnhance = cur.bass_enhance;
+
+    const SSceneHeader &h = scene->header;
+    m_fbcMode = h.ffs_level;
+
+    // The master fields keep the processor's values: writing steps back would make each
+    // reload convert them again (100 -> 40 -> 18).
+    m_musicVolumeL = MasterModelValue(h.music_volume, DB_MODE_MUSIC, MusicVolToStep);
+    m_musicVolumeR = m_musicVolumeL;
+    m_mic1Volume = MasterModelValue(h.mic1_volume, DB_MODE_MIC1, MicVolToStep);
+    m_mic2Volume = MasterModelValue(h.mic2_volume, DB_MODE_MIC2, MicVolToStep);
+    m_effectVolume = MasterModelValue(h.eff_volume, DB_MODE_EFFECT, EffectVolToStep);
+    g_savedEffectVolume = m_effectVolume;
+    m_directVolume = MasterModelValue(h.dir_volume, DB_MODE_DIRECT, DirectVolToStep);
+
+    scene->in[IN_CH_MUSIC_R] = scene->in[IN_CH_MUSIC_L];
+    for (int i = IN_CH_MUSIC_L; i <= IN_CH_MIC2; ++i)
+        m_inRoute.LoadChannelFromScene(scene, i);
+    scene->out[OUT_CH_OTG_R] = scene->out[OUT_CH_OTG_L];
+    for (int i = OUT_CH_MAIN_L; i <= OUT_CH_OTG_R; ++i)
+        m_outRoute.LoadChannelFromScene(scene, i);
+    m_echo.LoadFromScene(scene);
+    m_reverb.LoadFromScene(scene);
+}
+
+void CAudioData::ExportToScene(SSceneImage *scene)
+{
+    CSceneImageWrite lock;
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetInData(i)->ExportToScene(scene);
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetOutData(i)->ExportToScene(scene);
+    m_echo.ExportToScene(scene);
+    m_reverb.ExportToScene(scene);
+}
+
+void CAudioData::SetAllChangedFlags(int value)
+{
+    m_musicVolumeLChanged = value;
+    m_musicVolumeRChanged = value;
+    m_mic1VolumeChanged = value;
+    m_mic2VolumeChanged = value;
+    m_effectVolumeChanged = value;
+    m_directVolumeChanged = value;
+    m_volumeLimitsChanged = value;
+    m_passwordChanged = value;
+    m_loudnessChanged = value;
+    m_bassEnhanceChanged = value;
+    m_musicSourceChanged = value;
+    m_fbcModeChanged = value;
+    m_deviceModeChanged = value;
+    m_spareChanged = value;
+    m_btlModeChanged = value;
+    m_tempThresholdChanged = value;
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetInData(i)->SetAllChangedFlags(value);
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetOutData(i)->SetAllChangedFlags(value);
+    m_echo.SetAllChangedFlags(value);
+    m_reverb.SetAllChangedFlags(value);
+}
+
+void CAudioData::SetPlotRect(const QRect &plot)
+{
+    m_plotHeight = plot.height();
+    m_plotWidth = plot.width();
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetInData(i)->SetPlotRect(plot);
+    for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
+        GetOutData(i)->SetPlotRect(plot);
+    m_echo.SetPlotRect(plot);
+    m_reverb.SetPlotRect(plot);
+}
+
+void CAudioData::InitLinkGroups()
+{
+    std::fill(std::begin(g_musicLinkGroup), std::end(g_musicLinkGroup), 0);
+    std::fill(std::begin(g_micLinkGroup), std::end(g_micLinkGroup), -1);
+    g_micLinkGroup[0] = 0;
+    g_micLinkGroup[1] = 1;
+    constexpr int OUT_GROUPS[8] = {0, 1, -1, 1, 1, -1, -1, -1};
+    std::copy(std::begin(OUT_GROUPS), std::end(OUT_GROUPS), g_outLinkGroup);
+}
+
+void CAudioData::Serialize(CArchive &ar)
+{
+    const SArchivedField *fields = ArchivedFields();
+    if (ar.IsStoring()) {
+        // Snapshot under the lock, write after releasing it.
+        std::vector<std::int32_t> values;
+        values.reserve(std::size_t(ARCHIVE_FIELDS_PER_SCENE) * SCENE_SLOT_COUNT);
+        {
+            CSceneImageWrite lock;
+            for (const SSceneImage &slot : g_scenes) {
+                for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f)
+                    values.push_back(GetSceneField(slot, fields[f].offset));
+            }
+        }
+        for (std::int32_t v : values)
+            ar << v;
+        return;
+    }
+
+    // The whole file first: a file of any other size changes no slot.
+    QByteArray bytes = ar.ReadUpTo(ARCHIVE_BYTES + 1);
+    if (bytes.size() < ARCHIVE_BYTES)
+        throw CArchiveException(CArchiveException::END_OF_FILE,
+                                "the scene archive is shorter than 16 scenes");
+    if (bytes.size() > ARCHIVE_BYTES)
+        throw CArchiveException(CArchiveException::WRONG_SIZE,
+                                "the scene archive is longer than 16 scenes");
+    CArchive in(&bytes, CArchive::load);
+    std::vector<std::int32_t> values(std::size_t(ARCHIVE_FIELDS_PER_SCENE) * SCENE_SLOT_COUNT);
+    for (std::int32_t &v : values)
+        in >> v;
+
+    CSceneImageWrite lock;
+    std::size_t k = 0;
+    for (SSceneImage &slot : g_scenes) {
+        for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f, ++k)
+            SetSceneField(slot, fields[f].offset,
+                          std::clamp(values[k], fields[f].min, fields[f].max));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device-wide setters
+
+void CAudioData::SetDeviceMode(int mode)
+{
+    m_deviceMode = mode;
+    m_deviceModeChanged = 1;
+    WriteSceneField(g_sceneImage.header.device_mode, mode);
+}
+
+void CAudioData::SetLoadScene(int scene)
+{
+    m_loadScene = scene;
+    m_loadSceneChanged = 1;
+}
+
+void CAudioData::SetSaveScene(int scene)
+{
+    m_saveScene = scene;
+    m_saveSceneChanged = 1;
+}
+
+void CAudioData::SetBtlMode(int mode)
+{
+    m_btlMode = mode;
+    m_btlModeChanged = 1;
+    const int code = mode == 1 ? 6 : (mode == 2 ? 5 : 0);
+    WriteSceneField(g_sceneImage.header.btl_mode, code);
+}
+
+void CAudioData::SetTempThreshold(int index)
+{
+    m_tempThreshold = index;
+    m_tempThresholdChanged = 1;
+    WriteSceneField(g_sceneImage.header.temp_limit, index >= 0 && index <= 6 ? 84 - index : 78);
+}
+
+void CAudioData::SetMusicSource(int source)
+{
+    m_musicSource = source;
+    m_musicSourceChanged = 1;
+    WriteSceneField(g_sceneImage.header.music_source, source);
+}
+
+void CAudioData::SetFbcMode(int mode)
+{
+    m_fbcMode = mode;
+    m_fbcModeChanged = 1;
+    if (mode < 0 || mode > 3)
+        return;
+    // The processor's feedback frequency codes per mode, on its two kinds of base.
+    constexpr int FC_HIGH_BASE[4] = {200, 170, 140, 110};
+    constexpr int FC_LOW_BASE[4] = {200, 70, 40, 10};
+    CSceneImageWrite lock;
+    SSceneHeader &h = g_sceneImage.header;
+    h.ffs_switch = mode == 0 ? 0 : 1;
+    h.ffs_gain = 100;
+    h.ffs_fc = g_fbcBaseFlag != 0 ? FC_LOW_BASE[mode] : FC_HIGH_BASE[mode];
+    h.ffs_phase = 0;
+    h.ffs_level = mode;
+}
+
+void CAudioData::SetMusicVolumeL(int volume)
+{
+    m_musicVolumeL = volume;
+    m_musicVolumeLChanged = 1;
+    WriteSceneField(g_sceneImage.header.music_volume,
+                    MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
+}
+
+void CAudioData::SetMusicVolumeR(int volume)
+{
+    m_musicVolumeR = volume;
+    m_musicVolumeRChanged = 1;
+    WriteSceneField(g_sceneImage.header.music_volume_r,
+                    MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
+}
+
+void CAudioData::SetMic1Volume(int volume)
+{
+    m_mic1Volume = volume;
+    m_mic1VolumeChanged = 1;
+    WriteSceneField(g_sceneImage.header.mic1_volume,
+                    MasterDeviceValue(volume, DB_MODE_MIC1, g_micVolSteps));
+}
+
+void CAudioData::SetMic2Volume(int volume)
+{
+    m_mic2Volume = volume;
+    m_mic2VolumeChanged = 1;
+    WriteSceneField(g_sceneImage.header.mic2_volume,
+                    MasterDeviceValue(volume, DB_MODE_MIC2, g_micVolSteps));
+}
+
+void CAudioData::SetEffectVolume(int volume)
+{
+    m_effectVolume = volume;
+    m_effectVolumeChanged = 1;
+    WriteSceneField(g_sceneImage.header.eff_volume,
+                    MasterDeviceValue(volume, DB_MODE_EFFECT, g_effectVolSteps));
+}
+
+void CAudioData::SetDirectVolume(int volume)
+{
+    m_directVolume = volume;
+    m_directVolumeChanged = 1;
+    WriteSceneField(g_sceneImage.header.dir_volume,
+                    MasterDeviceValue(volume, DB_MODE_DIRECT, g_directVolSteps));
+}
+
+void CAudioData::SetLoudness(int loudness)
+{
+    m_loudness = loudness;
+    m_loudnessChanged = 1;
+}
+
+void CAudioData::SetBassEnhance(int bassEnhance)
+{
+    m_bassEnhance = bassEnhance;
+    m_bassEnhanceChanged = 1;
+}
+
+void CAudioData::SetVBassSwitch(int on)
+{
+    m_vbassSwitch = on;
+    m_vbassSwitchChanged = 1;
+    WriteSceneField(g_sceneImage.header.vbass_sw, on);
+}
+
+void CAudioData::SetVBassLowPassFreq(int hz)
+{
+    m_vbassLowPassFreq = hz;
+    m_vbassLowPassFreqChanged = 1;
+    WriteSceneField(g_sceneImage.header.vbass_lowcutoff_freq, hz);
+}
+
+void CAudioData::SetVBassHighPassFreq(int hz)
+{
+    m_vbassHighPassFreq = hz;
+    m_vbassHighPassFreqChanged = 1;
+    WriteSceneField(g_sceneImage.header.vbass_highcutoff_freq, hz);
+}
+
+void CAudioData::SetVBassIntensity(int percent)
+{
+    m_vbassIntensity = percent;
+    m_vbassIntensityChanged = 1;
+    WriteSceneField(g_sceneImage.header.vbass_intensity, percent);
+}
+
+void CAudioData::SetVBassPreGain(int db)
+{
+    m_vbassPreGain = db;
+    m_vbassPreGainChanged = 1;
+    WriteSceneField(g_sceneImage.header.vbass_pregain, db + 100);
+}
+
+void CAudioData::SetVolumeLimits(int musicStart, int musicEnd, int micStart, int micEnd,
+                                 int effectStart, int effectEnd, int directStart, int directEnd)
+{
+    m_volumeLimits = {musicStart,  musicEnd,  micStart,    micEnd,
+                      effectStart, effectEnd, directStart, directEnd};
+    m_volumeLimitsChanged = 1;
+}
+
+void CAudioData::SetPassword(int b0, int b1, int b2, int b3)
+{
+    m_password = {b0, b1, b2, b3};
+    m_passwordChanged = 1;
+}
+
+void CAudioData::WipePassword()
+{
+    // Through a volatile pointer so the stores are kept even where nothing reads them after.
+    volatile int *bytes = m_password.data();
+    for (std::size_t i = 0; i < m_password.size(); ++i)
+        bytes[i] = 0;
+}
