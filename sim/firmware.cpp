@@ -204,12 +204,14 @@ void AppendRecord(Bytes &reply, uint8_t command, const Bytes &payload)
     reply.insert(reply.end(), record.begin(), record.end());
 }
 
+// Mixer rows carry a fixed byte behind the row number: 3 on the microphone rows, 6 on the
+// output rows.
 Bytes MixerRowPayload(uint8_t selector, uint8_t row, std::span<const uint8_t> levels)
 {
     Bytes payload(15, 100);
     payload[0] = selector;
     payload[1] = row;
-    payload[2] = static_cast<uint8_t>(levels.size());
+    payload[2] = selector == CODE_MIX_INPUT ? 3 : 6;
     std::copy(levels.begin(), levels.end(), payload.begin() + 3);
     return payload;
 }
@@ -354,7 +356,7 @@ bool Firmware::HandleWrite(uint8_t command, std::span<const uint8_t> payload)
         break;
     }
     case BLOCK_MIXER: {
-        // Byte 1 is the row; the levels start at byte 3, behind a count byte.
+        // Byte 1 is the row; the levels start at byte 3.
         const bool micRows = selector == CODE_MIX_INPUT;
         const std::size_t rows = micRows ? MIC_MIX_ROWS : ROUTE_MIX_ROWS;
         const std::size_t levels = micRows ? 2 : ROUTE_LEVELS;
