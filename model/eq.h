@@ -1,0 +1,106 @@
+#pragma once
+
+#include "model/filter.h"
+
+#include <QPointF>
+#include <QRect>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CArchive;
+struct SEqBandRecord;
+struct SXoverRecord;
+
+/// A curve in control pixels, one point per g_freqGrid point.
+using CurvePoints = std::array<QPointF, g_freqGridCount>;
+
+// The ordered band list of one channel or effect: the PEQ bands in band order, followed on
+// lists with crossovers by the high-pass and the low-pass section. It owns its filters, loads
+// them from image records, lays them out and sums their responses into one curve.
+class CEQ
+{
+public:
+    CEQ() = default;
+    CEQ(const CEQ &) = delete;
+    CEQ &operator=(const CEQ &) = delete;
+    ~CEQ();
+
+    /// Creates the filters with their default values from the default frequency tables.
+    void CreateBands(int ownerKind, int channel, int count, int allPeq);
+    void DeleteBands();
+
+    int GetSize() const { return static_cast<int>(m_bands.size()); }
+    CFilter *GetAt(int i) const { return m_bands[i].get(); }
+    int GetOwnerKind() const { return m_ownerKind; }
+    int GetBandIndex(int i) const { return m_bands[i]->GetBandIndex(); }
+
+    /// Loads band b from an image record (callers pass record b + 1); clears the flags that
+    /// its setters raised.
+    void LoadBand(const SEqBandRecord &record, int band);
+    /// Loads both crossover sections of an output channel.
+    void LoadCrossovers(const SXoverRecord &record);
+    /// Effect sections: frequency of band record 0 (high-pass, 20..1000 Hz) or 4 (low-pass,
+    /// 5000..20000 Hz).
+    void LoadEffectHpFreq(const SEqBandRecord &record);
+    void LoadEffectLpFreq(const SEqBandRecord &record);
+    /// Sets frequency, raw Q and the peaking type of a band.
+    void LoadBandBasic(const SEqBandRecord &record, int band);
+
+    void ExportBand(SEqBandRecord &record, int band) const;
+    void ExportCrossoverFreqs(SXoverRecord &record) const;
+
+    void SetPlotRect(const QRect &plot);
+    void CalcSumCurve();
+    void CalcBandCurve(int band);
+    const CurvePoints &GetCurve() const { return m_curve; }
+
+    /// Copies the values of the filters that both lists hold.
+    void CopyFrom(const CEQ &other);
+    /// Kind 1 or 2: copies every filter but the two crossover sections; other kinds nothing.
+    void CopyPeqBandsFrom(const CEQ &other, int kind);
+
+    /// Each filter's archive form in list order; nothing drives it.
+    void Serialize(CArchive &ar);
+
+    CFilter *GetCrossoverHp() const;
+    CFilter *GetCrossoverLp() const;
+    void SetBandChangedFlags(int value, int band);
+    void SetFreqLockedAll(int value);
+
+private:
+    CFilter &AppendFilter(int ownerKind, int channel);
+    void LoadCrossover(CFilter &section, int sw, int family, int slope, int freq, int gain);
+    void LoadEffectFreq(CFilter &section, int freq);
+    void CurveFromSum(const std::vector<const CFilter *> &filters);
+
+    std::vector<std::unique_ptr<CFilter>> m_bands;
+    CurvePoints m_curve{};
+    int m_plotHeight = 0;
+    int m_plotWidth = 0;
+    int m_ownerKind = 0;
+};
+
+// The plotted curve of a channel or effect: the summed curve of its band list, shifted so that
+// 0 dB lies exactly on an integer pixel row. Shared by the input, output, echo and reverb.
+
+/// Sets the x of every point for a plot of the given width and the y to half its height.
+void LayoutChannelCurve(CurvePoints &curve, int width, int height);
+/// Row of 0 dB (+10 px margin) truncated to an integer.
+int ChannelCurveBase(int height);
+/// y of each point = base + (y of the list's point) - the unrounded 0 dB row.
+void ShiftChannelCurve(CurvePoints &curve, const CurvePoints &eqCurve, int height);
+
+/// EQ enable of a channel from the enables of band records first..last: reading stops at the
+/// first 1, so the result is 1 when any of them holds 1, else the enable of the last one.
+int DeriveEqEnable(const SEqBandRecord *bands, int first, int last);
+
+/// Loads the five filters of an effect EQ from its five band records: records 1..3 are the PEQ
+/// bands, record 0 the high-pass and record 4 the low-pass frequency.
+void LoadEffectEq(CEQ &eq, const SEqBandRecord *bands);
+
+/// The common setter of the channel and effect classes: stores the value, raises its flag
+/// and mirrors the device value into the image field under the image lock.
+void StoreAndMirror(int &member, int &changed, std::int32_t &field, int value, int deviceValue);
