@@ -17,6 +17,10 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_USER = 0x0400;
 
+// Button notification codes carried in the high word of WM_COMMAND's wParam.
+constexpr unsigned BN_CLICKED = 0;
+constexpr unsigned BN_DOUBLECLICKED = 5;
+
 // The system's private messages.
 constexpr UINT WM_EQ_POINT_DRAGGED = WM_USER + 3;
 constexpr UINT WM_RESET_INPUT_EQ = WM_USER + 11;

@@ -1,0 +1,31 @@
+#pragma once
+
+// Value label of a slider: the parameter's name on the left, its value on the right, on a
+// light grey face.
+
+#include "controls/colorref.h"
+
+#include <QLabel>
+#include <QString>
+
+class DoubleLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit DoubleLabel(QWidget *parent = nullptr);
+
+    void SetCaption(const QString &caption);
+    void SetValue(const QString &value);
+    void SetTextColor(COLORREF color);
+
+    void OnPaint(QPaintEvent *event);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_caption;
+    QString m_value;
+    COLORREF m_textColor = RGB(0, 0, 0);
+};

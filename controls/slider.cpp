@@ -1,0 +1,181 @@
+#include "controls/slider.h"
+
+#include "controls/colorref.h"
+#include "res/resources.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
+
+namespace {
+
+constexpr int BITMAP_THUMB_HORIZONTAL = 231;
+constexpr int BITMAP_THUMB_HORIZONTAL_DISABLED = 232;
+constexpr int BITMAP_THUMB_VERTICAL = 233;
+constexpr int CHANNEL_THICKNESS = 4;
+// The channel and thumb of a vertical slider sit right of centre, leaving the labels room.
+constexpr int VERTICAL_SHIFT = 8;
+
+// Makes the style's thumb as long as our thumb bitmap, so that mouse hits, the painted
+// thumb and the label rows all use the same travel.
+class CThumbSizeStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_SliderLength) {
+            const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+            const bool vertical = slider != nullptr && slider->orientation == Qt::Vertical;
+            return vertical ? ResourceBitmap(BITMAP_THUMB_VERTICAL).height()
+                            : ResourceBitmap(BITMAP_THUMB_HORIZONTAL).width();
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle *ThumbSizeStyle()
+{
+    static CThumbSizeStyle *style = [] {
+        auto *s = new CThumbSizeStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+} // namespace
+
+Slider::Slider(Qt::Orientation orientation, QWidget *parent)
+    : QSlider(orientation, parent)
+{
+    setStyle(ThumbSizeStyle());
+    if (orientation == Qt::Vertical) {
+        setInvertedAppearance(true);
+        setInvertedControls(true);
+    }
+}
+
+int Slider::GetNumTics() const
+{
+    if (tickPosition() == NoTicks)
+        return 0;
+    const long long span = (long long)maximum() - minimum();
+    if (span <= 0)
+        return 1;
+    const long long step = tickInterval() > 0 ? tickInterval() : 1;
+    return int((span + step - 1) / step + 1);
+}
+
+QRect Slider::GetChannelRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    if (orientation() == Qt::Horizontal)
+        return QRect(groove.left(), groove.center().y() - CHANNEL_THICKNESS / 2, groove.width(),
+                     CHANNEL_THICKNESS);
+    return QRect(0, 0, groove.height(), CHANNEL_THICKNESS);
+}
+
+QRect Slider::GetThumbRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void Slider::OnPaint()
+{
+    QPainter painter(this);
+    const bool vertical = orientation() == Qt::Vertical;
+    const bool enabled = isEnabled();
+    const QPixmap &thumb = ResourceBitmap(vertical  ? BITMAP_THUMB_VERTICAL
+                                          : enabled ? BITMAP_THUMB_HORIZONTAL
+                                                    : BITMAP_THUMB_HORIZONTAL_DISABLED);
+    const int bw = thumb.width();
+    const int bh = thumb.height();
+    const QRect wr = rect();
+    painter.fillRect(wr, ToQColor(SYSCOLOR_BTNFACE));
+
+    // Channel rectangle cr, kept as Windows edges: right and bottom exclusive.
+    const QRect reported = GetChannelRect();
+    int crLeft = reported.left();
+    int crTop = reported.top();
+    int crRight = reported.left() + reported.width();
+    int crBottom = reported.top() + reported.height();
+    const int ch = reported.height();
+    if (vertical) {
+        const int cw = reported.width();
+        crLeft = wr.left() + (wr.width() - ch) / 2;
+        crTop = wr.top() + (wr.height() - cw) / 2;
+        crRight = crLeft + ch;
+        crBottom = crTop + cw;
+    }
+
+    // Labels need a divider and at least two ticks that are a whole label step apart;
+    // otherwise none are drawn (no division by zero, no endless loop).
+    const int ticks = GetNumTics();
+    if (vertical && tickPosition() != NoTicks && m_divider != 0 && ticks > 1) {
+        const int first = -minimum() / m_divider;
+        const int span = (maximum() - minimum()) / m_divider;
+        const int step = span / (ticks - 1);
+        const float k = (float(crBottom - crTop) - float(bh)) / float(span);
+        const int xt = ch / 2 + crLeft - bw / 2 - wr.width() / 16 + 8;
+        const int xe = wr.width() / 16 + crRight;
+        float y = float(crTop) + float(bh) / 2.0f;
+        if (step > 0 && k > 0) {
+            QFont font(QStringLiteral("宋体"));
+            font.setPointSizeF(6.4);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QFontMetrics metrics(font);
+            int label = first;
+            for (int i = 0; i <= span; i += step) {
+                const QString text = QString::number(label);
+                const int tw = metrics.horizontalAdvance(text);
+                const int th = metrics.height();
+                const int top = int(y - float(th / 2));
+                painter.drawText(QRect(xt - tw, top, tw, th), Qt::AlignRight | Qt::AlignTop, text);
+                const int a = (i / step) % 2 != 0 ? wr.width() / 32 : 0;
+                const int b = i / step == ticks / 2 ? wr.width() * 3 / 16 : 0;
+                painter.drawLine(xt + a, int(y), xe - b, int(y));
+                label -= step;
+                y = float(step) * k + y;
+            }
+        }
+    }
+
+    const QColor channelColor = enabled ? QColor(Qt::black) : ToQColor(SYSCOLOR_INACTIVECAPTION);
+    painter.setPen(channelColor);
+    painter.setBrush(channelColor);
+    const int shift = vertical ? VERTICAL_SHIFT : 0;
+    painter.drawRoundedRect(
+        QRect(crLeft + shift, crTop, crRight - crLeft - 1, crBottom - crTop - 1), 2, 2);
+
+    const QRect tr = GetThumbRect();
+    int left = 0;
+    if (vertical) {
+        left = crLeft + (crRight - crLeft - bw) / 2 + VERTICAL_SHIFT;
+        if (left % 2 != 0)
+            left -= 1;
+    } else {
+        left = tr.left() + (tr.width() - bw) / 2;
+    }
+    const int top = tr.top() + (tr.height() - bh) / 2;
+    painter.drawPixmap(left, top, thumb);
+
+    const QRect thumbRect(left, top, bw, bh);
+    if (thumbRect != m_lastThumbRect) {
+        update(m_lastThumbRect);
+        update(thumbRect);
+        m_lastThumbRect = thumbRect;
+    }
+}
+
+void Slider::paintEvent(QPaintEvent *)
+{
+    OnPaint();
+}
