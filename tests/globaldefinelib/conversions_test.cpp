@@ -171,7 +171,7 @@ TEST(OtherEncoders, LimitThenConvert)
         EXPECT_EQ(c.convert(c.value), c.result) << c.value;
 }
 
-TEST(Ratios, LimitedBothWays)
+TEST(RatioConversions, LimitedBothWays)
 {
     EXPECT_FLOAT_EQ(RatioCodeToFloat(50), 1.0f);
     EXPECT_FLOAT_EQ(RatioCodeToFloat(150), 1.5f);
@@ -225,7 +225,7 @@ TEST(TypeMaps, AllInputs)
     }
 }
 
-TEST(Bytes, LittleEndianReadAndWrite)
+TEST(Le32Bytes, LittleEndianReadAndWrite)
 {
     const unsigned char a[] = {0x78, 0x56, 0x34, 0x12};
     const unsigned char b[] = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -248,14 +248,14 @@ TEST(Bytes, LittleEndianReadAndWrite)
     EXPECT_EQ(buffer[2], 0xAA);
 }
 
-TEST(Text, Utf8ToWide)
+TEST(WideText, Utf8ToWide)
 {
     EXPECT_EQ(Utf8ToNewWide("Grüße 中文"), std::u16string(u"Grüße 中文"));
     EXPECT_EQ(Utf8ToNewWide(""), std::u16string());
     EXPECT_EQ(Utf8ToNewWide(nullptr), std::u16string());
 }
 
-TEST(Text, WideToAnsiStaysTerminated)
+TEST(WideText, WideToAnsiStaysTerminated)
 {
     EXPECT_STREQ(WideToAnsiStatic(u"Hello", 5), "Hello");
     EXPECT_STREQ(WideToAnsiStatic(u"Hello", 3), "Hel");
@@ -275,7 +275,7 @@ TEST(Text, WideToAnsiStaysTerminated)
     EXPECT_EQ(QString::fromUtf8(text), QString::fromStdU16String(mixed.substr(0, 85)));
 }
 
-TEST(Numbers, FormatFixedLikePrintfInTheCLocale)
+TEST(LocaleFreeNumbers, FormatFixedLikePrintfInTheCLocale)
 {
     const struct
     {
@@ -288,7 +288,7 @@ TEST(Numbers, FormatFixedLikePrintfInTheCLocale)
         EXPECT_EQ(FormatFixed(c.value, c.decimals), QString::fromLatin1(c.text)) << c.value;
 }
 
-TEST(Numbers, ParseLeadingNumber)
+TEST(LocaleFreeNumbers, ParseLeadingNumber)
 {
     const struct
     {
@@ -328,7 +328,7 @@ private:
     std::string m_saved;
 };
 
-TEST(Numbers, IndependentOfACommaDecimalLocale)
+TEST(LocaleFreeNumbers, IndependentOfACommaDecimalLocale)
 {
     LocaleGuard guard;
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
