@@ -189,6 +189,15 @@ constexpr BulkKind BULK_KINDS[] = {
     {BLOCK_MIXER, CODE_MIX_OUTPUT, 216},
 };
 
+/// Total size of the bulk answer to a read request, or 0 when it is answered by one frame.
+std::size_t BulkReplySize(uint8_t command, uint8_t selector)
+{
+    for (const BulkKind &kind : BULK_KINDS)
+        if (kind.command == command && kind.selector == selector)
+            return kind.size;
+    return 0;
+}
+
 // A bulk record is laid out like a 36-byte frame of its own, so that each field stands at the
 // offset it has in a single frame of the same block.
 void AppendRecord(Bytes &reply, uint8_t command, const Bytes &payload)
@@ -259,14 +268,6 @@ Bytes BulkReply(const Scene &scene, uint8_t command, uint8_t selector, std::size
 }
 
 } // namespace
-
-std::size_t Firmware::BulkReplySize(uint8_t command, uint8_t selector)
-{
-    for (const BulkKind &kind : BULK_KINDS)
-        if (kind.command == command && kind.selector == selector)
-            return kind.size;
-    return 0;
-}
 
 Bytes Firmware::MusicSourceReport() const
 {

@@ -31,10 +31,6 @@ public:
     /// The report the processor sends when its music source changes: FA 55 source.
     Bytes MusicSourceReport() const;
 
-    /// Total size of the reply to a read request with this command and selector when the
-    /// processor answers it in bulk, else 0.
-    static std::size_t BulkReplySize(uint8_t command, uint8_t selector);
-
 private:
     Bytes HandleRead(uint8_t command, std::span<const uint8_t> payload);
     bool HandleWrite(uint8_t command, std::span<const uint8_t> payload);
