@@ -210,7 +210,11 @@ void ProcessorSimulator::ThreadProc()
             if (got > 0) {
                 lastByte = std::chrono::steady_clock::now();
                 frames = m_decoder.Push(std::span(buffer, static_cast<std::size_t>(got)));
+            } else {
+                PauseMs(POLL_MS); // an error state would otherwise spin
             }
+        } else if (ready > 0) {
+            PauseMs(POLL_MS); // hang-up or error flags without data
         } else if (m_decoder.HasPending()
                    && std::chrono::steady_clock::now() - lastByte > PARTIAL_FRAME_TIMEOUT) {
             frames = m_decoder.DropPartial();
