@@ -1,0 +1,160 @@
+#include "link/portenum.h"
+
+#include "link/serialport.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String USB_SUFFIX(",usb");
+
+bool IsListed(const std::vector<SSerInfo> &ports, const QString &path)
+{
+    return std::any_of(ports.begin(), ports.end(),
+                       [&path](const SSerInfo &info) { return info.strDevPath == path; });
+}
+
+void AppendSystemPorts(std::vector<SSerInfo> &ports)
+{
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
+        const QString path = port.systemLocation();
+        if (!path.startsWith(QLatin1Char('/')) || IsListed(ports, path))
+            continue;
+        SSerInfo info;
+        info.strDevPath = path;
+        info.strPortName = port.portName();
+        info.strFriendlyName = path;
+        // Only USB adapters (ttyUSB*, ttyACM*) carry a vendor id.
+        info.bUsbDevice = port.hasVendorIdentifier();
+        info.strPortDesc = port.description();
+        ports.push_back(info);
+    }
+}
+
+/// Pseudo-terminals never show up in the system's list, so the simulator's port is named
+/// here. Entries that are not absolute paths are ignored: a path is never made from a name.
+void AppendExtraPorts(std::vector<SSerInfo> &ports)
+{
+    const QStringList entries =
+        qEnvironmentVariable(LUMO_EXTRA_PORTS).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        QString path = entry;
+        const bool usb = path.endsWith(USB_SUFFIX);
+        if (usb)
+            path.chop(USB_SUFFIX.size());
+        if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char(','))
+            || IsListed(ports, path))
+            continue;
+        SSerInfo info;
+        info.strDevPath = path;
+        info.strPortName = QFileInfo(path).fileName();
+        info.strFriendlyName = path;
+        info.bUsbDevice = usb;
+        ports.push_back(info);
+    }
+}
+
+/// Trial open of a port, as another program's open would find it. Only a failure of the
+/// process itself (no descriptor, no memory) is an error; any other means "not free".
+bool IsPortFree(const SSerInfo &info)
+{
+    const int fd = CSerialPort::OpenExclusive(info.strDevPath);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    const int error = -fd;
+    if (error == EMFILE || error == ENFILE || error == ENOMEM)
+        throw CPortEnumError(QStringLiteral("Could not open %1. (err=%2)")
+                                 .arg(info.strDevPath, QString::number(error, 16))
+                                 .toStdString());
+    return false;
+}
+
+bool StartsWith(const QString &text, const char *prefix)
+{
+    return text.startsWith(QLatin1String(prefix));
+}
+
+} // namespace
+
+void CompletePortInfo(SSerInfo &info)
+{
+    if (info.strFriendlyName.isEmpty())
+        info.strFriendlyName = info.strPortName;
+    if (info.strPortDesc.isEmpty()) {
+        info.strPortDesc = info.strFriendlyName;
+        const qsizetype open = info.strPortDesc.indexOf(QLatin1String(" ("));
+        const qsizetype close = info.strPortDesc.indexOf(QLatin1Char(')'));
+        if (open > 0 && close == info.strPortDesc.size() - 1)
+            info.strPortDesc.truncate(open);
+    }
+}
+
+void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy)
+{
+    ports.clear();
+    AppendSystemPorts(ports);
+    AppendExtraPorts(ports);
+    if (dropBusy)
+        std::erase_if(ports, [](const SSerInfo &info) { return !IsPortFree(info); });
+    for (SSerInfo &info : ports)
+        CompletePortInfo(info);
+}
+
+int PickCandidatePorts(const std::vector<SSerInfo> &ports, QStringList &portNames,
+                       QString &portName)
+{
+    portNames.clear();
+    portName = QStringLiteral("NULL");
+    for (const SSerInfo &info : ports) {
+        if (StartsWith(info.strPortDesc, "Virtual Serial Port")
+            || StartsWith(info.strPortDesc, "Bluetooth"))
+            continue;
+        if (!info.strFriendlyName.isEmpty())
+            portNames.append(info.strFriendlyName);
+    }
+    if (portNames.isEmpty())
+        return 0;
+    for (const QString &candidate : std::as_const(portNames)) {
+        for (const SSerInfo &info : ports) {
+            if (info.strFriendlyName != candidate || !info.bUsbDevice)
+                continue;
+            qDebug().noquote() << "strDevPath:" + info.strDevPath;
+            qDebug().noquote() << "strPortName:" + info.strPortName;
+            qDebug().noquote() << "strFriendlyName:" + info.strFriendlyName;
+            qDebug().noquote() << "strPortDesc:" + info.strPortDesc;
+            portName = candidate;
+        }
+    }
+    return 1;
+}
+
+int ListCandidatePorts(QStringList &portNames, QString &portName)
+{
+    std::vector<SSerInfo> ports;
+    try {
+        EnumSerialPorts(ports, true);
+    } catch (const CPortEnumError &error) {
+        qWarning("%s", error.what());
+        ports.clear();
+    }
+    return PickCandidatePorts(ports, portNames, portName);
+}
+
+char DriveLetterFromMask(std::uint32_t unitMask)
+{
+    char letter = 'A';
+    for (int bit = 0; bit < 26; ++bit, ++letter) {
+        if (unitMask & (1u << bit))
+            return letter;
+    }
+    return letter;
+}
