@@ -1,5 +1,7 @@
 #include "model/audiodata.h"
 
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
 #include "modelfixture.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +293,11 @@ TEST_F(CAudioDataTest, StartupLoadsTheFactoryValues)
     EXPECT_EQ(m_model->GetBassEnhance(), 255);
     EXPECT_EQ(m_model->GetFbcMode(), 0);
     EXPECT_EQ(m_model->GetDeviceMode(), 1);
+    // 0 dB, not the +11 dB that a raw 0 in the image would decode to.
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(m_model->GetInData(n)->GetCompThreshold(), 0);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(m_model->GetOutData(n)->GetCompThreshold(), 0);
 }
 
 TEST_F(CAudioDataTest, LoadRaisesNoFlagOfTheModel)
@@ -343,6 +350,39 @@ TEST_F(CAudioDataTest, ProcessorImageLoadsTheModelAndKeepsTheProcessorEncodings)
         ExpectOnlyFlagRaised("");
         EXPECT_EQ(std::memcmp(&h, &sent, sizeof h), 0) << "the load rewrote the header";
     }
+}
+
+TEST_F(CAudioDataTest, LoadReachesEveryUsedChannelAndCopiesThePairs)
+{
+    SSceneImage &img = g_sceneImage;
+    for (int n = 0; n < 4; ++n)
+        img.in[n].drc_attack_time = 30 + n;
+    img.in[1].drc_attack_time = 99; // replaced by music left's record
+    img.in[2].drc_threshold = 310;  // -20 dB as the processor encodes it
+    for (int n = 0; n < 5; ++n)
+        img.out[n].drc_attack_time = 40 + n;
+    img.out[4].drc_attack_time = 99; // replaced by OTG left's record
+    img.out[0].drc_threshold = 110;
+    img.echo.delay = 123;
+    img.reverb.roomsize = 66;
+
+    m_model->LoadFromScene(&img);
+    const int inAttack[] = {30, 30, 32, 33};
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m_model->GetInData(n)->GetCompAttack(), inAttack[n]);
+        EXPECT_EQ(m_model->GetInData(n)->GetCompAttackChanged(), 0);
+    }
+    EXPECT_EQ(m_model->GetInData(2)->GetCompThreshold(), -20);
+    const int outAttack[] = {40, 41, 42, 43, 43};
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m_model->GetOutData(n)->GetCompAttack(), outAttack[n]);
+        EXPECT_EQ(m_model->GetOutData(n)->GetCompAttackChanged(), 0);
+    }
+    EXPECT_EQ(m_model->GetOutData(0)->GetCompThreshold(), 0);
+    EXPECT_EQ(m_model->GetEcho()->GetDelay(), 123);
+    EXPECT_EQ(m_model->GetReverb()->GetRoomSize(), 66);
 }
 
 TEST_F(CAudioDataTest, MasterRoundTripIsStableAcrossReloads)
