@@ -1,0 +1,241 @@
+// Write frames of the echo, the reverb and the device-wide parameters (class F1).
+
+#include "globaldefinelib/volumesteps.h"
+#include "link/frame.h"
+#include "link/senddata.h"
+#include "model/audiodata.h"
+#include "model/audioechodata.h"
+#include "model/audioreverbdata.h"
+#include "model/filter.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+
+#include <algorithm>
+
+namespace {
+
+// The effect EQ holds five records: 0 high-pass, 1..3 the peaking bands, 4 low-pass.
+constexpr int EFFECT_HP_RECORD = 0;
+constexpr int EFFECT_LP_RECORD = 4;
+constexpr int EFFECT_PEQ_BANDS = 3;
+// Type byte of the fixed high-pass and low-pass records.
+constexpr int EFFECT_HP_TYPE = 5;
+constexpr int EFFECT_LP_TYPE = 4;
+constexpr int FLAT_GAIN_WIRE = 25600; // 0 dB
+constexpr int UNITY_Q_WIRE = 100;     // Q 1.0
+
+CFramePayload EffectBandPayload(int effect, const CFilter &band, int bandIndex)
+{
+    CFramePayload p;
+    // Frequency before gain: the reverse of the channel EQ block.
+    p.Byte(EFFECT_SELECTOR)
+        .Byte(band.GetEnable())
+        .Byte(bandIndex + 1)
+        .Byte(effect)
+        .Word(band.GetFreq())
+        .Word((band.GetGainIndex() + 2320) * 10)
+        .Word(band.GetQIndex() * 10)
+        .Byte(BandTypeCode(band.GetType()));
+    return p;
+}
+
+CFramePayload EffectFilterPayload(int effect, int record, int freq)
+{
+    CFramePayload p;
+    p.Byte(EFFECT_SELECTOR)
+        .Byte(1)
+        .Byte(record)
+        .Byte(effect)
+        .Word(freq)
+        .Word(FLAT_GAIN_WIRE)
+        .Word(UNITY_Q_WIRE)
+        .Byte(record == EFFECT_HP_RECORD ? EFFECT_HP_TYPE : EFFECT_LP_TYPE);
+    return p;
+}
+
+CFramePayload EffectVolumePayload(int effect, int volume)
+{
+    CFramePayload p;
+    p.Byte(EFFECT_SELECTOR).Byte(effect).Word(volume).Word(volume).Fill(0, 8);
+    return p;
+}
+
+struct SMasterVolume
+{
+    std::uint8_t code;
+    int (CAudioData::*volume)() const;
+    int dbModeEntry; // index into g_volumeDbMode
+    const VolStepTable *steps;
+};
+
+const SMasterVolume MASTER_VOLUMES[] = {
+    {DEV_CH_MUSIC_L, &CAudioData::GetMusicVolumeL, 0, &g_musicVolSteps},
+    {DEV_CH_MUSIC_R, &CAudioData::GetMusicVolumeR, 1, &g_musicVolSteps},
+    {DEV_CH_MIC1, &CAudioData::GetMic1Volume, 2, &g_micVolSteps},
+    {DEV_CH_MIC2, &CAudioData::GetMic2Volume, 3, &g_micVolSteps},
+    {DEV_CH_EFFECT, &CAudioData::GetEffectVolume, 4, &g_effectVolSteps},
+    {DEV_CH_DIRECT, &CAudioData::GetDirectVolume, 5, &g_directVolSteps},
+};
+
+// Feedback frequency codes per mode; the processor reports which base it runs on.
+constexpr int FBC_CODES[2][4] = {{200, 170, 140, 110}, {200, 70, 40, 10}};
+
+} // namespace
+
+CSendData *CAudioData::BuildEchoEqFrame(int band)
+{
+    if (band < 0 || band >= EFFECT_PEQ_BANDS)
+        return nullptr;
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectBandPayload(EFFECT_ECHO, *m_echo.GetBand(band), band), BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildReverbEqFrame(int band)
+{
+    if (band < 0 || band >= EFFECT_PEQ_BANDS)
+        return nullptr;
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectBandPayload(EFFECT_REVERB, *m_reverb.GetBand(band), band), BT_NORMAL,
+                        1);
+}
+
+CSendData *CAudioData::BuildEchoHighPassFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectFilterPayload(EFFECT_ECHO, EFFECT_HP_RECORD, m_echo.GetHpFreq()),
+                        BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildEchoLowPassFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectFilterPayload(EFFECT_ECHO, EFFECT_LP_RECORD, m_echo.GetLpFreq()),
+                        BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildReverbHighPassFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectFilterPayload(EFFECT_REVERB, EFFECT_HP_RECORD, m_reverb.GetHpFreq()),
+                        BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildReverbLowPassFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
+                        EffectFilterPayload(EFFECT_REVERB, EFFECT_LP_RECORD, m_reverb.GetLpFreq()),
+                        BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildEchoVolumeFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_VOLUME,
+                        EffectVolumePayload(EFFECT_ECHO, m_echo.GetVolume()), BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildReverbVolumeFrame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_VOLUME,
+                        EffectVolumePayload(EFFECT_REVERB, m_reverb.GetVolume()), BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildEffectParamsFrame()
+{
+    CFramePayload p;
+    // The echo pre-delay and right-channel percentages are fixed on this processor.
+    p.Byte(EFFECT_SELECTOR)
+        .Byte(m_echo.GetExtra())
+        .Byte(m_reverb.GetDryWetRatio())
+        .Byte(m_reverb.GetRoomSize())
+        .Byte(m_reverb.GetWidth())
+        .Word(0)
+        .Word(m_echo.GetDelay())
+        .Byte(0)
+        .Byte(10)
+        .Byte(m_echo.GetDecay())
+        .Byte(m_echo.GetDry())
+        .Byte(m_echo.GetWet())
+        .Byte(m_reverb.GetDry())
+        .Byte(m_reverb.GetWet())
+        .Word(m_reverb.GetPreDelay());
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_PARAMS, p, BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildVBassFrame()
+{
+    CFramePayload p;
+    p.Byte(VBASS_SELECTOR)
+        .Byte(GetVBassSwitch())
+        .Word(GetVBassLowPassFreq())
+        .Word(GetVBassHighPassFreq())
+        .Byte(GetVBassIntensity())
+        .Byte(GetVBassPreGain() + 100);
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_VBASS, p, BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildFbcFrame()
+{
+    const int mode = GetFbcMode();
+    CFramePayload p;
+    {
+        // Gain, phase and the code base are the processor's, kept by the reply decoder.
+        CSceneImageWrite lock;
+        const int base = g_fbcBaseFlag != 0 ? 1 : 0;
+        const int code = mode >= 0 && mode < 4 ? FBC_CODES[base][mode] : mode;
+        p.Byte(DEV_CH_MIC_FBC)
+            .Byte(mode != 0 ? 1 : 0)
+            .Byte(g_sceneImage.header.ffs_gain)
+            .Byte(code)
+            .Byte(g_sceneImage.header.ffs_phase)
+            .Byte(mode);
+    }
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_FBC, p, BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildMasterVolumeFrame(int code)
+{
+    const auto master = std::find_if(std::begin(MASTER_VOLUMES), std::end(MASTER_VOLUMES),
+                                     [code](const SMasterVolume &m) { return m.code == code; });
+    if (master == std::end(MASTER_VOLUMES))
+        return nullptr;
+
+    const int volume = (this->*master->volume)();
+    bool dbMode = false;
+    {
+        CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
+        dbMode = g_volumeDbMode[master->dbModeEntry] != 0;
+    }
+    CFramePayload p;
+    p.Byte(code).Byte(1).Byte(0);
+    if (dbMode)
+        p.Byte(1).Word(volume + 1100);
+    else
+        p.Byte(0).Byte((*master->steps)[std::clamp(volume, 0, VOL_STEP_COUNT - 1)]).Byte(0);
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildEffectMasterFrame()
+{
+    CFramePayload p;
+    p.Byte(DEV_CH_EFFECT).Byte(1).Byte(m_echo.GetExtra() == 0 ? 1 : 0).Byte(0);
+    {
+        CSceneImageWrite lock;
+        p.Word(g_sceneImage.header.eff_volume);
+    }
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildSourceSelectFrame()
+{
+    const int source = GetMusicSource();
+    if (source < 0 || source > 3)
+        return nullptr;
+    return ComposeFrame(FRAME_DSP_WRITE, std::uint8_t(DSP_SOURCE_SELECT + source), CFramePayload(),
+                        BT_NORMAL, 1);
+}
+
+CSendData *CAudioData::BuildD4Frame()
+{
+    return ComposeFrame(FRAME_DSP_WRITE, DSP_DEVICE_MODE, CFramePayload().Byte(GetDeviceMode()),
+                        BT_NORMAL, 1);
+}
