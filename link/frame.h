@@ -38,6 +38,7 @@ enum EDspBlock : std::uint8_t {
     DSP_CMD_D3 = 0xD3,
     DSP_DEVICE_MODE = 0xD4,
     DSP_SOURCE_SELECT = 0xD9, // + music source 0..3
+    DSP_EQ_BYPASS = 0xE0,
 };
 
 /// Command byte of classes 0xF9 (MCU command) and 0xFA (MCU answer).

@@ -7,6 +7,8 @@
 #include "link/senddata.h"
 #include "model/audiodata.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int BTL_CODES[] = {0, 6, 5};
@@ -217,9 +219,12 @@ CSendData *CAudioData::BuildPasswordFrame()
     CFramePayload p;
     for (const int value : m_password)
         p.Byte(value);
-    // The frame now carries the secret; the model keeps no copy of it.
+    CSendData *frame = ComposeFrame(FRAME_MCU, MCU_SET_PASSWORD, p, BT_NORMAL, 0);
+    // The frame now carries the secret; neither the model nor the work area keeps a copy.
     WipePassword();
-    return ComposeFrame(FRAME_MCU, MCU_SET_PASSWORD, p, BT_NORMAL, 0);
+    std::fill_n(m_txFrame.payload, m_txPayloadLength, std::uint8_t(0));
+    m_txFrame.checksum = 0;
+    return frame;
 }
 
 CSendData *CAudioData::BuildLoudnessFrame()

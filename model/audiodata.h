@@ -317,6 +317,18 @@ public:
     CSendData *BuildSourceSelectFrame();
     CSendData *BuildD4Frame();
 
+    // Writes of an earlier channel layout that nothing sends; channels 0..7.
+    /// Channel 0..3 an input, 4..11 output channel - 4.
+    CSendData *BuildEqBypassFrame(int channel);
+    CSendData *BuildInputEqFrameOld(int channel, int band);
+    CSendData *BuildOutputEqFrameOld(int channel, int band);
+    CSendData *BuildInputPhaseFrame(int channel);
+    CSendData *BuildInputVolumeFrame(int channel);
+    CSendData *BuildInputMatrixFrame(int channel, int level);
+    CSendData *BuildMatrixVolumeFrame();
+    CSendData *BuildMatrixMuteFrame(int unused, int level, int useModel);
+    CSendData *BuildOutputRoutingFrame(int channel, int source);
+
 private:
     /// Creates and marks the CSendData, fills m_txFrame and hands it over via FinishFrame.
     CSendData *ComposeFrame(std::uint8_t frameClass, std::uint8_t command,

@@ -546,6 +546,74 @@ TEST_F(FrameBuilders, EffectAndDeviceWrites)
     });
 }
 
+TEST_F(FrameBuilders, EarlierLayoutWrites)
+{
+    const auto outputs = [](CAudioData &d) {
+        const int volumes[] = {0, 50, 100, 150, 200, 250, 300, 999};
+        for (int a = 0; a < 8; ++a) {
+            Out(d, a).SetVolume(volumes[a]);
+            Out(d, a).SetMute(a == 1 || a == 6 ? 1 : 0);
+            Out(d, a).SetMixSource3(a == 0 || a == 2 || a == 5 ? 1 : 0);
+        }
+        d.SetDeviceMode(3);
+    };
+    Check({
+        {"EQ bypass of mic 1", [](CAudioData &d) { In(d, 2).SetEqEnable(0); },
+         [](CAudioData &d) { return d.BuildEqBypassFrame(2); }, "A5 07 F1 E0 02 00 DA"},
+        {"EQ bypass of output 1", [](CAudioData &d) { Out(d, 1).SetEqEnable(1); },
+         [](CAudioData &d) { return d.BuildEqBypassFrame(5); }, "A5 07 F1 E0 05 01 DE"},
+        {"old input band",
+         [](CAudioData &d) {
+             In(d, 1).SetEqEnable(1);
+             SetBand(*In(d, 1).GetBand(2), 1, FILTER_PEQ, 1000, 240, 10);
+         },
+         [](CAudioData &d) { return d.BuildInputEqFrameOld(1, 2); },
+         "A5 11 F1 0A 03 02 01 B0 68 E8 03 64 00 01 00 00 7A"},
+        {"old output band",
+         [](CAudioData &d) {
+             Out(d, 3).SetEqEnable(1);
+             SetBand(*Out(d, 3).GetBand(1), 1, FILTER_HIGH_SHELF, 500, 200, 20);
+         },
+         [](CAudioData &d) { return d.BuildOutputEqFrameOld(3, 1); },
+         "A5 11 F1 0A 15 01 01 20 67 F4 01 C8 00 08 00 07 76"},
+        {"input phase", [](CAudioData &d) { In(d, 2).SetPhase(1); },
+         [](CAudioData &d) { return d.BuildInputPhaseFrame(2); },
+         "A5 0F F1 1A 01 02 B4 00 00 00 00 00 00 00 D1"},
+        {"input volume of channel 2",
+         [](CAudioData &d) {
+             In(d, 2).SetMute(1);
+             In(d, 2).SetVolume(900);
+         },
+         [](CAudioData &d) { return d.BuildInputVolumeFrame(2); },
+         "A5 0B F1 0F 01 01 01 01 FC 08 13"},
+        {"input volume of channel 3 has code 0",
+         [](CAudioData &d) {
+             In(d, 3).SetMute(0);
+             In(d, 3).SetVolume(0);
+         },
+         [](CAudioData &d) { return d.BuildInputVolumeFrame(3); },
+         "A5 0B F1 0F 00 01 00 01 78 05 8A"},
+        {"input matrix, the longest frame", [](CAudioData &d) { In(d, 0).SetMute(0); },
+         [](CAudioData &d) { return d.BuildInputMatrixFrame(0, 40); },
+         "A5 1A F1 0F 00 00 01 78 05 78 05 78 05 78 05 78 05 78 05 78 05 78 05 04 00 07"},
+        {"matrix volumes scaled by the device mode", outputs,
+         [](CAudioData &d) { return d.BuildMatrixVolumeFrame(); },
+         "A5 1A F1 0F 0A 00 01 50 05 51 05 53 05 54 05 56 05 57 05 59 05 6D 05 04 00 0C"},
+        {"matrix mute with a level", outputs,
+         [](CAudioData &d) { return d.BuildMatrixMuteFrame(7, 100, 0); },
+         "A5 1A F1 0F 0A 42 01 B4 05 B4 05 B4 05 B4 05 B4 05 B4 05 B4 05 B4 05 04 00 33"},
+        {"matrix mute with the model's volumes", outputs,
+         [](CAudioData &d) { return d.BuildMatrixMuteFrame(0, 100, 1); },
+         "A5 1A F1 0F 0A 42 01 50 05 82 05 B4 05 E6 05 18 06 4A 06 7C 06 37 09 04 00 1B"},
+        {"routing of a source the output takes", outputs,
+         [](CAudioData &d) { return d.BuildOutputRoutingFrame(2, 3); },
+         "A5 1A F1 0F 03 DA 80 64 00 64 00 64 00 64 00 64 00 64 00 64 00 64 00 04 00 9B"},
+        {"routing of a source the output does not take", outputs,
+         [](CAudioData &d) { return d.BuildOutputRoutingFrame(1, 3); },
+         "A5 1A F1 0F 03 DA 80 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 04 00 7B"},
+    });
+}
+
 TEST_F(FrameBuilders, MasterVolumeWithoutCodeBuildsNothing)
 {
     for (const int code : {2, 3, 8, 17, -1}) {
@@ -570,6 +638,9 @@ TEST_F(FrameBuilders, OutOfRangeChannelsAndBandsBuildNothing)
         [](CAudioData &d) { return d.BuildMicDirectMixFrame(4); },
         [](CAudioData &d) { return d.BuildEchoEqFrame(3); },
         [](CAudioData &d) { return d.BuildReverbEqFrame(-1); },
+        [](CAudioData &d) { return d.BuildEqBypassFrame(12); },
+        [](CAudioData &d) { return d.BuildOutputEqFrameOld(8, 0); },
+        [](CAudioData &d) { return d.BuildOutputRoutingFrame(0, 8); },
     };
     for (std::size_t i = 0; i < std::size(builders); ++i)
         EXPECT_EQ(builders[i](*m_data), nullptr) << "builder " << i;
