@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the tree.
-#   scripts/build.sh <build-dir> [extra cmake options...]
+#   scripts/build.sh <build-dir> [cmake options...] [--target <targets...>]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 shift
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+options=()
+targets=()
+while (($#)); do
+    if [ "$1" = "--target" ]; then
+        shift
+        targets=("$@")
+        break
+    fi
+    options+=("$1")
+    shift
+done
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+if ((${#targets[@]})); then
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$dir" -j "$(nproc)"
+fi

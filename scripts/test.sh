@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once plain, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds and runs every test: plain; under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the threaded suites under ThreadSanitizer; a short fuzz run of
+# the reply parser.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -9,9 +10,23 @@ bash scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== threaded suites under ThreadSanitizer"
+tsan_targets=(link_test sim_test)
+[ -f tests/e2e/CMakeLists.txt ] && tsan_targets+=(e2e_test)
+bash scripts/build.sh build/tsan -DLUMO_TSAN=ON -DLUMO_BENCH=OFF --target "${tsan_targets[@]}"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+
+if [ -f scripts/fuzz.sh ]; then
+    echo "== reply parser fuzzing"
+    bash scripts/fuzz.sh 30
+fi
+
+echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash scripts/build.sh build/asan -DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== plain"
 bash scripts/build.sh build/plain
 ctest --test-dir build/plain --output-on-failure -j "$jobs"
-
-bash scripts/build.sh build/asan -DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs"
