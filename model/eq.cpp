@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int MARGIN_X = 35;
-constexpr int MARGIN_Y = 10;
-
 /// Default frequency of PEQ band i from a table filled at start-up, truncated to whole Hz.
 int DefaultFreq(std::span<const double> table, int i)
 {
@@ -292,18 +289,18 @@ void CEQ::SetFreqLockedAll(int value)
 void LayoutChannelCurve(CurvePoints &curve, int width, int height)
 {
     for (int i = 0; i < g_freqGridCount; ++i)
-        curve[i] = QPointF(FreqToPlotX(g_freqGrid[i], width) + static_cast<float>(MARGIN_X),
+        curve[i] = QPointF(FreqToPlotX(g_freqGrid[i], width) + static_cast<float>(PLOT_MARGIN_X),
                            static_cast<float>(height / 2));
 }
 
 int ChannelCurveBase(int height)
 {
-    return SaturatingTrunc(DbToPlotY(0.0, height) + static_cast<float>(MARGIN_Y));
+    return SaturatingTrunc(DbToPlotY(0.0, height) + static_cast<float>(PLOT_MARGIN_Y));
 }
 
 void ShiftChannelCurve(CurvePoints &curve, const CurvePoints &eqCurve, int height)
 {
-    const float y0 = DbToPlotY(0.0, height) + static_cast<float>(MARGIN_Y);
+    const float y0 = DbToPlotY(0.0, height) + static_cast<float>(PLOT_MARGIN_Y);
     const int base = SaturatingTrunc(y0);
     for (int i = 0; i < g_freqGridCount; ++i) {
         const float raised = static_cast<float>(base) + static_cast<float>(eqCurve[i].y());

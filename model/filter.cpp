@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int MARGIN_X = 35; // plot area offset inside the EQ graph
-constexpr int MARGIN_Y = 10;
 constexpr int HANDLE_SIZE = 16;
 constexpr int HALF_HANDLE = 8;
 constexpr int LAST_GRID_INDEX = g_freqGridCount - 1;
@@ -78,11 +76,6 @@ bool IsXoverPair(int family, int slope)
 bool IsEffectOwner(int kind)
 {
     return kind == EQ_OWNER_ECHO || kind == EQ_OWNER_REVERB;
-}
-
-QString PieceNumber(double v, int decimals)
-{
-    return QString::number(v, 'f', decimals);
 }
 
 /// Label prefix of a band: the speaker bands of the music and microphone EQs have names.
@@ -524,10 +517,11 @@ void CFilter::SetPlotRect(const QRect &plot)
         LayoutLowPassHandle();
     }
     const int zeroY = SaturatingTrunc(DbToPlotY(0.0, m_plotHeight) + 10.0f);
-    m_curve[0] = QPoint(MARGIN_X, zeroY);
-    m_curve[FILTER_CURVE_POINTS - 1] = QPoint(m_plotWidth + MARGIN_X, zeroY);
+    m_curve[0] = QPoint(PLOT_MARGIN_X, zeroY);
+    m_curve[FILTER_CURVE_POINTS - 1] = QPoint(m_plotWidth + PLOT_MARGIN_X, zeroY);
     for (int i = 0; i < g_freqGridCount; ++i)
-        m_curve[i + 1].setX(SaturatingTrunc(FreqToPlotX(g_freqGrid[i], m_plotWidth) + 35.0f));
+        m_curve[i + 1].setX(
+            SaturatingTrunc(FreqToPlotX(g_freqGrid[i], m_plotWidth) + PLOT_MARGIN_X));
     CalcResponse();
 }
 
@@ -547,8 +541,8 @@ void CFilter::PlaceHandle(double db)
         bottom = m_plotHeight + HALF_HANDLE;
         top = bottom - HANDLE_SIZE;
     }
-    m_handleRect =
-        RectFromLtrb(left + MARGIN_X, top + MARGIN_Y, right + MARGIN_X, bottom + MARGIN_Y);
+    m_handleRect = RectFromLtrb(left + PLOT_MARGIN_X, top + PLOT_MARGIN_Y, right + PLOT_MARGIN_X,
+                                bottom + PLOT_MARGIN_Y);
 }
 
 namespace {
@@ -573,7 +567,7 @@ void CFilter::LayoutHandle()
     if (!IsBandType(m_type))
         return;
     const QRect &h = m_handleRect;
-    const int edge = m_plotWidth + MARGIN_X;
+    const int edge = m_plotWidth + PLOT_MARGIN_X;
     int left = 0;
     int right = 0;
     if (m_type == FILTER_PEQ) {
@@ -590,9 +584,9 @@ void CFilter::LayoutHandle()
         if (right > edge) {
             left = edge - 250;
             right = edge;
-        } else if (left < MARGIN_X) {
-            left = MARGIN_X;
-            right = MARGIN_X + 250;
+        } else if (left < PLOT_MARGIN_X) {
+            left = PLOT_MARGIN_X;
+            right = PLOT_MARGIN_X + 250;
         }
     }
     int top = 0;
@@ -604,15 +598,15 @@ void CFilter::LayoutHandle()
 void CFilter::PlaceSideLabel(int fallbackWidth)
 {
     const QRect &h = m_handleRect;
-    const int edge = m_plotWidth + MARGIN_X;
+    const int edge = m_plotWidth + PLOT_MARGIN_X;
     int left = h.x() - 100;
     int right = ExclusiveRight(h) + 100;
     if (right > edge) {
         left = edge - fallbackWidth;
         right = edge;
-    } else if (left < MARGIN_X) {
-        left = MARGIN_X;
-        right = MARGIN_X + fallbackWidth;
+    } else if (left < PLOT_MARGIN_X) {
+        left = PLOT_MARGIN_X;
+        right = PLOT_MARGIN_X + fallbackWidth;
     }
     int top = 0;
     int bottom = 0;
@@ -645,12 +639,12 @@ void CFilter::LayoutCrossoverHandle()
         right = m_plotWidth + HALF_HANDLE;
         left = right - HANDLE_SIZE;
     }
-    m_handleRect = RectFromLtrb(left + MARGIN_X, top + MARGIN_Y, right + MARGIN_X,
-                                top + HANDLE_SIZE + MARGIN_Y);
+    m_handleRect = RectFromLtrb(left + PLOT_MARGIN_X, top + PLOT_MARGIN_Y, right + PLOT_MARGIN_X,
+                                top + HANDLE_SIZE + PLOT_MARGIN_Y);
     if (!IsCrossoverType(m_type))
         return;
     const QRect &h = m_handleRect;
-    const int edge = m_plotWidth + MARGIN_X;
+    const int edge = m_plotWidth + PLOT_MARGIN_X;
     const int labelTop = h.y() + 30;
     const int labelBottom = ExclusiveBottom(h) + 40;
     if (ExclusiveRight(h) + 100 > edge)
@@ -665,8 +659,10 @@ void CFilter::LayoutQHandles()
                    (m_handleRect.y() + ExclusiveBottom(m_handleRect)) / 2);
     const int qy = m_gainDb >= 0 ? c.y() + 10 : c.y() - 10;
     const double spread = std::pow(2.0, m_qValue);
-    const int xr = SaturatingTrunc(FreqToPlotX(m_freqValue * spread, m_plotWidth) + 35.0f + 10.0f);
-    const int xl = SaturatingTrunc(FreqToPlotX(m_freqValue / spread, m_plotWidth) + 35.0f - 10.0f);
+    const int xr =
+        SaturatingTrunc(FreqToPlotX(m_freqValue * spread, m_plotWidth) + PLOT_MARGIN_X + 10.0f);
+    const int xl =
+        SaturatingTrunc(FreqToPlotX(m_freqValue / spread, m_plotWidth) + PLOT_MARGIN_X - 10.0f);
     m_qHandleRight = RectFromLtrb(xr - 4, qy - 4, xr + 4, qy + 4);
     m_qHandleLeft = RectFromLtrb(xl - 4, qy - 4, xl + 4, qy + 4);
 }
@@ -674,8 +670,8 @@ void CFilter::LayoutQHandles()
 QString CFilter::BuildLabel()
 {
     const QString hz = QString::number(RoundHalfAway(m_freqValue)) + QStringLiteral("Hz");
-    const QString q = PieceNumber(m_qValue, 2);
-    const QString db = PieceNumber(m_gainDb, 1) + QStringLiteral("dB");
+    const QString q = FormatFixed(m_qValue, 2);
+    const QString db = FormatFixed(m_gainDb, 1) + QStringLiteral("dB");
     QStringList pieces;
     switch (m_type) {
     case FILTER_PEQ:
@@ -730,8 +726,8 @@ int CFilter::DragHandle(QPoint point)
     if (IsCrossoverType(m_type))
         return 0;
     const QPoint p = point - m_dragOffset;
-    const int x = std::clamp(p.x() - MARGIN_X, 0, std::max(m_plotWidth, 0));
-    const int y = std::clamp(p.y() - MARGIN_Y, 0, std::max(m_plotHeight, 0));
+    const int x = std::clamp(p.x() - PLOT_MARGIN_X, 0, std::max(m_plotWidth, 0));
+    const int y = std::clamp(p.y() - PLOT_MARGIN_Y, 0, std::max(m_plotHeight, 0));
     if (m_draggable == 0)
         return 0;
     if (m_freqLocked == 0) {
@@ -761,7 +757,7 @@ int CFilter::DragLowPassHandle(QPoint point)
 
 int CFilter::DragPassHandle(QPoint point, void (CFilter::*layout)())
 {
-    int x = (point - m_dragOffset).x() - MARGIN_X;
+    int x = (point - m_dragOffset).x() - PLOT_MARGIN_X;
     if (x <= 0) {
         SetGridIndex(0);
         SetGridIndexFreq(0);
@@ -790,7 +786,7 @@ int CFilter::DragPassHandle(QPoint point, void (CFilter::*layout)())
 
 int CFilter::DragCrossoverHandle(QPoint point, int /*otherXoverFreq*/)
 {
-    int x = (point - m_dragOffset).x() - MARGIN_X;
+    int x = (point - m_dragOffset).x() - PLOT_MARGIN_X;
     if (x <= 0) {
         x = 0;
         if (m_type == FILTER_XOVER_HP) {

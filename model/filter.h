@@ -43,6 +43,10 @@ enum XoverFamily {
     XOVER_LINKWITZ_RILEY = 2,
 };
 
+/// Offset of the plot area inside the EQ graph: every layout adds it to plot coordinates.
+constexpr int PLOT_MARGIN_X = 35;
+constexpr int PLOT_MARGIN_Y = 10;
+
 /// Closed polygon of one filter's response: the 0 dB point at the left edge, one point per
 /// grid frequency, the 0 dB point at the right edge.
 constexpr int FILTER_CURVE_POINTS = g_freqGridCount + 2;
