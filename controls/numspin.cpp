@@ -28,9 +28,14 @@ CNumSpin::CNumSpin(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+CNumEdit *CNumSpin::BuddyEdit() const
+{
+    return qobject_cast<CNumEdit *>(m_buddyWindow.data());
+}
+
 QWidget *CNumSpin::SetBuddy(CNumEdit *buddy)
 {
-    CNumEdit *previous = m_buddyWindow.data();
+    QWidget *previous = m_buddyWindow.data();
     if (previous != nullptr)
         previous->removeEventFilter(this);
     m_buddyWindow = buddy;
@@ -55,7 +60,7 @@ void CNumSpin::SetRange32(int lower, int upper)
 {
     m_min = lower;
     m_max = upper;
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     if (m_buddy != nullptr) {
         m_buddy->SetRange(lower, upper);
         m_type = m_buddy->GetValueType();
@@ -66,7 +71,7 @@ void CNumSpin::SetRange32(int lower, int upper)
 
 int CNumSpin::GetValue()
 {
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     if (m_buddy != nullptr)
         m_value = m_buddy->GetValue();
     return m_value;
@@ -74,7 +79,7 @@ int CNumSpin::GetValue()
 
 void CNumSpin::SetValue(int value)
 {
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     if (value > m_max || value < m_min)
         return;
     m_value = value;
@@ -84,7 +89,7 @@ void CNumSpin::SetValue(int value)
 
 int CNumSpin::IsBuddyModified()
 {
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     return m_buddy != nullptr ? m_buddy->IsModified() : 0;
 }
 
@@ -119,7 +124,7 @@ void CNumSpin::OnDeltaPos(int delta)
     }
     if (m_type == 4 || m_type == 8 || m_type == 9)
         StepOnFreqGrid();
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     if (m_buddy != nullptr)
         m_buddy->SetValue(m_value);
     if (!m_buttonHeld)
@@ -192,7 +197,7 @@ bool CNumSpin::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_buddyWindow.data() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            m_buddy = m_buddyWindow.data();
+            m_buddy = BuddyEdit();
             OnDeltaPos(key == Qt::Key_Up ? 1 : -1);
             return true;
         }
@@ -214,7 +219,7 @@ void CNumSpin::mousePressEvent(QMouseEvent *event)
     OnLButtonDown();
     // The platform control's own handling: one step now, then repeated steps while held.
     m_heldDelta = ArrowDelta(int(event->position().y()));
-    m_buddy = m_buddyWindow.data();
+    m_buddy = BuddyEdit();
     OnDeltaPos(m_heldDelta);
     if (m_autoRepeatTimer == 0)
         m_autoRepeatTimer = startTimer(AUTO_REPEAT_MS, Qt::PreciseTimer);

@@ -65,8 +65,11 @@ private:
     int m_changePending = 0;
     int m_type = 0;
 
-    // State of the platform up-down control itself.
-    QPointer<CNumEdit> m_buddyWindow;
+    CNumEdit *BuddyEdit() const;
+
+    // State of the platform up-down control itself. Held as a plain widget: the buddy may
+    // be half destroyed when its last events reach our filter.
+    QPointer<QWidget> m_buddyWindow;
     int m_ownLower = 0;
     int m_ownUpper = 0;
     int m_heldDelta = 0;

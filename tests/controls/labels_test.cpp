@@ -1,0 +1,84 @@
+#include "controls/customerdrawstatic.h"
+#include "controls/doublelabel.h"
+#include "controls/statictrans.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor GREY_FACE(220, 220, 220);
+
+// A parent painting a known background, so that transparency shows.
+struct BluePage
+{
+    BluePage()
+    {
+        page.resize(200, 100);
+        page.setAutoFillBackground(true);
+        QPalette pal = page.palette();
+        pal.setColor(QPalette::Window, Qt::blue);
+        page.setPalette(pal);
+    }
+    QColor At(QWidget *child, QPoint p)
+    {
+        return page.grab().toImage().pixelColor(child->pos() + p);
+    }
+    QWidget page;
+};
+
+TEST(DoubleLabelTest, GreyFaceOnlyOnceAPartIsSet)
+{
+    BluePage blue;
+    auto *label = new DoubleLabel(&blue.page);
+    label->setGeometry(10, 10, 120, 16);
+    label->setText("template");
+    EXPECT_NE(blue.At(label, {118, 14}), GREY_FACE);
+    label->SetValue("-3.0 dB");
+    EXPECT_EQ(blue.At(label, {1, 14}), GREY_FACE);
+    label->SetCaption("Gain");
+    label->SetTextColor(RGB(160, 160, 160));
+    const QImage image = label->grab().toImage();
+    // Caption at the left, value at the right, both in the grey-out colour.
+    bool leftText = false, rightText = false;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 30; ++x)
+            leftText |= image.pixelColor(x, y) != GREY_FACE;
+        for (int x = 80; x < 120; ++x)
+            rightText |= image.pixelColor(x, y) != GREY_FACE;
+    }
+    EXPECT_TRUE(leftText);
+    EXPECT_TRUE(rightText);
+}
+
+TEST(CustomerDrawStaticTest, SolidBackgroundShowsOnlyWhenNotTransparent)
+{
+    BluePage blue;
+    auto *label = new CCustomerDrawStatic(&blue.page);
+    label->setGeometry(10, 10, 80, 20);
+    label->SetBkColor(RGB(0, 255, 0));
+    EXPECT_EQ(blue.At(label, {78, 18}), QColor(Qt::blue));
+    label->SetTransparent(false);
+    EXPECT_EQ(blue.At(label, {78, 18}), QColor(0, 255, 0));
+    label->SetHandCursor(true);
+    label->OnMouseMove();
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(StaticTransTest, WhiteTextOnTheParentsBackground)
+{
+    BluePage blue;
+    auto *label = new CStaticTrans(&blue.page);
+    label->setGeometry(10, 10, 80, 20);
+    label->setText("MMMM");
+    const QImage image = blue.page.grab().toImage();
+    EXPECT_EQ(image.pixelColor(88, 28), QColor(Qt::blue));
+    bool white = false;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 60; ++x)
+            white |= image.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white);
+}
+
+} // namespace
