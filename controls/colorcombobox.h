@@ -25,7 +25,6 @@ public:
     /// Stores the colours and makes the two background brushes anew.
     void SetColors(COLORREF normalText, COLORREF normalBack, COLORREF hotText, COLORREF hotBack);
     void SetExtraColors(COLORREF first, COLORREF second);
-    void SetHot(bool hot) { m_hot = hot; }
 
 protected:
     COLORREF m_normalText = RGB(0, 0, 0);
