@@ -30,6 +30,20 @@ struct SReplyPost
 
 namespace {
 
+/// The scene image's lock, which guards the send queue and the receive state too, so that a
+/// handled reply and a queue operation never interleave.
+class CLinkLock
+{
+public:
+    CLinkLock()
+        : m_lock(SceneImageMutex())
+    {
+    }
+
+private:
+    std::lock_guard<std::recursive_mutex> m_lock;
+};
+
 constexpr std::uint8_t FILL_BYTE = 0x20;
 
 /// Byte k of the frame, the notation the decoders read best in.
@@ -502,12 +516,6 @@ void DecodeBulk(const std::uint8_t *b, int total, SReplyPost &post)
     }
 }
 
-bool IsPasswordRecord(const SDeviceFrame &frame)
-{
-    return (frame.frameClass == FRAME_MCU && frame.command == MCU_SET_PASSWORD)
-           || (frame.frameClass == FRAME_MCU_REPLY && frame.command == MCU_PASSWORD_REPORT);
-}
-
 /// Whether the pump keeps this frame at the head until an answer comes.
 bool AwaitsReply(const CSendData &data)
 {
@@ -538,26 +546,26 @@ CCommand::~CCommand()
 
 int CCommand::AddSendData(CSendData *data)
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     m_queue.emplace_back(data);
     return int(m_queue.size()) - 1;
 }
 
 CSendData *CCommand::GetHead()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     return m_queue.empty() ? nullptr : m_queue.front().get();
 }
 
 int CCommand::GetQueueCount()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     return int(m_queue.size());
 }
 
 void CCommand::AckHead()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     if (!m_queue.empty())
         m_queue.erase(m_queue.begin());
     ResetReceive();
@@ -565,7 +573,7 @@ void CCommand::AckHead()
 
 void CCommand::PopHead()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     if (!m_queue.empty())
         m_queue.erase(m_queue.begin());
     else
@@ -574,7 +582,7 @@ void CCommand::PopHead()
 
 void CCommand::ClearQueue()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     // Head first, as the frames were queued.
     for (std::unique_ptr<CSendData> &data : m_queue)
         data.reset();
@@ -584,12 +592,12 @@ void CCommand::ClearQueue()
 
 void CCommand::ResetReceive()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     m_heldCount = 0;
     m_payloadLength = 0;
     FillBuffers();
     // The copy of a handled password report outlives the buffers otherwise.
-    if (IsPasswordRecord(m_frame))
+    if (IsPasswordFrame(m_frame.frameClass, m_frame.command))
         explicit_bzero(m_frame.payload, PASSWORD_LENGTH);
 }
 
@@ -601,21 +609,21 @@ void CCommand::FillBuffers()
 
 void CCommand::ResetChunkBuffer()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     m_heldCount = 0;
     m_payloadLength = 0;
 }
 
 void CCommand::ResetAll()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     FillBuffers();
     WipePassword();
 }
 
 void CCommand::WipePassword()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     explicit_bzero(&m_frame, sizeof m_frame);
     explicit_bzero(g_devicePassword, sizeof g_devicePassword);
     g_devicePasswordValid = 0;
@@ -623,13 +631,13 @@ void CCommand::WipePassword()
 
 std::uint8_t CCommand::ComputeChecksum()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     return FrameChecksum(m_frame, m_payloadLength);
 }
 
 void CCommand::MarkHeadForResend()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CLinkLock lock;
     if (!m_queue.empty() && m_queue.front())
         m_queue.front()->SetSendPending(1);
 }
@@ -642,7 +650,7 @@ int CCommand::ParseReceived(const std::uint8_t *chunk, int length)
         const int piece = std::min(length, RECEIVE_BUFFER_SIZE);
         SReplyPost post;
         {
-            std::lock_guard lock(SceneImageMutex());
+            CLinkLock lock;
             std::memcpy(m_chunkBuf.get(), chunk, std::size_t(piece));
             // Bytes that start no frame are dropped as they come, so only a held frame of a
             // kind nobody handles can fill the buffer; it goes to make room.

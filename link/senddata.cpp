@@ -1,22 +1,18 @@
 #include "link/senddata.h"
 
-#include "model/deviceframe.h"
+#include "link/frame.h"
 
 #include <string.h>
 
-namespace {
-
-constexpr std::uint8_t CMD_PASSWORD_REPORT = 0xB0;
-constexpr std::uint8_t CMD_SET_PASSWORD = 0xB1;
-
-} // namespace
+bool IsPasswordFrame(std::uint8_t frameClass, std::uint8_t command)
+{
+    return (frameClass == FRAME_MCU && command == MCU_SET_PASSWORD)
+           || (frameClass == FRAME_MCU_REPLY && command == MCU_PASSWORD_REPORT);
+}
 
 bool FrameCarriesPassword(const std::uint8_t *frame, int length)
 {
-    if (frame == nullptr || length < PASSWORD_OFFSET)
-        return false;
-    return (frame[2] == FRAME_MCU && frame[3] == CMD_SET_PASSWORD)
-           || (frame[2] == FRAME_MCU_REPLY && frame[3] == CMD_PASSWORD_REPORT);
+    return frame != nullptr && length >= PASSWORD_OFFSET && IsPasswordFrame(frame[2], frame[3]);
 }
 
 CSendData::~CSendData()

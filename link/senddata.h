@@ -32,8 +32,10 @@ constexpr std::int32_t BT_LAST = BT_LOAD_SCENE_FILE_ALL;
 constexpr int PASSWORD_OFFSET = 4;
 constexpr int PASSWORD_LENGTH = 4;
 
-/// True when the frame carries the device password (F9 B1 or FA B0 with its four bytes): a
-/// trace or log must show those bytes redacted. Reads at most the first `length` bytes.
+/// True for the frames that carry the device password: the tool's F9 B1 and the processor's
+/// FA B0. A trace or log shows their password bytes redacted.
+bool IsPasswordFrame(std::uint8_t frameClass, std::uint8_t command);
+/// IsPasswordFrame of a frame's bytes; false when fewer than four bytes are given.
 bool FrameCarriesPassword(const std::uint8_t *frame, int length);
 
 // A queued outgoing frame. Owns its bytes from SetData on and wipes them when it goes, so a
