@@ -232,6 +232,23 @@ TEST_F(NumEditTest, FocusLossCommitsTypedTextByTheCodeRule)
         {delayCm, 100, "-1", 10, "34.000", true},
         // 49 ms fits the 50 ms span but not a range that ends at 40 ms: clamped.
         {{NUMEDIT_TYPE_DELAY_MS, 0.1, 0.0, 0, 400}, 100, "49", 400, "40.000", true},
+        // One row per commit family: N, B, S, K, D, I and the special 102, 122 and 167.
+        {{NUMEDIT_TYPE_INT_112, 1.0, 0.0, 0, 100}, 0, "7.5", 8, "8", true},
+        {{NUMEDIT_TYPE_INT_112, 1.0, 0.0, 0, 100}, 0, "150", 100, "100", true},
+        {{NUMEDIT_TYPE_SCALED_INT_117, 1.0, 0.0, 0, 100}, 0, "3.95", 4, "4", true},
+        {{NUMEDIT_TYPE_FIXED2_153, 0.5, 0.0, 0, 100}, 0, "10.3", 20, "10.00", true},
+        {{NUMEDIT_TYPE_FIXED2_153, 0.5, 0.0, 0, 100}, 0, "60", 100, "50.00", true},
+        {{NUMEDIT_TYPE_FIXED4_145, 1.0, 0.0, 0, 100}, 0, "3.31", 10, "3.3100", true},
+        {{NUMEDIT_TYPE_OFFSET_INT_175, 0.5, 10.0, 0, 100}, 0, "5", 30, "5", true},
+        {{NUMEDIT_TYPE_OFFSET_INT_175, 0.5, 10.0, 0, 100}, 0, "41", 100, "40", true},
+        {{NUMEDIT_TYPE_SCALED_INT_176, 2.5, 0.0, 0, 10}, 0, "7", 2, "5", true},
+        {{NUMEDIT_TYPE_DECIMALS, 2.0, 0.0, 0, 10, 2}, 0, "7.3", 3, "6.00", true},
+        {{NUMEDIT_TYPE_SCALED_INT_122, 1.0, 0.0, 0, 100}, 0, "50", 50, "50", true},
+        {{NUMEDIT_TYPE_HUNDREDTHS, 1.0, 0.0, 0, 1000}, 0, "1.234", 123, "1.23", true},
+        // 0.245 + 0.055 is just below 0.3 in double and just above it in single precision,
+        // which only code 163 rounds to.
+        {{NUMEDIT_TYPE_FIXED1_130, 0.1, 0.0, 0, 100}, 0, "0.245", 2, "0.2", true},
+        {{NUMEDIT_TYPE_FIXED1_163, 0.1, 0.0, 0, 100}, 0, "0.245", 3, "0.3", true},
         {ratio, 5, "3", 5, "3", false},
         {{NUMEDIT_TYPE_BLANK, 1.0, 0.0, 0, 10}, 5, "3", 5, "3", false},
         // A scale of 0 converts nothing: the value stays.
