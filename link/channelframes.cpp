@@ -81,7 +81,7 @@ CSendData *CAudioData::BuildBandFrame(bool input, int channel, int band)
         p.Byte(filter->GetEnable()).Byte(band + 1);
         AppendBand(p, *filter);
     } else {
-        // Sent enabled whatever the model's switch says: the model does not hold these bands.
+        // These go out as the image holds them, enabled even while the channel's EQ is off.
         CSceneImageWrite lock;
         const SEqBandRecord &record = input ? g_sceneImage.in[channel].bands[band + 1]
                                             : g_sceneImage.out[channel].bands[band + 1];
