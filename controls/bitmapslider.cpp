@@ -10,7 +10,9 @@
 #include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -268,7 +270,7 @@ void CBitmapSlider::OnLButtonUp()
 
 void CBitmapSlider::OnKeyDown(int key)
 {
-    int value = m_value;
+    long long value = m_value;
     switch (key) {
     case Qt::Key_PageUp:
         value -= m_pageStep;
@@ -293,7 +295,8 @@ void CBitmapSlider::OnKeyDown(int key)
     default:
         return;
     }
-    SetValue(value);
+    SetValue(int(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                       std::numeric_limits<int>::max())));
     PostToParent(WM_BITMAPSLIDER_MOVED);
 }
 

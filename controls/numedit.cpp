@@ -215,11 +215,6 @@ int ReadLeadingInt(QStringView text)
                                         std::numeric_limits<int>::max()));
 }
 
-double ReadNumber(const QString &text)
-{
-    return ParseLeadingNumber(text);
-}
-
 } // namespace
 
 CNumEdit::CNumEdit(QWidget *parent)
@@ -383,21 +378,21 @@ void CNumEdit::StoreQuotient(double numerator, double divisor)
 
 CNumEdit::Limits CNumEdit::TextLimits() const
 {
-    return {ReadNumber(FormatFixed1(m_max, m_offset, m_scale)),
-            ReadNumber(FormatFixed1(m_min, m_offset, m_scale))};
+    return {ParseLeadingNumber(FormatFixed1(m_max, m_offset, m_scale)),
+            ParseLeadingNumber(FormatFixed1(m_min, m_offset, m_scale))};
 }
 
 CNumEdit::Limits CNumEdit::OffsetIntLimits() const
 {
-    return {ReadNumber(FormatOffsetInt(m_max, m_offset, m_scale)),
-            ReadNumber(FormatOffsetInt(m_min, m_offset, m_scale))};
+    return {ParseLeadingNumber(FormatOffsetInt(m_max, m_offset, m_scale)),
+            ParseLeadingNumber(FormatOffsetInt(m_min, m_offset, m_scale))};
 }
 
 CNumEdit::Limits CNumEdit::IntProductLimits() const
 {
     const int factor = SaturatingTrunc(m_scale);
-    return {ReadNumber(FormatIntProduct(m_max, factor)),
-            ReadNumber(FormatIntProduct(m_min, factor))};
+    return {ParseLeadingNumber(FormatIntProduct(m_max, factor)),
+            ParseLeadingNumber(FormatIntProduct(m_min, factor))};
 }
 
 bool CNumEdit::UpdateText()
@@ -591,7 +586,7 @@ void CNumEdit::ParseText()
     if (m_scale == 0.0 && UsesScale(*rule))
         return;
     const QString typed = text();
-    const double x = ReadNumber(typed);
+    const double x = ParseLeadingNumber(typed);
     if (StoreClamping(x))
         return;
 
@@ -658,8 +653,8 @@ void CNumEdit::ParseSpecial(const QString &typed, double x)
                 return;
             StoreQuotient(n, m_scale);
         } else {
-            if (x > ReadNumber(FormatDecimals(m_max, m_scale))
-                || x < ReadNumber(FormatDecimals(m_min, m_scale)))
+            if (x > ParseLeadingNumber(FormatDecimals(m_max, m_scale))
+                || x < ParseLeadingNumber(FormatDecimals(m_min, m_scale)))
                 return;
             StoreQuotient(x + 0.05, m_scale);
         }
@@ -693,7 +688,7 @@ void CNumEdit::OnKillFocus()
     // A text nobody edited is the display of the value already held: storing its reading
     // again could only lose a step to rounding (0.3 / 0.1 is 2.999...).
     if (m_edited)
-        ApplyRule(ReadNumber(text()));
+        ApplyRule(ParseLeadingNumber(text()));
     const bool always = m_type == NUMEDIT_TYPE_DELAY_MS || m_type == NUMEDIT_TYPE_DELAY_INCH
                         || m_type == NUMEDIT_TYPE_DELAY_CM;
     if (m_edited || always) {
@@ -777,8 +772,8 @@ void CNumEdit::ApplySpecial(double x)
                 std::max(std::min(double(ReadLeadingInt(text())), limits.upper), limits.lower);
             StoreQuotient(n, m_scale);
         } else {
-            x = std::max(std::min(x, ReadNumber(FormatDecimals(m_max, m_scale))),
-                         ReadNumber(FormatDecimals(m_min, m_scale)));
+            x = std::max(std::min(x, ParseLeadingNumber(FormatDecimals(m_max, m_scale))),
+                         ParseLeadingNumber(FormatDecimals(m_min, m_scale)));
             StoreQuotient(x + 0.05, m_scale);
         }
         return;
@@ -854,6 +849,11 @@ void CNumEdit::keyPressEvent(QKeyEvent *event)
 }
 
 void CNumEdit::paintEvent(QPaintEvent *event)
+{
+    OnPaint(event);
+}
+
+void CNumEdit::OnPaint(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
     QPainter painter(this);

@@ -154,6 +154,7 @@ public:
 
     void OnKillFocus();
     void OnEnChange();
+    void OnPaint(QPaintEvent *event);
     void CtlColor();
 
 protected:

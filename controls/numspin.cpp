@@ -97,8 +97,9 @@ void CNumSpin::OnDeltaPos(int delta)
 {
     if (m_buddy == nullptr || QApplication::focusWidget() != m_buddy)
         return;
-    // Step from what the user typed, not from the last committed value.
-    int v = IsBuddyModified() ? GetValue() : m_value;
+    // Step from what the user typed, not from the last committed value; wide enough that
+    // a step at the ends of the int range cannot overflow.
+    long long v = IsBuddyModified() ? GetValue() : m_value;
     if (m_type == NUMEDIT_TYPE_RATIO_ONE_TO || m_type == NUMEDIT_TYPE_RATIO_TO_ONE) {
         // The ratio display groups the raw values above 11 in fives.
         if (v > 11) {
@@ -119,7 +120,7 @@ void CNumSpin::OnDeltaPos(int delta)
     if (v < m_min)
         v = m_min;
     if (v != m_value) {
-        m_value = v;
+        m_value = int(v);
         m_changePending = 1;
     }
     if (m_type == 4 || m_type == 8 || m_type == 9)

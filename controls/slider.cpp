@@ -119,8 +119,8 @@ void Slider::OnPaint()
     // otherwise none are drawn (no division by zero, no endless loop).
     const int ticks = GetNumTics();
     if (vertical && tickPosition() != NoTicks && m_divider != 0 && ticks > 1) {
-        const int first = -minimum() / m_divider;
-        const int span = (maximum() - minimum()) / m_divider;
+        const int first = int(-(long long)minimum() / m_divider);
+        const int span = int(((long long)maximum() - minimum()) / m_divider);
         const int step = span / (ticks - 1);
         const float k = (float(crBottom - crTop) - float(bh)) / float(span);
         const int xt = ch / 2 + crLeft - bw / 2 - wr.width() / 16 + 8;
