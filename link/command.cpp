@@ -751,7 +751,8 @@ bool CCommand::AnswersHead(const std::uint8_t *b) const
         return b[2] == FRAME_DSP_REPLY && b[3] == h[3]
                && (head.GetLength() == FRAME_OVERHEAD || b[4] == h[4]);
     case FRAME_MCU:
-        // The processor's answers to the poll and the password frame are its own business.
+        // Which reply follows the poll or the password frame is the processor's choice, so
+        // any handled reply counts as their answer.
         if (h[3] == MCU_POLL || h[3] == MCU_SET_PASSWORD)
             return true;
         if (h[3] == MCU_IDENTIFY)

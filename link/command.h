@@ -73,11 +73,12 @@ public:
     /// Sets the head's send-pending flag so the pump writes it again; nothing on an empty queue.
     void MarkHeadForResend();
 
-    /// Feeds one chunk from the port (0..1024 bytes; longer ones are taken in pieces). Decodes
-    /// every complete reply into g_sceneImage and the link's globals, removes the head frame
-    /// when the reply answers it, and posts WM_DEVICE_SYNCED, WM_ALL_SCENES_READ,
-    /// WM_DEVICE_USAGE and WM_MUSIC_SOURCE to the main window after releasing the lock.
-    /// Always returns 0.
+    /// Feeds one chunk from the port (0..1024 bytes; longer ones are taken in pieces). A reply
+    /// is decoded into g_sceneImage and the link's globals once its last byte is held; it
+    /// removes the head frame only when it answers that frame's request, and bytes behind it
+    /// in the same chunk go with the receive state. WM_DEVICE_SYNCED, WM_ALL_SCENES_READ,
+    /// WM_DEVICE_USAGE and WM_MUSIC_SOURCE are posted to the main window after the lock is
+    /// released. Always returns 0.
     int ParseReceived(const std::uint8_t *chunk, int length);
 
 private:
