@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -36,6 +37,7 @@ constexpr COLORREF CHANNEL_CURVE_COLOR = RGB(69, 208, 227);
 constexpr COLORREF ECHO_BYPASS_COLOR = RGB(0, 255, 0);
 constexpr COLORREF REVERB_BYPASS_COLOR = RGB(255, 255, 0);
 constexpr qreal CURVE_PEN_WIDTH = 2.0;
+constexpr int CURVE_RUN_SEGMENTS = 16;
 
 // The fonts are given by their Windows cell height (ascent + descent); Arial's cell is
 // 1.117 em, so 18 px and 60 px cells are 16 px and 54 px em sizes.
@@ -100,7 +102,12 @@ void TextAt(QPainter &dc, int x, int y, const QString &text)
 void DrawCurve(QPainter &dc, const CurvePoints &curve, COLORREF color)
 {
     dc.setPen(QPen(ToQColor(color), CURVE_PEN_WIDTH));
-    dc.drawPolyline(curve.data(), int(curve.size()));
+    // Qt's anti-aliasing rasterizer slows down sharply on one long path with a tall, wide
+    // bounding box; runs of a few segments that share their end points draw the same line
+    // two to three times faster, which keeps a drag step within its budget.
+    const int last = int(curve.size()) - 1;
+    for (int first = 0; first < last; first += CURVE_RUN_SEGMENTS)
+        dc.drawPolyline(curve.data() + first, std::min(CURVE_RUN_SEGMENTS, last - first) + 1);
 }
 
 } // namespace
@@ -272,7 +279,7 @@ LRESULT CEQPlot::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 
 // ---- Painting ----
 
-void CEQPlot::OnPaint()
+void CEQPlot::OnPaint(const QRect &area)
 {
     QPainter dc(this);
     if (m_surface.isNull())
@@ -282,7 +289,7 @@ void CEQPlot::OnPaint()
         DrawAxes();
         DrawShownEq();
     }
-    dc.drawPixmap(0, 0, m_surface);
+    dc.drawPixmap(area, m_surface, area);
 }
 
 void CEQPlot::DrawShownEq()
@@ -704,9 +711,9 @@ void CEQPlot::MarkDragChange()
 
 // ---- Qt glue ----
 
-void CEQPlot::paintEvent(QPaintEvent *)
+void CEQPlot::paintEvent(QPaintEvent *event)
 {
-    OnPaint();
+    OnPaint(event->rect());
 }
 
 void CEQPlot::mousePressEvent(QMouseEvent *event)

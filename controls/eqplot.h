@@ -77,7 +77,8 @@ public:
     /// x in client pixels of vertical grid line i (0..26: 20 Hz..10 kHz).
     int GetGridX(int i) const { return m_gridX[i]; }
 
-    void OnPaint();
+    /// Shows the part area of the graph's picture, drawing the picture first when stale.
+    void OnPaint(const QRect &area);
     void OnTimer(UINT id);
     void OnLButtonDown(QPoint point);
     void OnLButtonUp(QPoint point);
