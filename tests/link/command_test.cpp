@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -889,6 +892,56 @@ TEST_F(CommandTest, ReadAllOfTheSimulatorFillsTheImageWithItsValues)
     EXPECT_EQ(im.out[3].musicr_volume, 66);
     EXPECT_EQ(im.header.mcu_version, 456);
     EXPECT_EQ(Posted(), (std::vector<SPosted>{{WM_DEVICE_SYNCED, 0, 0}}));
+}
+
+// ---- Golden vectors ----
+
+std::map<std::string, Bytes> ReadVectors(const std::string &prefix)
+{
+    std::map<std::string, Bytes> vectors;
+    std::ifstream file(std::string(LUMO_FIXTURES_DIR) + "/protocol_vectors.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t colon = line.find(':');
+        if (line.rfind(prefix, 0) != 0 || colon == std::string::npos)
+            continue;
+        std::istringstream hex(line.substr(colon + 1));
+        Bytes bytes;
+        unsigned value = 0;
+        while (hex >> std::hex >> value)
+            bytes.push_back(std::uint8_t(value));
+        vectors[line.substr(0, colon)] = bytes;
+    }
+    return vectors;
+}
+
+// Every single answer of the shared vectors is a kind the parser handles, with a good
+// checksum: each one answers a waiting poll.
+TEST_F(CommandTest, EveryGoldenReplyIsHandled)
+{
+    const std::map<std::string, Bytes> replies = ReadVectors("reply_");
+    ASSERT_GE(replies.size(), 10u);
+    for (const auto &[name, bytes] : replies) {
+        SCOPED_TRACE(name);
+        m_command.ClearQueue();
+        m_command.AddSendData(Request(POLL, BT_LINK_STATUS));
+        Feed(bytes);
+        EXPECT_EQ(m_command.GetQueueCount(), 0);
+    }
+    const SSceneImage &im = g_sceneImage;
+    EXPECT_EQ(im.header.mcu_version, 123);
+    EXPECT_EQ(im.in[0].drc_attack_time, 0x77);
+    EXPECT_EQ(im.in[0].drc_release_time, 0x8C);
+    EXPECT_EQ(im.in[0].noise_hold_time, 100);
+    EXPECT_EQ(im.in[0].start_gate, 40);
+    EXPECT_EQ(im.echo.delay, 50);
+    EXPECT_EQ(im.reverb.predelay, 40);
+    EXPECT_EQ(im.out[0].volume, 2000);
+    EXPECT_EQ(im.out[0].xover.lp_freq, 20000);
+    EXPECT_EQ(im.out[0].xover.hp_freq, 20);
+    EXPECT_EQ(im.header.volume_limit[1], 160);
+    EXPECT_EQ(im.header.ffs_fc, 200);
+    EXPECT_EQ(im.header.ffs_level, 0);
 }
 
 // ---- Threads ----
