@@ -424,3 +424,22 @@ TEST_F(NumEditTest, NumbersIgnoreACommaDecimalLocale)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumEditLifetimeTest, ClosingAWindowWithTypedTextIsSafe)
+{
+    auto *page = new RecordingParent;
+    auto *edit = new CNumEdit(page);
+    edit->SetRange(0, 360);
+    edit->SetScale(0.1);
+    edit->SetOffset(24.0);
+    edit->SetValueType(NUMEDIT_TYPE_GAIN);
+    page->ShowActive();
+    edit->setFocus();
+    QTest::keyClicks(edit, "5");
+    // The focus leaves the box while the page is being torn down.
+    delete page;
+}
+
+} // namespace
