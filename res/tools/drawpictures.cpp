@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -39,14 +40,21 @@ Painter Disc(QColor colour)
     };
 }
 
+// Opaque and pixel by pixel, so that ring and dot are solid red to their edges: a pixel is
+// red when its centre lies on the ring (10 to 12 px from the middle) or in the dot (5 px).
 void SpeakerHandle(QPainter &p, const QRectF &r)
 {
-    p.setPen(QPen(QColor(255, 0, 0), 2.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 0, 0));
-    p.drawEllipse(r.center(), 5.0, 5.0);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(255, 0, 0));
+    const QPointF middle = r.center();
+    for (int y = 0; y < int(r.height()); ++y) {
+        for (int x = 0; x < int(r.width()); ++x) {
+            const QPointF offset = QPointF(x + 0.5, y + 0.5) - middle;
+            const double d = std::hypot(offset.x(), offset.y());
+            if ((d >= 10.0 && d < 12.0) || d < 5.0)
+                p.drawPoint(x, y);
+        }
+    }
 }
 
 Painter Thumb(QColor face, QColor edge)
