@@ -6,6 +6,7 @@
 #include "model/audiooutdata.h"
 #include "model/eq.h"
 #include "model/filter.h"
+#include "res/resources.h"
 #include "tests/model/modelfixture.h"
 
 #include <QApplication>
@@ -477,6 +478,46 @@ TEST_F(EqPlotTest, FillsTheSelectedBandsResponse)
     // The curve follows the band up: at 0 dB there is fill or curve now, not a flat line.
     const QPointF peak = m_model->GetInData(IN_CH_MUSIC_L)->GetCurve()[136];
     EXPECT_LT(peak.y(), 20.0);
+}
+
+TEST_F(EqPlotTest, LastThreeInputBandsShowTheSpeakerPicture)
+{
+    // A spot on the speaker picture's ring, left of the handle's text box, where three
+    // pixels in a column are solid red: whichever way the picture's half-pixel position
+    // rounds, one of two graph columns shows it.
+    const QImage speaker = ResourcePng(EQPLOT_HANDLE_PNG_SPEAKER).toImage();
+    auto solidRed = [&](int x, int y) { return speaker.pixelColor(x, y) == QColor(255, 0, 0); };
+    QPoint spot(-1, -1);
+    for (int x = 0; x < 4 && spot.x() < 0; ++x)
+        for (int y = 1; y + 1 < speaker.height() && spot.x() < 0; ++y)
+            if (solidRed(x, y - 1) && solidRed(x, y) && solidRed(x, y + 1))
+                spot = QPoint(x, y);
+    ASSERT_GE(spot.x(), 0);
+
+    struct Case
+    {
+        const char *name;
+        int channel;
+        int band;
+        bool speakerPicture;
+    };
+    const Case cases[] = {
+        {"music band 8", IN_CH_MUSIC_L, 7, true},
+        {"music band 7", IN_CH_MUSIC_L, 6, false},
+        {"microphone band 13", IN_CH_MIC1, 12, true},
+        {"microphone band 12", IN_CH_MIC1, 11, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_plot->SelectInputChannel(c.channel);
+        m_plot->SelectBand(0);
+        const QRect box = m_model->GetInData(c.channel)->GetEq()->GetAt(c.band)->GetHandleRect();
+        const QPoint probe = box.topLeft() + QPoint(-5, -4) + spot;
+        const QImage image = Picture();
+        const bool red = image.pixelColor(probe) == QColor(255, 0, 0)
+                         || image.pixelColor(probe + QPoint(1, 0)) == QColor(255, 0, 0);
+        EXPECT_EQ(red, c.speakerPicture);
+    }
 }
 
 TEST_F(EqPlotTest, BypassNoticeInTheModesColour)
