@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -16,6 +17,8 @@ constexpr const char *CTRL_ID_PROPERTY = "lumoDlgCtrlId";
 constexpr const char *HANDLE_PROPERTY = "lumoWindowHandle";
 constexpr const char *TIMER_PREFIX = "lumoTimer#";
 
+// The reader thread asks for the main window while the UI thread may set it.
+QMutex g_mainWindowMutex; // guards g_mainWindowHolder
 QPointer<QObject> g_mainWindowHolder;
 
 QString TimerName(UINT id)
@@ -32,13 +35,15 @@ QTimer *FindTimer(const QObject *window, UINT id)
 
 bool PostMessage(QObject *target, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (target == nullptr || dynamic_cast<MessageTarget *>(target) == nullptr)
+    if (target == nullptr)
         return false;
-    // The functor runs on the target's thread and is dropped with the target.
+    // Only the target's own thread looks inside it: the functor runs there, and Qt drops it
+    // when the target is destroyed first.
     return QMetaObject::invokeMethod(
         target,
         [target, msg, wParam, lParam] {
-            dynamic_cast<MessageTarget *>(target)->OnMessage(msg, wParam, lParam);
+            if (auto *receiver = dynamic_cast<MessageTarget *>(target))
+                receiver->OnMessage(msg, wParam, lParam);
         },
         Qt::QueuedConnection);
 }

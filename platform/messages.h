@@ -63,8 +63,8 @@ public:
 };
 
 /// Queues the message for the target's thread and returns at once; callable from any
-/// thread. A message to a target that is destroyed before it is handled is dropped.
-/// Returns false when the target is null or takes no messages.
+/// thread. A message to a target that is destroyed before it is handled, or that takes no
+/// messages, is dropped. Returns false when the target is null.
 bool PostMessage(QObject *target, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /// Handles the message synchronously and returns the handler's result (0 when the target
@@ -72,6 +72,7 @@ bool PostMessage(QObject *target, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(QObject *target, UINT msg, WPARAM wParam, LPARAM lParam);
 
 /// The application's main window, to which the graph and the link address their messages.
+/// Safe to read from any thread.
 QObject *AfxGetMainWnd();
 void SetMainWnd(QObject *window);
 
