@@ -127,7 +127,7 @@ public:
     int GetFbcMode() const { return m_fbcMode; }
     void SetFbcMode(int mode); // the feedback block, modes 0..3 only
 
-    /// Masters: a step 0..64, or in dB mode (g_volumeDbMode) a level with 900 = 0 dB. The
+    /// Masters: a step 0..64, or in dB mode (g_volumeDbMode) a level in 0.1 dB. The
     /// image receives the processor's value: the step's table value, or level + 1100.
     int GetMusicVolumeL() const { return m_musicVolumeL; }
     void SetMusicVolumeL(int volume); // music_volume

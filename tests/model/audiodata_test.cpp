@@ -546,3 +546,130 @@ TEST_F(CAudioDataTest, CopyImageToAllScenesCopiesEverything)
     for (const SSceneImage &slot : g_scenes)
         EXPECT_EQ(std::memcmp(&slot, &g_sceneImage, sizeof slot), 0);
 }
+
+TEST_F(CAudioDataTest, FactoryImageMatchesTheFactoryTables)
+{
+    // The fill alone, on a zero image: the start-up load writes a few fields after it.
+    std::memset(&g_sceneImage, 0, sizeof g_sceneImage);
+    m_model->LoadFactoryDefaults();
+    const SSceneImage &img = g_sceneImage;
+    // Header in field order: reserved 0..2, device mode, bridged mode, temperature, virtual bass
+    // (5), masters (6), source, voice (2), feedback (5), limits (8), MCU, loudness, bass
+    // enhance, device scene, virtual-bass flag.
+    const std::vector<std::int32_t> header = {0,   0,   0,   1,   0, 0, 0, 20, 20,  0,   28, 100, 0,
+                                              100, 100, 100, 100, 0, 0, 0, 0,  100, 200, 0,  0,   0,
+                                              0,   0,   0,   0,   0, 0, 0, 0,  255, 255, 0,  0};
+    EXPECT_EQ(HeaderInts(), header);
+
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const SInChannelRecord &r = img.in[n];
+        EXPECT_EQ((std::vector<int>{r.noise_switch, r.noise_hold_time, r.noise_attack_time,
+                                    r.noise_release_time, r.start_gate, r.end_gate}),
+                  (std::vector<int>{0, 100, 11, 20, 40, 40}));
+        EXPECT_EQ((std::vector<int>{r.drc_switch, r.drc_attack_time, r.drc_release_time,
+                                    r.drc_ratio, r.drc_knee, r.eq_enable}),
+                  (std::vector<int>{1, 119, 140, 20, 0, 1}));
+        const int send = n < 2 ? 0 : 10;
+        EXPECT_EQ(r.mic_eff_volume, send);
+        EXPECT_EQ(r.mic_dir_volume, send);
+        EXPECT_EQ(r.mute + r.volume + r.phase_param + r.energy_time + r.spare, 0);
+    }
+    const SInChannelRecord zeroIn{};
+    for (int n = 4; n < 8; ++n)
+        EXPECT_EQ(std::memcmp(&img.in[n], &zeroIn, sizeof zeroIn), 0) << "input " << n;
+
+    const SEchoRecord &e = img.echo;
+    EXPECT_EQ(
+        (std::vector<int>{e.lr_volume, e.delay, e.decay_repeat, e.hp_freq, e.lp_freq, e.wet_volume,
+                          e.dry_volume, e.extra, e.predelay, e.predelay_r_pct, e.delay_r_pct}),
+        (std::vector<int>{100, 50, 75, 0, 0, 13, 62, 0, 0, 0, 0}));
+    const SReverbRecord &v = img.reverb;
+    EXPECT_EQ((std::vector<int>{v.lr_volume, v.roomsize, v.width, v.predelay, v.dir_volume, v.damp,
+                                v.hp_freq, v.lp_freq, v.reserved8, v.wet_volume}),
+              (std::vector<int>{100, 80, 100, 40, 76, 0, 0, 0, 0, 79}));
+
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        const SOutChannelRecord &r = img.out[n];
+        const SXoverRecord &x = r.xover;
+        EXPECT_EQ((std::vector<int>{x.hp_switch, x.hp_code, x.hp_freq, x.hp_gain, x.lp_switch,
+                                    x.lp_code, x.lp_freq, x.lp_gain}),
+                  (std::vector<int>{0, 1, 20, 0, 0, 0, 20000, 0}));
+        EXPECT_EQ((std::vector<int>{r.drc_switch, r.drc_attack_time, r.drc_release_time,
+                                    r.drc_ratio, r.drc_knee, r.energy_switch, r.energy_time,
+                                    r.delay_time, r.phase_switch, r.phase_param, r.mute}),
+                  (std::vector<int>{1, 145, 139, 20, 0, 0, 50, 0, 0, 0, 0}));
+    }
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        const SOutChannelRecord &r = img.out[n];
+        EXPECT_EQ(r.volume, 2000);
+        EXPECT_EQ((std::vector<int>{r.routel_dir_volume, r.routel_dir2_volume, r.effl_volume,
+                                    r.effr_volume, r.musicl_volume, r.musicr_volume}),
+                  (std::vector<int>(6, 100)));
+        EXPECT_EQ(r.eq_enable, 0);
+    }
+}
+
+TEST_F(CAudioDataTest, IdleOutputRecordsHoldOnlyTheIdleBands)
+{
+    // Output records 5 to 7 receive only what their PEQ bands write when the model is built.
+    const int freqs[] = {100, 500, 800, 2000, 5000, 10000, 15000};
+    for (int n = 5; n < 8; ++n) {
+        SCOPED_TRACE(n);
+        SOutChannelRecord expected{};
+        for (int b = 0; b < 7; ++b) {
+            expected.bands[b + 1] = g_sceneImage.out[n].bands[b + 1];
+            EXPECT_EQ(expected.bands[b + 1].freq, freqs[b]);
+            EXPECT_EQ(expected.bands[b + 1].type, EQ_CODE_PEAK);
+        }
+        EXPECT_EQ(std::memcmp(&g_sceneImage.out[n], &expected, sizeof expected), 0);
+    }
+}
+
+TEST_F(CAudioDataTest, RoutesBuildTheirChannels)
+{
+    const int inBands[] = {10, 10, 15, 15, 0, 0, 0, 0};
+    const COLORREF inColors[] = {0xE3D045, 0xE3D045, 0xE1E2C9, 0xA3A5ED,
+                                 0xC385E3, 0x9ABB7B, 0xB392EA, 0x63CA6C};
+    const int outBands[] = {12, 12, 7, 7, 7, 7, 7, 7};
+    const COLORREF outColors[] = {0x07DBAC, 0xDC8CCD, 0xA7ECAE, 0x85E2C7,
+                                  0x8DB5B2, 0x07DBAC, 0x07DBAC, 0x07DBAC};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const CAudioInData *in = m_model->GetInData(i);
+        EXPECT_EQ(in->GetBandCount(), inBands[i]);
+        EXPECT_EQ(in->GetCurveColor(), inColors[i]);
+        EXPECT_EQ(in->GetChannel(), i);
+        const CAudioOutData *out = m_model->GetOutData(i);
+        EXPECT_EQ(out->GetBandCount(), outBands[i]);
+        EXPECT_EQ(out->GetCurveColor(), outColors[i]);
+        EXPECT_EQ(out->GetChannel(), i);
+        // Main and sub outputs end in their two crossover sections; the others are all PEQ.
+        const int last = out->GetBandCount() - 1;
+        EXPECT_EQ(out->GetBand(last - 1)->GetType(), i < 3 ? FILTER_XOVER_HP : FILTER_PEQ);
+        EXPECT_EQ(out->GetBand(last)->GetType(), i < 3 ? FILTER_XOVER_LP : FILTER_PEQ);
+    }
+}
+
+TEST_F(CAudioDataTest, WholeSceneCopyChangesNothingOutsideTheImage)
+{
+    m_model->InitLinkGroups();
+    g_fbcBaseFlag = 0;
+    g_outputDbMode[1] = 0;
+    g_savedEffectVolume = 33;
+    const std::vector<int> links(std::begin(g_outLinkGroup), std::end(g_outLinkGroup));
+    SSceneImage full;
+    std::memset(&full, 0x7F, sizeof full);
+    CopySceneImage(g_sceneImage, full);
+    CopySceneImage(g_sceneBackup, full);
+    EXPECT_EQ(std::memcmp(&g_sceneImage, &full, sizeof full), 0);
+    EXPECT_EQ(std::vector<int>(std::begin(g_outLinkGroup), std::end(g_outLinkGroup)), links);
+    EXPECT_EQ(g_musicLinkGroup[1], 0);
+    EXPECT_EQ(g_micLinkGroup[7], -1);
+    EXPECT_EQ(g_fbcBaseFlag, 0);
+    EXPECT_EQ(g_outputDbMode[1], 0);
+    EXPECT_EQ(g_outputDbMode[0], 1);
+    EXPECT_EQ(g_savedEffectVolume, 33);
+}
