@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include <chrono>
+#include <functional>
 #include <system_error>
 
 std::atomic<std::uint32_t> g_probeReplySeen{0};

@@ -74,25 +74,26 @@ public:
     {
     }
 
+    /// Frames are told apart by their sequence index, which the batch made unique.
     SPumpResult Run(std::chrono::milliseconds replyWait = 400ms)
     {
         SPumpResult result;
-        const CSendData *written = nullptr; // identity only, never dereferenced
+        int lastWritten = -1;
         int tries = 0;
         while (m_command.GetQueueCount() > 0) {
             std::vector<std::uint8_t> frame;
-            const CSendData *head = nullptr;
+            int sequence = 0;
             {
                 std::lock_guard lock(SceneImageMutex());
-                CSendData *queued = m_command.GetHead();
-                frame.assign(queued->GetData(), queued->GetData() + queued->GetLength());
-                queued->SetSendPending(0);
-                head = queued;
+                CSendData *head = m_command.GetHead();
+                frame.assign(head->GetData(), head->GetData() + head->GetLength());
+                head->SetSendPending(0);
+                sequence = head->GetSequence();
             }
-            if (head == written) {
+            if (sequence == lastWritten) {
                 ++result.resent;
             } else {
-                written = head;
+                lastWritten = sequence;
                 tries = 0;
             }
             if (m_port.Write(frame.data(), int(frame.size())) != int(frame.size())) {
@@ -101,9 +102,10 @@ public:
             }
             ++result.written;
             ++tries;
-            if (!WaitForAnswer(head, replyWait) && tries >= 3) {
+            if (!WaitForAnswer(sequence, replyWait) && tries >= 3) {
                 std::lock_guard lock(SceneImageMutex());
-                if (m_command.GetHead() == head) {
+                const CSendData *head = m_command.GetHead();
+                if (head != nullptr && head->GetSequence() == sequence) {
                     m_command.PopHead();
                     ++result.abandoned;
                 }
@@ -113,17 +115,18 @@ public:
     }
 
 private:
-    /// True when the head changed; false on time-out or when the parser wants a resend.
-    bool WaitForAnswer(const CSendData *head, std::chrono::milliseconds wait)
+    /// True when the frame left the head; false on time-out or when the parser wants it
+    /// written again.
+    bool WaitForAnswer(int sequence, std::chrono::milliseconds wait)
     {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard lock(SceneImageMutex());
-                const CSendData *now = m_command.GetHead();
-                if (now != head)
+                const CSendData *head = m_command.GetHead();
+                if (head == nullptr || head->GetSequence() != sequence)
                     return true;
-                if (now->GetSendPending() != 0)
+                if (head->GetSendPending() != 0)
                     return false;
             }
             QCoreApplication::processEvents();
