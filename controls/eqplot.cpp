@@ -144,7 +144,7 @@ void CEQPlot::InitPlot()
     m_rectPlot = m_rectClient.adjusted(PLOT_MARGIN_LEFT, PLOT_MARGIN_TOP, -PLOT_MARGIN_RIGHT,
                                        -PLOT_MARGIN_BOTTOM);
     for (int i = 0; i < EQPLOT_GRID_LINES; ++i)
-        m_gridX[i] = int(FreqToPlotX(GRID_FREQS[i], m_rectPlot.width()) + 35.0f);
+        m_gridX[i] = int(FreqToPlotX(GRID_FREQS[i], m_rectPlot.width()) + float(PLOT_MARGIN_LEFT));
     if (m_pAudioData != nullptr)
         m_pAudioData->SetPlotRect(m_rectPlot);
 
@@ -282,6 +282,9 @@ LRESULT CEQPlot::OnMessage(UINT msg, WPARAM wParam, LPARAM)
 void CEQPlot::OnPaint(const QRect &area)
 {
     QPainter dc(this);
+    // Before the layout, or beyond it after the window grew, there is nothing to show.
+    if (!m_surface.rect().contains(area))
+        dc.fillRect(area, Qt::black);
     if (m_surface.isNull())
         return;
     if (m_surfaceStale) {
@@ -362,6 +365,8 @@ void CEQPlot::DrawEq(CEQ *eq, int index)
         return;
     QPainter dc(&m_surface);
     const QRect &plot = m_rectPlot;
+    // Pictures and labels at the plot's edges end there, leaving the scale strips alone.
+    dc.setClipRect(plot);
     dc.fillRect(plot, Qt::black);
     dc.setPen(Qt::white);
     dc.drawRect(plot.adjusted(0, 0, -1, -1));
@@ -505,8 +510,10 @@ void CEQPlot::DrawLabel(QPainter &dc, CEQ *eq)
         band = m_pHoverFilter;
         band->BuildLabel();
     }
-    if (band != nullptr)
-        dc.drawText(band->GetLabelRect(), Qt::AlignHCenter | Qt::AlignTop, band->GetLabel());
+    if (band == nullptr)
+        return;
+    dc.setPen(Qt::white);
+    dc.drawText(band->GetLabelRect(), Qt::AlignHCenter | Qt::AlignTop, band->GetLabel());
 }
 
 void CEQPlot::DrawBypass(QPainter &dc)

@@ -520,6 +520,34 @@ TEST_F(EqPlotTest, LastThreeInputBandsShowTheSpeakerPicture)
     }
 }
 
+TEST_F(EqPlotTest, CrossoverPicturesMoveOffTheEdgesUnlessSelected)
+{
+    ShowOutput(OUT_CH_MAIN_L);
+    const int n = MainOutEq()->GetSize();
+    // Switched off, the high-pass sits at 20 Hz and its picture (26 px wide, centred on the
+    // 16 px box) moves 3 px right; the low-pass sits at 20 kHz and moves 3 px left. Each
+    // probe lies inside the moved picture and just outside the centred one.
+    struct Case
+    {
+        const char *name;
+        int band;
+        int probeFromBoxLeft;
+    };
+    const Case cases[] = {
+        {"high-pass at 20 Hz", n - 2, -5 + 3 + 23},
+        {"low-pass at 20 kHz", n - 1, -5 - 3 + 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect box = MainOutEq()->GetAt(c.band)->GetHandleRect();
+        const QPoint probe(box.x() + c.probeFromBoxLeft, box.y() + box.height() / 2);
+        m_plot->SelectBand(0);
+        EXPECT_GT(Picture().pixelColor(probe).green(), 60);
+        m_plot->SelectBand(c.band);
+        EXPECT_EQ(Picture().pixelColor(probe), QColor(Qt::black));
+    }
+}
+
 TEST_F(EqPlotTest, BypassNoticeInTheModesColour)
 {
     struct Case
