@@ -262,8 +262,8 @@ void CEQPlot::OnTimer(UINT id)
     } else if (id == EQPLOT_TIMER_NOTIFY) {
         if (m_pOwnerDlg == nullptr)
             return;
-        // The handler may drag the graph's state around (a page reloads and reselects), so
-        // the reports leave the queue before the first one is sent.
+        // The main window's handler has a page reload and reselect its band, which may come
+        // back into the graph: the reports leave the queue before the first one is sent.
         const std::vector<SDraggedBand> reports = std::exchange(m_draggedBands, {});
         for (const SDraggedBand &r : reports)
             SendMessage(AfxGetMainWnd(), WM_EQ_POINT_DRAGGED, WPARAM(r.band), LPARAM(r.plotId));
