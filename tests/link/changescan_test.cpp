@@ -55,7 +55,7 @@ CAudioOutData &Out(CAudioData &d, int ch)
 // scan must return for it.
 struct SStep
 {
-    const char *name;
+    std::string name;
     Action raise;
     Flag flag;
     Builder expected;
@@ -300,6 +300,334 @@ std::vector<SForeignFlag> ForeignFlags()
         {"mic 1 EQ switch", [](CAudioData &d) { In(d, 2).SetEqEnableChanged(1); },
          [](CAudioData &d) { return In(d, 2).GetEqEnableChanged(); }},
     };
+}
+
+// A flag as a pair of member functions, raised and read through the object that holds it.
+template <class T> struct SFlagPair
+{
+    const char *name;
+    int (T::*get)() const;
+    void (T::*set)(int);
+};
+
+template <class T>
+SStep FlagStep(std::string name, std::function<T &(CAudioData &)> owner, const SFlagPair<T> &flag,
+               Builder expected, int tag = BT_NORMAL)
+{
+    return {name.empty() ? flag.name : name + " " + flag.name,
+            [owner, flag](CAudioData &d) { (owner(d).*flag.set)(1); },
+            [owner, flag](CAudioData &d) { return (owner(d).*flag.get)(); }, expected, tag};
+}
+
+// Every flag the scan examines, each with the builder call that must carry it.
+std::vector<SStep> EveryScannedFlag(CAudioData &model)
+{
+    const SFlagPair<CFilter> bandFlags[] = {
+        {"Freq", &CFilter::GetFreqChanged, &CFilter::SetFreqChanged},
+        {"Q", &CFilter::GetQChanged, &CFilter::SetQChanged},
+        {"Gain", &CFilter::GetGainChanged, &CFilter::SetGainChanged},
+        {"Enable", &CFilter::GetEnableChanged, &CFilter::SetEnableChanged},
+        {"Type", &CFilter::GetTypeChanged, &CFilter::SetTypeChanged},
+    };
+    const SFlagPair<CFilter> xoverFlags[] = {
+        {"XoverFamily", &CFilter::GetXoverFamilyChanged, &CFilter::SetXoverFamilyChanged},
+        {"XoverFreq", &CFilter::GetXoverFreqChanged, &CFilter::SetXoverFreqChanged},
+        {"XoverSlope", &CFilter::GetXoverSlopeChanged, &CFilter::SetXoverSlopeChanged},
+        {"XoverEnable", &CFilter::GetXoverEnableChanged, &CFilter::SetXoverEnableChanged},
+    };
+    const auto root = [](CAudioData &d) -> CAudioData & { return d; };
+    const struct
+    {
+        SFlagPair<CAudioData> flag;
+        Builder expected;
+        int tag;
+    } rootFlags[] = {
+        {{"VBassSwitch", &CAudioData::GetVBassSwitchChanged, &CAudioData::SetVBassSwitchChanged},
+         [](CAudioData &d) { return d.BuildVBassFrame(); },
+         BT_NORMAL},
+        {{"VBassLowPassFreq", &CAudioData::GetVBassLowPassFreqChanged,
+          &CAudioData::SetVBassLowPassFreqChanged},
+         [](CAudioData &d) { return d.BuildVBassFrame(); },
+         BT_NORMAL},
+        {{"VBassHighPassFreq", &CAudioData::GetVBassHighPassFreqChanged,
+          &CAudioData::SetVBassHighPassFreqChanged},
+         [](CAudioData &d) { return d.BuildVBassFrame(); },
+         BT_NORMAL},
+        {{"VBassIntensity", &CAudioData::GetVBassIntensityChanged,
+          &CAudioData::SetVBassIntensityChanged},
+         [](CAudioData &d) { return d.BuildVBassFrame(); },
+         BT_NORMAL},
+        {{"VBassPreGain", &CAudioData::GetVBassPreGainChanged, &CAudioData::SetVBassPreGainChanged},
+         [](CAudioData &d) { return d.BuildVBassFrame(); },
+         BT_NORMAL},
+        {{"MusicSource", &CAudioData::GetMusicSourceChanged, &CAudioData::SetMusicSourceChanged},
+         [](CAudioData &d) { return d.BuildInputSourceFrame(); },
+         BT_NORMAL},
+        {{"FbcMode", &CAudioData::GetFbcModeChanged, &CAudioData::SetFbcModeChanged},
+         [](CAudioData &d) { return d.BuildFbcFrame(); },
+         BT_NORMAL},
+        {{"VolumeLimits", &CAudioData::GetVolumeLimitsChanged, &CAudioData::SetVolumeLimitsChanged},
+         [](CAudioData &d) { return d.BuildVolumeLimitFrame(); },
+         BT_NORMAL},
+        {{"Password", &CAudioData::GetPasswordChanged, &CAudioData::SetPasswordChanged},
+         [](CAudioData &d) { return d.BuildPasswordFrame(); },
+         BT_NORMAL},
+        {{"Loudness", &CAudioData::GetLoudnessChanged, &CAudioData::SetLoudnessChanged},
+         [](CAudioData &d) { return d.BuildLoudnessFrame(); },
+         BT_NORMAL},
+        {{"BassEnhance", &CAudioData::GetBassEnhanceChanged, &CAudioData::SetBassEnhanceChanged},
+         [](CAudioData &d) { return d.BuildBassEnhanceFrame(); },
+         BT_NORMAL},
+        {{"MusicVolumeL", &CAudioData::GetMusicVolumeLChanged, &CAudioData::SetMusicVolumeLChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(6); },
+         BT_NORMAL},
+        {{"MusicVolumeR", &CAudioData::GetMusicVolumeRChanged, &CAudioData::SetMusicVolumeRChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(7); },
+         BT_NORMAL},
+        {{"Mic1Volume", &CAudioData::GetMic1VolumeChanged, &CAudioData::SetMic1VolumeChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(0); },
+         BT_NORMAL},
+        {{"Mic2Volume", &CAudioData::GetMic2VolumeChanged, &CAudioData::SetMic2VolumeChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(1); },
+         BT_NORMAL},
+        {{"EffectVolume", &CAudioData::GetEffectVolumeChanged, &CAudioData::SetEffectVolumeChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(5); },
+         BT_NORMAL},
+        {{"DirectVolume", &CAudioData::GetDirectVolumeChanged, &CAudioData::SetDirectVolumeChanged},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(4); },
+         BT_NORMAL},
+        {{"LoadScene", &CAudioData::GetLoadSceneChanged, &CAudioData::SetLoadSceneChanged},
+         [](CAudioData &d) { return d.BuildLoadSceneFrame(d.GetLoadScene()); },
+         BT_LOAD_SCENE_DEVICE},
+        {{"SaveScene", &CAudioData::GetSaveSceneChanged, &CAudioData::SetSaveSceneChanged},
+         [](CAudioData &d) { return d.BuildSaveSceneFrame(d.GetSaveScene()); },
+         BT_SAVE_SCENE_DEVICE},
+    };
+
+    std::vector<SStep> steps;
+    for (const auto &entry : rootFlags)
+        steps.push_back(FlagStep<CAudioData>("", root, entry.flag, entry.expected, entry.tag));
+
+    for (int i = 0; i < 4; ++i) {
+        const std::string channel = "input " + std::to_string(i);
+        const std::function<CAudioInData &(CAudioData &)> in =
+            [i](CAudioData &d) -> CAudioInData & { return *d.GetInData(i); };
+        for (int b = 0; b < model.GetInData(i)->GetBandCount(); ++b) {
+            const std::function<CFilter &(CAudioData &)> band = [i, b](CAudioData &d) -> CFilter & {
+                return *d.GetInData(i)->GetBand(b);
+            };
+            for (const auto &flag : bandFlags)
+                steps.push_back(
+                    FlagStep<CFilter>(channel + " band " + std::to_string(b), band, flag,
+                                      [i, b](CAudioData &d) { return d.BuildInputEqFrame(i, b); }));
+        }
+        const SFlagPair<CAudioInData> compFlags[] = {
+            {"CompOn", &CAudioInData::GetCompOnChanged, &CAudioInData::SetCompOnChanged},
+            {"CompThreshold", &CAudioInData::GetCompThresholdChanged,
+             &CAudioInData::SetCompThresholdChanged},
+            {"CompRatio", &CAudioInData::GetCompRatioChanged, &CAudioInData::SetCompRatioChanged},
+            {"CompKnee", &CAudioInData::GetCompKneeChanged, &CAudioInData::SetCompKneeChanged},
+            {"CompAttack", &CAudioInData::GetCompAttackChanged,
+             &CAudioInData::SetCompAttackChanged},
+            {"CompRelease", &CAudioInData::GetCompReleaseChanged,
+             &CAudioInData::SetCompReleaseChanged},
+        };
+        for (const auto &flag : compFlags)
+            steps.push_back(FlagStep<CAudioInData>(
+                channel, in, flag, [i](CAudioData &d) { return d.BuildInputDrcFrame(i); }));
+        const SFlagPair<CAudioInData> gateFlags[] = {
+            {"GateOn", &CAudioInData::GetGateOnChanged, &CAudioInData::SetGateOnChanged},
+            {"GateStartLevel", &CAudioInData::GetGateStartLevelChanged,
+             &CAudioInData::SetGateStartLevelChanged},
+            {"GateEndLevel", &CAudioInData::GetGateEndLevelChanged,
+             &CAudioInData::SetGateEndLevelChanged},
+            {"GateHold", &CAudioInData::GetGateHoldChanged, &CAudioInData::SetGateHoldChanged},
+            {"GateAttack", &CAudioInData::GetGateAttackChanged,
+             &CAudioInData::SetGateAttackChanged},
+            {"GateRelease", &CAudioInData::GetGateReleaseChanged,
+             &CAudioInData::SetGateReleaseChanged},
+        };
+        for (const auto &flag : gateFlags)
+            steps.push_back(FlagStep<CAudioInData>(
+                channel, in, flag, [i](CAudioData &d) { return d.BuildNoiseGateFrame(i); }));
+        steps.push_back(
+            FlagStep<CAudioInData>(channel, in,
+                                   {"EffectVolume", &CAudioInData::GetEffectVolumeChanged,
+                                    &CAudioInData::SetEffectVolumeChanged},
+                                   [](CAudioData &d) { return d.BuildMicEffectMixFrame(); }));
+        steps.push_back(
+            FlagStep<CAudioInData>(channel, in,
+                                   {"DirectVolume", &CAudioInData::GetDirectVolumeChanged,
+                                    &CAudioInData::SetDirectVolumeChanged},
+                                   [i](CAudioData &d) { return d.BuildMicDirectMixFrame(i); }));
+    }
+
+    for (int a = 0; a < 5; ++a) {
+        const std::string channel = "output " + std::to_string(a);
+        const std::function<CAudioOutData &(CAudioData &)> out =
+            [a](CAudioData &d) -> CAudioOutData & { return *d.GetOutData(a); };
+        const bool main = a < 3;
+        const int bands = model.GetOutData(a)->GetBandCount() - (main ? 2 : 0);
+        for (int b = 0; b < bands; ++b) {
+            const std::function<CFilter &(CAudioData &)> band = [a, b](CAudioData &d) -> CFilter & {
+                return *d.GetOutData(a)->GetBand(b);
+            };
+            for (const auto &flag : bandFlags)
+                steps.push_back(FlagStep<CFilter>(
+                    channel + " band " + std::to_string(b), band, flag,
+                    [a, b](CAudioData &d) { return d.BuildOutputEqFrame(a, b); }));
+        }
+        const Builder volume = [a](CAudioData &d) { return d.BuildOutputVolumeFrame(a); };
+        const Builder mix = [a](CAudioData &d) { return d.BuildOutputMixFrame(a); };
+        steps.push_back(FlagStep<CAudioOutData>(
+            channel, out,
+            {"Volume", &CAudioOutData::GetVolumeChanged, &CAudioOutData::SetVolumeChanged},
+            volume));
+        const SFlagPair<CAudioOutData> routeFlags[] = {
+            {"RouteMic1", &CAudioOutData::GetRouteMic1Changed, &CAudioOutData::SetRouteMic1Changed},
+            {"RouteMic2", &CAudioOutData::GetRouteMic2Changed, &CAudioOutData::SetRouteMic2Changed},
+            {"RouteEffectL", &CAudioOutData::GetRouteEffectLChanged,
+             &CAudioOutData::SetRouteEffectLChanged},
+            {"RouteEffectR", &CAudioOutData::GetRouteEffectRChanged,
+             &CAudioOutData::SetRouteEffectRChanged},
+            {"RouteMusicL", &CAudioOutData::GetRouteMusicLChanged,
+             &CAudioOutData::SetRouteMusicLChanged},
+            {"RouteMusicR", &CAudioOutData::GetRouteMusicRChanged,
+             &CAudioOutData::SetRouteMusicRChanged},
+        };
+        for (const auto &flag : routeFlags)
+            steps.push_back(FlagStep<CAudioOutData>(channel, out, flag, mix));
+        if (!main)
+            continue;
+        steps.push_back(FlagStep<CAudioOutData>(
+            channel, out,
+            {"Phase", &CAudioOutData::GetPhaseChanged, &CAudioOutData::SetPhaseChanged},
+            [a](CAudioData &d) { return d.BuildOutputPhaseFrame(a); }));
+        steps.push_back(FlagStep<CAudioOutData>(
+            channel, out, {"Mute", &CAudioOutData::GetMuteChanged, &CAudioOutData::SetMuteChanged},
+            volume));
+        steps.push_back(FlagStep<CAudioOutData>(
+            channel, out,
+            {"Delay", &CAudioOutData::GetDelayChanged, &CAudioOutData::SetDelayChanged},
+            [a](CAudioData &d) { return d.BuildOutputDelayFrame(a); }));
+        const SFlagPair<CAudioOutData> compFlags[] = {
+            {"CompOn", &CAudioOutData::GetCompOnChanged, &CAudioOutData::SetCompOnChanged},
+            {"CompThreshold", &CAudioOutData::GetCompThresholdChanged,
+             &CAudioOutData::SetCompThresholdChanged},
+            {"CompRatio", &CAudioOutData::GetCompRatioChanged, &CAudioOutData::SetCompRatioChanged},
+            {"CompKnee", &CAudioOutData::GetCompKneeChanged, &CAudioOutData::SetCompKneeChanged},
+            {"CompAttack", &CAudioOutData::GetCompAttackChanged,
+             &CAudioOutData::SetCompAttackChanged},
+            {"CompRelease", &CAudioOutData::GetCompReleaseChanged,
+             &CAudioOutData::SetCompReleaseChanged},
+        };
+        for (const auto &flag : compFlags)
+            steps.push_back(FlagStep<CAudioOutData>(
+                channel, out, flag, [a](CAudioData &d) { return d.BuildOutputDrcFrame(a); }));
+        const std::function<CFilter &(CAudioData &)> hp = [a](CAudioData &d) -> CFilter & {
+            return *d.GetOutData(a)->GetCrossoverHp();
+        };
+        const std::function<CFilter &(CAudioData &)> lp = [a](CAudioData &d) -> CFilter & {
+            return *d.GetOutData(a)->GetCrossoverLp();
+        };
+        for (const auto &flag : xoverFlags)
+            steps.push_back(FlagStep<CFilter>(channel + " high-pass", hp, flag, [a](CAudioData &d) {
+                return d.BuildOutputHighPassFrame(a);
+            }));
+        for (const auto &flag : xoverFlags)
+            steps.push_back(FlagStep<CFilter>(channel + " low-pass", lp, flag, [a](CAudioData &d) {
+                return d.BuildOutputLowPassFrame(a);
+            }));
+    }
+
+    const Builder params = [](CAudioData &d) { return d.BuildEffectParamsFrame(); };
+    const std::function<CAudioEchoData &(CAudioData &)> echo =
+        [](CAudioData &d) -> CAudioEchoData & { return *d.GetEcho(); };
+    const std::function<CAudioReverbData &(CAudioData &)> reverb =
+        [](CAudioData &d) -> CAudioReverbData & { return *d.GetReverb(); };
+    for (int b = 0; b < model.GetEcho()->GetBandCount() - 2; ++b) {
+        const std::function<CFilter &(CAudioData &)> band = [b](CAudioData &d) -> CFilter & {
+            return *d.GetEcho()->GetBand(b);
+        };
+        for (const auto &flag : bandFlags)
+            steps.push_back(
+                FlagStep<CFilter>("echo band " + std::to_string(b), band, flag,
+                                  [b](CAudioData &d) { return d.BuildEchoEqFrame(b); }));
+    }
+    for (int b = 0; b < model.GetReverb()->GetBandCount() - 2; ++b) {
+        const std::function<CFilter &(CAudioData &)> band = [b](CAudioData &d) -> CFilter & {
+            return *d.GetReverb()->GetBand(b);
+        };
+        for (const auto &flag : bandFlags)
+            steps.push_back(
+                FlagStep<CFilter>("reverb band " + std::to_string(b), band, flag,
+                                  [b](CAudioData &d) { return d.BuildReverbEqFrame(b); }));
+    }
+    const struct
+    {
+        SFlagPair<CAudioEchoData> flag;
+        Builder expected;
+    } echoFlags[] = {
+        {{"HpFreq", &CAudioEchoData::GetHpFreqChanged, &CAudioEchoData::SetHpFreqChanged},
+         [](CAudioData &d) { return d.BuildEchoHighPassFrame(); }},
+        {{"LpFreq", &CAudioEchoData::GetLpFreqChanged, &CAudioEchoData::SetLpFreqChanged},
+         [](CAudioData &d) { return d.BuildEchoLowPassFrame(); }},
+        {{"Extra", &CAudioEchoData::GetExtraChanged, &CAudioEchoData::SetExtraChanged}, params},
+        {{"Volume", &CAudioEchoData::GetVolumeChanged, &CAudioEchoData::SetVolumeChanged},
+         [](CAudioData &d) { return d.BuildEchoVolumeFrame(); }},
+        {{"Delay", &CAudioEchoData::GetDelayChanged, &CAudioEchoData::SetDelayChanged}, params},
+        {{"Decay", &CAudioEchoData::GetDecayChanged, &CAudioEchoData::SetDecayChanged}, params},
+        {{"Wet", &CAudioEchoData::GetWetChanged, &CAudioEchoData::SetWetChanged}, params},
+        {{"Dry", &CAudioEchoData::GetDryChanged, &CAudioEchoData::SetDryChanged}, params},
+    };
+    for (const auto &entry : echoFlags)
+        steps.push_back(FlagStep<CAudioEchoData>("echo", echo, entry.flag, entry.expected));
+    const struct
+    {
+        SFlagPair<CAudioReverbData> flag;
+        Builder expected;
+    } reverbFlags[] = {
+        {{"HpFreq", &CAudioReverbData::GetHpFreqChanged, &CAudioReverbData::SetHpFreqChanged},
+         [](CAudioData &d) { return d.BuildReverbHighPassFrame(); }},
+        {{"LpFreq", &CAudioReverbData::GetLpFreqChanged, &CAudioReverbData::SetLpFreqChanged},
+         [](CAudioData &d) { return d.BuildReverbLowPassFrame(); }},
+        {{"Volume", &CAudioReverbData::GetVolumeChanged, &CAudioReverbData::SetVolumeChanged},
+         [](CAudioData &d) { return d.BuildReverbVolumeFrame(); }},
+        {{"RoomSize", &CAudioReverbData::GetRoomSizeChanged, &CAudioReverbData::SetRoomSizeChanged},
+         params},
+        {{"Width", &CAudioReverbData::GetWidthChanged, &CAudioReverbData::SetWidthChanged}, params},
+        {{"PreDelay", &CAudioReverbData::GetPreDelayChanged, &CAudioReverbData::SetPreDelayChanged},
+         params},
+        {{"Dry", &CAudioReverbData::GetDryChanged, &CAudioReverbData::SetDryChanged}, params},
+        {{"DryWetRatio", &CAudioReverbData::GetDryWetRatioChanged,
+          &CAudioReverbData::SetDryWetRatioChanged},
+         params},
+        {{"Wet", &CAudioReverbData::GetWetChanged, &CAudioReverbData::SetWetChanged}, params},
+    };
+    for (const auto &entry : reverbFlags)
+        steps.push_back(FlagStep<CAudioReverbData>("reverb", reverb, entry.flag, entry.expected));
+    return steps;
+}
+
+TEST_F(ChangeScan, EachScannedFlagAloneYieldsItsFrameAndIsCleared)
+{
+    const std::vector<SStep> steps = EveryScannedFlag(*m_data);
+    for (const SStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        m_data->SetAllChangedFlags(0);
+        m_data->SetVBassSwitchChanged(0);
+        m_data->SetLoadSceneChanged(0);
+        m_data->SetSaveSceneChanged(0);
+        step.raise(*m_data);
+        ASSERT_NE(step.flag(*m_data), 0);
+        const std::string expected = Expected(step.expected);
+        const auto frame = Scan();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(Hex(frame.get()), expected);
+        EXPECT_EQ(frame->GetCommandTag(), step.tag);
+        EXPECT_EQ(step.flag(*m_data), 0);
+        EXPECT_EQ(Hex(Scan().get()), POLL);
+    }
 }
 
 TEST_F(ChangeScan, NothingRaisedGivesThePollAndChangesNothing)

@@ -16,9 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -395,6 +400,16 @@ TEST_F(FrameBuilders, ChannelWrites)
          },
          [](CAudioData &d) { return d.BuildOutputLowPassFrame(2); },
          "A5 0A F1 1C 0B 01 22 78 00 BD"},
+        {"a family and slope the encoder rejects go out as code 0",
+         [](CAudioData &d) {
+             CFilter &hp = *Out(d, 0).GetCrossoverHp();
+             hp.SetXoverEnable(1);
+             hp.SetXoverFamily(XOVER_LINKWITZ_RILEY);
+             hp.SetXoverSlope(5);
+             hp.SetXoverFreq(100);
+         },
+         [](CAudioData &d) { return d.BuildOutputHighPassFrame(0); },
+         "A5 0A F1 1B 09 01 00 64 00 84"},
         {"OTG left route levels go out in row 4",
          [](CAudioData &d) {
              CAudioOutData &ch = Out(d, 3);
@@ -621,6 +636,67 @@ TEST_F(FrameBuilders, MasterVolumeWithoutCodeBuildsNothing)
     }
 }
 
+// Each master in step mode sends its own table's device value for the clamped step, and in
+// 0.1 dB mode the level + 1100; the mode comes from the master's own g_volumeDbMode entry.
+TEST_F(FrameBuilders, MasterVolumeThroughItsTableAndItsModeEntry)
+{
+    const auto micTable = [](int step) { return (5 * step + 1) / 2; };
+    const auto musicTable = [micTable](int step) {
+        static constexpr int STEPS_11_TO_14[] = {17, 20, 23, 28};
+        if (step == 0)
+            return 0;
+        if (step <= 10)
+            return step + 5;
+        if (step <= 14)
+            return STEPS_11_TO_14[step - 11];
+        if (step <= 29)
+            return 31 + 3 * (step - 15);
+        return micTable(step);
+    };
+    struct
+    {
+        const char *name;
+        int code;
+        int dbModeEntry;
+        void (CAudioData::*set)(int);
+        std::function<int(int)> table;
+    } const masters[] = {
+        {"music", DEV_CH_MUSIC_L, 0, &CAudioData::SetMusicVolumeL, musicTable},
+        {"music, second", DEV_CH_MUSIC_R, 1, &CAudioData::SetMusicVolumeR, musicTable},
+        {"microphone 1", DEV_CH_MIC1, 2, &CAudioData::SetMic1Volume, micTable},
+        {"microphone 2", DEV_CH_MIC2, 3, &CAudioData::SetMic2Volume, micTable},
+        {"effect", DEV_CH_EFFECT, 4, &CAudioData::SetEffectVolume, micTable},
+        {"direct", DEV_CH_DIRECT, 5, &CAudioData::SetDirectVolume, micTable},
+    };
+    for (const auto &master : masters) {
+        SCOPED_TRACE(master.name);
+        std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 0);
+        for (int step = -2; step <= 66; ++step) {
+            (m_data.get()->*master.set)(step);
+            const std::unique_ptr<CSendData> frame(m_data->BuildMasterVolumeFrame(master.code));
+            ASSERT_NE(frame, nullptr);
+            const std::uint8_t *b = frame->GetData();
+            const int expected = master.table(std::clamp(step, 0, 64));
+            EXPECT_EQ(std::vector<int>({b[4], b[5], b[6], b[7], b[8], b[9]}),
+                      std::vector<int>({master.code, 1, 0, 0, expected, 0}))
+                << "step " << step;
+        }
+        for (const int level : {0, 900, 1000}) {
+            (m_data.get()->*master.set)(level);
+            // Another master's mode entry must not switch this one.
+            std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 1);
+            g_volumeDbMode[master.dbModeEntry] = 0;
+            const std::unique_ptr<CSendData> stepFrame(m_data->BuildMasterVolumeFrame(master.code));
+            EXPECT_EQ(stepFrame->GetData()[7], 0) << "level " << level;
+            g_volumeDbMode[master.dbModeEntry] = 1;
+            const std::unique_ptr<CSendData> dbFrame(m_data->BuildMasterVolumeFrame(master.code));
+            const std::uint8_t *b = dbFrame->GetData();
+            EXPECT_EQ(b[7], 1) << "level " << level;
+            EXPECT_EQ(b[8] | b[9] << 8, level + 1100) << "level " << level;
+        }
+    }
+}
+
 TEST_F(FrameBuilders, OutOfRangeChannelsAndBandsBuildNothing)
 {
     const std::function<CSendData *(CAudioData &)> builders[] = {
@@ -663,6 +739,179 @@ TEST_F(FrameBuilders, FrameCarriesTheValuesOfTheMomentItWasBuilt)
     const std::unique_ptr<CSendData> second(m_data->BuildEchoVolumeFrame());
     EXPECT_EQ(Hex(*first), "A5 13 F1 06 05 00 50 00 50 00 00 00 00 00 00 00 00 00 AF");
     EXPECT_NE(Hex(*first), Hex(*second));
+}
+
+// The frames the tool sends among the golden vectors that the simulator's author wrote on his
+// own: "request_*" and "write_*" lines, bytes normalised to upper-case pairs.
+std::map<std::string, std::string> SentFrameVectors()
+{
+    std::map<std::string, std::string> vectors;
+    std::ifstream file(std::string(LUMO_FIXTURES_DIR) + "/protocol_vectors.txt");
+    EXPECT_TRUE(file.is_open()) << "protocol_vectors.txt missing";
+    std::string line;
+    while (std::getline(file, line)) {
+        const auto colon = line.find(':');
+        if (line.empty() || line[0] == '#' || colon == std::string::npos)
+            continue;
+        const std::string name = line.substr(0, colon);
+        if (name.rfind("request_", 0) != 0 && name.rfind("write_", 0) != 0)
+            continue;
+        std::istringstream bytes(line.substr(colon + 1));
+        std::string text;
+        for (std::string pair; bytes >> pair;) {
+            std::transform(pair.begin(), pair.end(), pair.begin(),
+                           [](unsigned char c) { return char(std::toupper(c)); });
+            text += text.empty() ? pair : " " + pair;
+        }
+        vectors[name] = text;
+    }
+    return vectors;
+}
+
+TEST_F(FrameBuilders, EverySentFrameOfTheGoldenVectorsComesFromABuilder)
+{
+    struct SVectorCase
+    {
+        const char *vector;
+        std::function<void(CAudioData &)> setUp;
+        std::function<CSendData *(CAudioData &)> build;
+    };
+    const SVectorCase cases[] = {
+        {"request_poll", NOTHING, [](CAudioData &d) { return d.BuildPollFrame(); }},
+        {"request_usage", NOTHING, [](CAudioData &d) { return d.BuildQueryUsageFrame(); }},
+        {"request_factory", NOTHING, [](CAudioData &d) { return d.BuildLoadSceneFrame(0); }},
+        {"request_load_scene_1", NOTHING, [](CAudioData &d) { return d.BuildLoadSceneFrame(1); }},
+        {"request_load_scene_16", NOTHING, [](CAudioData &d) { return d.BuildLoadSceneFrame(16); }},
+        {"request_save_scene_3", NOTHING, [](CAudioData &d) { return d.BuildSaveSceneFrame(3); }},
+        {"request_volume_limits", NOTHING,
+         [](CAudioData &d) { return d.BuildQueryVolumeLimitFrame(); }},
+        {"request_mcu_version", NOTHING,
+         [](CAudioData &d) { return d.BuildMcuQueryFrame(MCU_VERSION); }},
+        {"request_write_d2", NOTHING, [](CAudioData &d) { return d.BuildD2Frame(); }},
+        {"request_write_d3", NOTHING, [](CAudioData &d) { return d.BuildD3Frame(); }},
+        {"request_read_vbass", NOTHING, [](CAudioData &d) { return d.BuildReadVBassFrame(); }},
+        {"request_read_music_master", NOTHING,
+         [](CAudioData &d) { return d.BuildReadMasterVolumeFrame(DEV_CH_MUSIC_L); }},
+        {"request_read_output_mix", NOTHING,
+         [](CAudioData &d) { return d.BuildReadOutputMixFrame(); }},
+        {"request_read_main_out_drc", NOTHING,
+         [](CAudioData &d) { return d.BuildReadOutputDrcFrame(DEV_CH_OUT_L); }},
+        {"write_mic1_band0",
+         [](CAudioData &d) { SetBand(*In(d, 2).GetBand(0), 1, FILTER_PEQ, 1000, 240, 10); },
+         [](CAudioData &d) { return d.BuildInputEqFrame(2, 0); }},
+        {"write_main_out_drc",
+         [](CAudioData &d) { SetOutputComp(Out(d, 0), 1, 10, 100, -20, 1, 0); },
+         [](CAudioData &d) { return d.BuildOutputDrcFrame(0); }},
+        {"write_music_gate",
+         [](CAudioData &d) {
+             CAudioInData &ch = In(d, 0);
+             ch.SetGateOn(1);
+             ch.SetGateHold(200);
+             ch.SetGateAttack(10);
+             ch.SetGateRelease(20);
+             ch.SetGateStartLevel(-40);
+             ch.SetGateEndLevel(-40);
+         },
+         [](CAudioData &d) { return d.BuildNoiseGateFrame(0); }},
+        {"write_main_out_volume_0db",
+         [](CAudioData &d) {
+             Out(d, 0).SetMute(0);
+             Out(d, 0).SetVolume(900);
+         },
+         [](CAudioData &d) { return d.BuildOutputVolumeFrame(0); }},
+        {"write_otg_route_levels",
+         [](CAudioData &d) {
+             CAudioOutData &ch = Out(d, 3);
+             ch.SetRouteMic1(100);
+             ch.SetRouteMic2(100);
+             ch.SetRouteEffectL(50);
+             ch.SetRouteEffectR(50);
+             ch.SetRouteMusicL(0);
+             ch.SetRouteMusicR(0);
+         },
+         [](CAudioData &d) { return d.BuildOutputMixFrame(3); }},
+        {"write_echo_band0",
+         [](CAudioData &d) { SetBand(*d.GetEcho()->GetBand(0), 1, FILTER_PEQ, 400, 240, 10); },
+         [](CAudioData &d) { return d.BuildEchoEqFrame(0); }},
+        {"write_echo_band0_disabled",
+         [](CAudioData &d) { SetBand(*d.GetEcho()->GetBand(0), 0, FILTER_PEQ, 400, 240, 10); },
+         [](CAudioData &d) { return d.BuildEchoEqFrame(0); }},
+        {"write_reverb_high_pass_100", [](CAudioData &d) { d.GetReverb()->SetHpFreq(100); },
+         [](CAudioData &d) { return d.BuildReverbHighPassFrame(); }},
+        {"write_echo_low_pass_20000", [](CAudioData &d) { d.GetEcho()->SetLpFreq(20000); },
+         [](CAudioData &d) { return d.BuildEchoLowPassFrame(); }},
+        {"write_echo_volume_80", [](CAudioData &d) { d.GetEcho()->SetVolume(80); },
+         [](CAudioData &d) { return d.BuildEchoVolumeFrame(); }},
+        {"write_effect_params",
+         [](CAudioData &d) {
+             CAudioEchoData &echo = *d.GetEcho();
+             CAudioReverbData &reverb = *d.GetReverb();
+             echo.SetExtra(0);
+             reverb.SetDryWetRatio(0);
+             reverb.SetRoomSize(80);
+             reverb.SetWidth(100);
+             echo.SetDelay(50);
+             echo.SetDecay(75);
+             echo.SetDry(62);
+             echo.SetWet(13);
+             reverb.SetDry(76);
+             reverb.SetWet(79);
+             reverb.SetPreDelay(40);
+         },
+         [](CAudioData &d) { return d.BuildEffectParamsFrame(); }},
+        {"write_vbass",
+         [](CAudioData &d) {
+             d.SetVBassSwitch(1);
+             d.SetVBassLowPassFreq(100);
+             d.SetVBassHighPassFreq(150);
+             d.SetVBassIntensity(50);
+             d.SetVBassPreGain(-72);
+         },
+         [](CAudioData &d) { return d.BuildVBassFrame(); }},
+        {"write_fbc_mode2",
+         [](CAudioData &d) {
+             d.SetFbcMode(2);
+             g_sceneImage.header.ffs_gain = 100;
+             g_sceneImage.header.ffs_phase = 0;
+             g_fbcBaseFlag = 0;
+         },
+         [](CAudioData &d) { return d.BuildFbcFrame(); }},
+        {"write_fbc_mode2_base",
+         [](CAudioData &d) {
+             d.SetFbcMode(2);
+             g_sceneImage.header.ffs_gain = 100;
+             g_sceneImage.header.ffs_phase = 0;
+             g_fbcBaseFlag = 1;
+         },
+         [](CAudioData &d) { return d.BuildFbcFrame(); }},
+        {"write_music_master_step64", [](CAudioData &d) { d.SetMusicVolumeL(64); },
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MUSIC_L); }},
+        {"write_music_master_900",
+         [](CAudioData &d) {
+             d.SetMusicVolumeL(900);
+             g_volumeDbMode[0] = 1;
+         },
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MUSIC_L); }},
+        {"write_mic1_master_step40", [](CAudioData &d) { d.SetMic1Volume(40); },
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MIC1); }},
+    };
+
+    const std::map<std::string, std::string> vectors = SentFrameVectors();
+    std::set<std::string> covered;
+    for (const SVectorCase &c : cases) {
+        SCOPED_TRACE(c.vector);
+        Reset();
+        c.setUp(*m_data);
+        const std::unique_ptr<CSendData> frame(c.build(*m_data));
+        ASSERT_NE(frame, nullptr);
+        const auto vector = vectors.find(c.vector);
+        ASSERT_NE(vector, vectors.end()) << "no such vector in the fixture";
+        EXPECT_EQ(Hex(*frame), vector->second);
+        covered.insert(c.vector);
+    }
+    // A sent frame added to the fixture later needs its builder case here.
+    for (const auto &vector : vectors)
+        EXPECT_TRUE(covered.count(vector.first) != 0) << vector.first << " has no builder case";
 }
 
 const char *const READ_ALL[] = {
