@@ -1,7 +1,10 @@
 #include "model/audiodata.h"
 
+#include "model/audioechodata.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
+#include "model/audioreverbdata.h"
+#include "model/filter.h"
 #include "modelfixture.h"
 
 #include <gtest/gtest.h>
@@ -672,4 +675,44 @@ TEST_F(CAudioDataTest, WholeSceneCopyChangesNothingOutsideTheImage)
     EXPECT_EQ(g_outputDbMode[1], 0);
     EXPECT_EQ(g_outputDbMode[0], 1);
     EXPECT_EQ(g_savedEffectVolume, 33);
+}
+
+TEST_F(CAudioDataTest, WholeModelOperationsReachEveryChannelAndEffect)
+{
+    // Calls check on every channel and effect, with the channels' and the effects' expected
+    // EQ-enable flag: the effects' flag is the one kind the whole-model write leaves alone.
+    auto forEachOwner = [this](auto check, int channelEqFlag, int effectEqFlag) {
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            check(m_model->GetInData(i), channelEqFlag);
+            check(m_model->GetOutData(i), channelEqFlag);
+        }
+        check(m_model->GetEcho(), effectEqFlag);
+        check(m_model->GetReverb(), effectEqFlag);
+    };
+
+    m_model->GetEcho()->SetEqEnableChanged(7);
+    m_model->GetReverb()->SetEqEnableChanged(7);
+    for (int value : {1, 0}) {
+        SCOPED_TRACE(value);
+        m_model->SetAllChangedFlags(value);
+        forEachOwner(
+            [value](auto *owner, int eqFlag) {
+                EXPECT_EQ(owner->GetEqEnableChanged(), eqFlag);
+                for (int b = 0; b < owner->GetBandCount(); ++b)
+                    EXPECT_EQ(owner->GetBand(b)->GetGainChanged(), value) << "band " << b;
+            },
+            value, 7);
+        EXPECT_EQ(m_model->GetEcho()->GetDelayChanged(), value);
+        EXPECT_EQ(m_model->GetReverb()->GetRoomSizeChanged(), value);
+    }
+
+    // 0 dB lies 120 px down a 360 px plot (60 px down 180 px); the curve's row adds the 10 px
+    // top margin.
+    for (auto [height, base] : {std::pair{360, 130}, std::pair{180, 70}}) {
+        SCOPED_TRACE(height);
+        m_model->SetPlotRect(QRect(0, 0, 700, height));
+        forEachOwner([base = base](auto *owner, int) { EXPECT_EQ(owner->GetCurveBase(), base); }, 0,
+                     0);
+    }
 }
