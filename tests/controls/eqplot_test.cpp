@@ -548,6 +548,33 @@ TEST_F(EqPlotTest, CrossoverPicturesMoveOffTheEdgesUnlessSelected)
     }
 }
 
+TEST_F(EqPlotTest, SelectedLabelBobsAndTheHoveredOneStandsInForAnUnknownBand)
+{
+    auto whitePixels = [&](const QRect &r) {
+        const QImage image = Picture();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        return n;
+    };
+    CFilter *selected = MusicEq()->GetAt(3);
+    m_plot->SelectBand(3);
+    EXPECT_GT(whitePixels(selected->GetLabelRect()), 20);
+    // Every paint while the blink falls lifts the label's top by 2 px.
+    const int top = selected->GetLabelRect().top();
+    m_plot->SelectBand(3);
+    EXPECT_EQ(selected->GetLabelRect().top(), top - 2);
+
+    CFilter *hovered = MusicEq()->GetAt(5);
+    Hover(Centre(hovered));
+    m_plot->SelectBand(40);
+    const QRect box = hovered->GetLabelRect();
+    m_plot->SelectBand(40);
+    EXPECT_EQ(hovered->GetLabelRect(), box);
+    EXPECT_GT(whitePixels(box), 20);
+}
+
 TEST_F(EqPlotTest, BypassNoticeInTheModesColour)
 {
     struct Case
