@@ -3,7 +3,6 @@
 #include "globaldefinelib/conversions.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
-#include "platform/archive.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,29 +10,11 @@
 
 namespace {
 
-SOutChannelRecord &ImageRecord(int channel)
-{
-    return g_sceneImage.out[channel];
-}
-
 /// The output's volume unit: dB mode unless the processor reported percent. Idle channels
 /// 5..7 have no entry and keep the start value.
 bool OutputInDbMode(int channel)
 {
     return channel < 0 || channel >= OUTPUT_DB_MODE_COUNT || g_outputDbMode[channel] != 0;
-}
-
-/// Processor encoding of a compressor threshold in dB (-96..0 is 1070..110).
-int ThresholdToDevice(int threshold)
-{
-    return 110 - 10 * threshold;
-}
-
-/// Threshold in dB of a record value; a text preset holds the value without the 110.
-int ThresholdFromDevice(std::int32_t stored)
-{
-    const std::int64_t t = std::int64_t{stored} + (g_importingPreset ? 110 : 0);
-    return static_cast<int>(std::clamp<std::int64_t>(11 - t / 10, INT32_MIN, INT32_MAX));
 }
 
 /// Number of band records 1..N whose enables decide the channel's EQ enable. The main
@@ -54,11 +35,15 @@ int EqEnableRecords(int channel)
     }
 }
 
+/// Start values of an output's compressor; an input's are all 0.
+constexpr SCompressorDefaults OUTPUT_COMPRESSOR = {
+    .on = 1, .threshold = 85, .ratio = 1, .knee = 1, .attack = 1000, .release = 16};
+
 } // namespace
 
-void CAudioOutData::InitEq(int ownerKind, int channel, int bandCount, int allPeq)
+CAudioOutData::CAudioOutData()
+    : CAudioChannel(0x07DBAC, QStringLiteral("OUT1"), 5, OUTPUT_COMPRESSOR)
 {
-    m_eq.CreateBands(ownerKind, channel, bandCount, allPeq);
 }
 
 bool CAudioOutData::HasCrossovers() const
@@ -68,88 +53,49 @@ bool CAudioOutData::HasCrossovers() const
 
 void CAudioOutData::SetVolume(int v)
 {
-    StoreAndMirror(m_volume, m_volumeChanged, ImageRecord(m_channel).volume, v,
+    StoreAndMirror(m_volume, m_volumeChanged, ImageRecord().volume, v,
                    OutputInDbMode(m_channel) ? v + 1100 : v);
-}
-
-void CAudioOutData::SetMute(int v)
-{
-    StoreAndMirror(m_mute, m_muteChanged, ImageRecord(m_channel).mute, v, v ? 1 : 0);
-}
-
-void CAudioOutData::SetPhase(int v)
-{
-    StoreAndMirror(m_phase, m_phaseChanged, ImageRecord(m_channel).phase_param, v, v ? 180 : 0);
-    WriteSceneField(ImageRecord(m_channel).phase_switch, v ? 1 : 0);
 }
 
 void CAudioOutData::SetDelay(int v)
 {
-    StoreAndMirror(m_delay, m_delayChanged, ImageRecord(m_channel).delay_time, v, v);
-}
-
-void CAudioOutData::SetCompOn(int v)
-{
-    StoreAndMirror(m_compOn, m_compOnChanged, ImageRecord(m_channel).drc_switch, v, v);
-}
-
-void CAudioOutData::SetCompAttack(int v)
-{
-    StoreAndMirror(m_compAttack, m_compAttackChanged, ImageRecord(m_channel).drc_attack_time, v, v);
-}
-
-void CAudioOutData::SetCompRelease(int v)
-{
-    StoreAndMirror(m_compRelease, m_compReleaseChanged, ImageRecord(m_channel).drc_release_time, v,
-                   v);
-}
-
-void CAudioOutData::SetCompThreshold(int v)
-{
-    StoreAndMirror(m_compThreshold, m_compThresholdChanged, ImageRecord(m_channel).drc_threshold, v,
-                   ThresholdToDevice(v));
+    StoreAndMirror(m_delay, m_delayChanged, ImageRecord().delay_time, v, v);
 }
 
 void CAudioOutData::SetCompRatio(double ratio)
 {
-    StoreAndMirror(m_compRatio, m_compRatioChanged, ImageRecord(m_channel).drc_ratio,
-                   SaturatingTrunc(ratio), SaturatingTrunc(ratio * 10.0));
-}
-
-void CAudioOutData::SetCompKnee(int v)
-{
-    StoreAndMirror(m_compKnee, m_compKneeChanged, ImageRecord(m_channel).drc_knee, v, v);
+    StoreAndMirror(m_compRatio, m_compRatioChanged, ImageRecord().drc_ratio, SaturatingTrunc(ratio),
+                   SaturatingTrunc(ratio * 10.0));
 }
 
 void CAudioOutData::SetRouteMic1(int v)
 {
-    StoreAndMirror(m_routeMic1, m_routeMic1Changed, ImageRecord(m_channel).routel_dir_volume, v, v);
+    StoreAndMirror(m_routeMic1, m_routeMic1Changed, ImageRecord().routel_dir_volume, v, v);
 }
 
 void CAudioOutData::SetRouteMic2(int v)
 {
-    StoreAndMirror(m_routeMic2, m_routeMic2Changed, ImageRecord(m_channel).routel_dir2_volume, v,
-                   v);
+    StoreAndMirror(m_routeMic2, m_routeMic2Changed, ImageRecord().routel_dir2_volume, v, v);
 }
 
 void CAudioOutData::SetRouteEffectL(int v)
 {
-    StoreAndMirror(m_routeEffectL, m_routeEffectLChanged, ImageRecord(m_channel).effl_volume, v, v);
+    StoreAndMirror(m_routeEffectL, m_routeEffectLChanged, ImageRecord().effl_volume, v, v);
 }
 
 void CAudioOutData::SetRouteEffectR(int v)
 {
-    StoreAndMirror(m_routeEffectR, m_routeEffectRChanged, ImageRecord(m_channel).effr_volume, v, v);
+    StoreAndMirror(m_routeEffectR, m_routeEffectRChanged, ImageRecord().effr_volume, v, v);
 }
 
 void CAudioOutData::SetRouteMusicL(int v)
 {
-    StoreAndMirror(m_routeMusicL, m_routeMusicLChanged, ImageRecord(m_channel).musicl_volume, v, v);
+    StoreAndMirror(m_routeMusicL, m_routeMusicLChanged, ImageRecord().musicl_volume, v, v);
 }
 
 void CAudioOutData::SetRouteMusicR(int v)
 {
-    StoreAndMirror(m_routeMusicR, m_routeMusicRChanged, ImageRecord(m_channel).musicr_volume, v, v);
+    StoreAndMirror(m_routeMusicR, m_routeMusicRChanged, ImageRecord().musicr_volume, v, v);
 }
 
 void CAudioOutData::SetEqEnable(int v)
@@ -160,118 +106,29 @@ void CAudioOutData::SetEqEnable(int v)
         peqBands = m_eq.GetSize() - 2;
     else if (m_channel == OUT_CH_OTG_L || m_channel == OUT_CH_OTG_R)
         peqBands = m_eq.GetSize();
-    for (int b = 0; b < peqBands; ++b)
-        m_eq.GetAt(b)->SetEnable(v);
-    StoreAndMirror(m_eqEnable, m_eqEnableChanged, ImageRecord(m_channel).eq_enable, v, v);
-}
-
-void CAudioOutData::SetSpare(int v)
-{
-    StoreAndMirror(m_spare, m_spareChanged, ImageRecord(m_channel).spare, v, v);
+    StoreEqEnable(peqBands, v);
 }
 
 void CAudioOutData::SetSpare2(int v)
 {
     m_spare2 = v;
-    WriteSceneField(ImageRecord(m_channel).spare2, v);
+    WriteSceneField(ImageRecord().spare2, v);
 }
 
 void CAudioOutData::SetMixSource(int k, int v)
 {
-    StoreAndMirror(m_mixSource[k], m_mixSourceChanged[k], ImageRecord(m_channel).mix_source[k], v,
+    StoreAndMirror(m_mixSource[k], m_mixSourceChanged[k], ImageRecord().mix_source[k], v,
                    v ? 100 : 0);
-}
-
-void CAudioOutData::SetFreqLocked(int v)
-{
-    m_freqLocked = v;
-    m_freqLockedChanged = 1;
-    m_eq.SetFreqLockedAll(v);
-}
-
-void CAudioOutData::SetName(const QString &)
-{
-    m_nameChanged = 1;
-}
-
-int CAudioOutData::GetFreqLocked()
-{
-    if (m_eq.GetSize() > 0)
-        m_freqLocked = m_eq.GetAt(0)->GetFreqLocked();
-    return m_freqLocked;
 }
 
 void CAudioOutData::SetAllChangedFlags(int value)
 {
-    for (int *flag : {&m_nameChanged, &m_spareChanged, &m_muteChanged, &m_volumeChanged,
-                      &m_delayChanged, &m_phaseChanged})
-        *flag = value;
+    SetSharedChangedFlags(value);
+    m_delayChanged = value;
     std::fill(std::begin(m_mixSourceChanged), std::end(m_mixSourceChanged), value);
-    for (int *flag :
-         {&m_routeMic1Changed, &m_routeMic2Changed, &m_routeEffectLChanged, &m_routeEffectRChanged,
-          &m_routeMusicLChanged, &m_routeMusicRChanged, &m_compThresholdChanged,
-          &m_compRatioChanged, &m_compAttackChanged, &m_compReleaseChanged, &m_compOnChanged,
-          &m_compKneeChanged, &m_eqEnableChanged, &m_freqLockedChanged})
+    for (int *flag : {&m_routeMic1Changed, &m_routeMic2Changed, &m_routeEffectLChanged,
+                      &m_routeEffectRChanged, &m_routeMusicLChanged, &m_routeMusicRChanged})
         *flag = value;
-    for (int b = 0; b < m_eq.GetSize(); ++b)
-        m_eq.SetBandChangedFlags(value, b);
-}
-
-int CAudioOutData::GetCrossoverHpIndex() const
-{
-    GetCrossoverHp();
-    return m_eq.GetSize() - 2;
-}
-
-int CAudioOutData::GetCrossoverLpIndex() const
-{
-    GetCrossoverLp();
-    return m_eq.GetSize() - 1;
-}
-
-void CAudioOutData::SetBandDraggable(int draggable, int band)
-{
-    m_eq.GetAt(band)->SetDraggable(draggable);
-    m_eq.GetAt(band)->UpdateResponse();
-}
-
-int CAudioOutData::AreAllBandsEnabled() const
-{
-    int enable = 1;
-    for (int b = 0; b < m_eq.GetSize(); ++b) {
-        enable = m_eq.GetAt(b)->GetEnable();
-        if (enable == 0)
-            return 0;
-    }
-    return enable;
-}
-
-void CAudioOutData::SetPlotRect(const QRect &plot)
-{
-    m_plotHeight = plot.height();
-    m_plotWidth = plot.width();
-    LayoutChannelCurve(m_curve, m_plotWidth, m_plotHeight);
-    m_eq.SetPlotRect(plot);
-    UpdateCurve();
-}
-
-void CAudioOutData::UpdateCurveBase()
-{
-    m_curveBase = ChannelCurveBase(m_plotHeight);
-}
-
-void CAudioOutData::UpdateCurve()
-{
-    UpdateCurveBase();
-    m_eq.CalcSumCurve();
-    ShiftChannelCurve(m_curve, m_eq.GetCurve(), m_plotHeight);
-}
-
-void CAudioOutData::UpdateCurveForBand(int band)
-{
-    UpdateCurveBase();
-    m_eq.CalcBandCurve(band);
-    ShiftChannelCurve(m_curve, m_eq.GetCurve(), m_plotHeight);
 }
 
 void CAudioOutData::CopySettingsFrom(const CAudioOutData *other)
@@ -280,12 +137,7 @@ void CAudioOutData::CopySettingsFrom(const CAudioOutData *other)
     m_volume = other->m_volume;
     m_mute = other->m_mute;
     m_delay = other->m_delay;
-    m_compThreshold = other->m_compThreshold;
-    m_compRatio = other->m_compRatio;
-    m_compAttack = other->m_compAttack;
-    m_compRelease = other->m_compRelease;
-    m_compOn = other->m_compOn;
-    m_compKnee = other->m_compKnee;
+    CopyCompressorFrom(*other);
     m_routeMic1 = other->m_routeMic1;
     m_routeMic2 = other->m_routeMic2;
     m_routeEffectL = other->m_routeEffectL;
@@ -305,6 +157,7 @@ void CAudioOutData::CopyFrom(const CAudioOutData *other)
     m_phase = other->m_phase;
     std::copy(std::begin(other->m_mixSource), std::end(other->m_mixSource), m_mixSource);
     m_spare2 = other->m_spare2;
+    // The knee is left as it is.
     m_compThreshold = other->m_compThreshold;
     m_compRatio = other->m_compRatio;
     m_compAttack = other->m_compAttack;
@@ -326,12 +179,7 @@ void CAudioOutData::LoadFromScene(SSceneImage *scene)
         m_volume = r.volume;
     m_mute = r.mute;
     m_delay = r.delay_time;
-    m_compOn = r.drc_switch;
-    m_compAttack = r.drc_attack_time;
-    m_compRelease = r.drc_release_time;
-    m_compThreshold = ThresholdFromDevice(r.drc_threshold);
-    m_compRatio = r.drc_ratio / 10;
-    m_compKnee = r.drc_knee;
+    LoadCompressor(r);
     m_routeMic1 = r.routel_dir_volume;
     m_routeMic2 = r.routel_dir2_volume;
     m_routeEffectL = r.effl_volume;
@@ -373,17 +221,11 @@ void CAudioOutData::ExportToScene(SSceneImage *scene)
 
 void CAudioOutData::Serialize(CArchive &ar)
 {
-    int *const fields[] = {&m_mute,         &m_volume,        &m_delay,        &m_phase,
-                           &m_mixSource[0], &m_mixSource[1],  &m_mixSource[2], &m_mixSource[3],
-                           &m_mixSource[4], &m_mixSource[5],  &m_mixSource[6], &m_mixSource[7],
-                           &m_spare2,       &m_compThreshold, &m_compRatio,    &m_compAttack,
-                           &m_compRelease,  &m_compOn,        &m_eqEnable,     &m_freqLocked,
-                           &m_channel};
-    for (int *field : fields) {
-        if (ar.IsStoring())
-            ar << static_cast<std::int32_t>(*field);
-        else
-            ar >> *field;
-    }
+    SerializeFields(ar, {&m_mute,         &m_volume,        &m_delay,        &m_phase,
+                         &m_mixSource[0], &m_mixSource[1],  &m_mixSource[2], &m_mixSource[3],
+                         &m_mixSource[4], &m_mixSource[5],  &m_mixSource[6], &m_mixSource[7],
+                         &m_spare2,       &m_compThreshold, &m_compRatio,    &m_compAttack,
+                         &m_compRelease,  &m_compOn,        &m_eqEnable,     &m_freqLocked,
+                         &m_channel});
     m_eq.Serialize(ar);
 }

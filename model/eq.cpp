@@ -293,21 +293,6 @@ void LayoutChannelCurve(CurvePoints &curve, int width, int height)
                            static_cast<float>(height / 2));
 }
 
-int ChannelCurveBase(int height)
-{
-    return SaturatingTrunc(DbToPlotY(0.0, height) + static_cast<float>(PLOT_MARGIN_Y));
-}
-
-void ShiftChannelCurve(CurvePoints &curve, const CurvePoints &eqCurve, int height)
-{
-    const float y0 = DbToPlotY(0.0, height) + static_cast<float>(PLOT_MARGIN_Y);
-    const int base = SaturatingTrunc(y0);
-    for (int i = 0; i < g_freqGridCount; ++i) {
-        const float raised = static_cast<float>(base) + static_cast<float>(eqCurve[i].y());
-        curve[i].setY(static_cast<float>(static_cast<double>(raised) - static_cast<double>(y0)));
-    }
-}
-
 int DeriveEqEnable(const SEqBandRecord *bands, int first, int last)
 {
     int enable = 0;
@@ -317,15 +302,6 @@ int DeriveEqEnable(const SEqBandRecord *bands, int first, int last)
             break;
     }
     return enable;
-}
-
-void LoadEffectEq(CEQ &eq, const SEqBandRecord *bands)
-{
-    const int peqCount = eq.GetSize() - 2;
-    for (int i = 0; i < peqCount; ++i)
-        eq.LoadBand(bands[i + 1], i);
-    eq.LoadEffectHpFreq(bands[0]);
-    eq.LoadEffectLpFreq(bands[EFFECT_BAND_RECORDS - 1]);
 }
 
 void StoreAndMirror(int &member, int &changed, std::int32_t &field, int value, int deviceValue)

@@ -83,23 +83,12 @@ private:
     int m_ownerKind = 0;
 };
 
-// The plotted curve of a channel or effect: the summed curve of its band list, shifted so that
-// 0 dB lies exactly on an integer pixel row. Shared by the input, output, echo and reverb.
-
 /// Sets the x of every point for a plot of the given width and the y to half its height.
 void LayoutChannelCurve(CurvePoints &curve, int width, int height);
-/// Row of 0 dB (+10 px margin) truncated to an integer.
-int ChannelCurveBase(int height);
-/// y of each point = base + (y of the list's point) - the unrounded 0 dB row.
-void ShiftChannelCurve(CurvePoints &curve, const CurvePoints &eqCurve, int height);
 
 /// EQ enable of a channel from the enables of band records first..last: reading stops at the
 /// first 1, so the result is 1 when any of them holds 1, else the enable of the last one.
 int DeriveEqEnable(const SEqBandRecord *bands, int first, int last);
-
-/// Loads the five filters of an effect EQ from its five band records: records 1..3 are the PEQ
-/// bands, record 0 the high-pass and record 4 the low-pass frequency.
-void LoadEffectEq(CEQ &eq, const SEqBandRecord *bands);
 
 /// The common setter of the channel and effect classes: stores the value, raises its flag
 /// and mirrors the device value into the image field under the image lock.

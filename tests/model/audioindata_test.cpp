@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -298,13 +299,14 @@ TEST_F(AudioInDataTest, SettersAndImportAgreeOnEveryEncoding)
 
     loaded->LoadFromScene(&g_sceneImage);
     using Getter = int (CAudioInData::*)() const;
-    for (Getter get :
-         {&CAudioInData::GetCompOn, &CAudioInData::GetCompThreshold, &CAudioInData::GetCompRatio,
-          &CAudioInData::GetCompKnee, &CAudioInData::GetCompAttack, &CAudioInData::GetCompRelease,
-          &CAudioInData::GetGateOn, &CAudioInData::GetGateStartLevel,
-          &CAudioInData::GetGateEndLevel, &CAudioInData::GetGateHold, &CAudioInData::GetGateAttack,
-          &CAudioInData::GetGateRelease, &CAudioInData::GetEffectVolume,
-          &CAudioInData::GetDirectVolume, &CAudioInData::GetPhase, &CAudioInData::GetVolume})
+    for (Getter get : std::initializer_list<Getter>{
+             &CAudioInData::GetCompOn, &CAudioInData::GetCompThreshold, &CAudioInData::GetCompRatio,
+             &CAudioInData::GetCompKnee, &CAudioInData::GetCompAttack,
+             &CAudioInData::GetCompRelease, &CAudioInData::GetGateOn,
+             &CAudioInData::GetGateStartLevel, &CAudioInData::GetGateEndLevel,
+             &CAudioInData::GetGateHold, &CAudioInData::GetGateAttack,
+             &CAudioInData::GetGateRelease, &CAudioInData::GetEffectVolume,
+             &CAudioInData::GetDirectVolume, &CAudioInData::GetPhase, &CAudioInData::GetVolume})
         EXPECT_EQ(((*loaded).*get)(), ((*source).*get)());
     EXPECT_EQ(loaded->GetBand(4)->GetGainIndex(), 300);
 }

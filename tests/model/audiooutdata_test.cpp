@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -378,12 +379,12 @@ TEST_F(AudioOutDataTest, SettersAndImportAgreeOnEveryEncoding)
 
     loaded->LoadFromScene(&g_sceneImage);
     using Getter = int (CAudioOutData::*)() const;
-    for (Getter get :
-         {&CAudioOutData::GetVolume, &CAudioOutData::GetPhase, &CAudioOutData::GetDelay,
-          &CAudioOutData::GetCompOn, &CAudioOutData::GetCompThreshold, &CAudioOutData::GetCompRatio,
-          &CAudioOutData::GetCompKnee, &CAudioOutData::GetCompAttack,
-          &CAudioOutData::GetCompRelease, &CAudioOutData::GetRouteMic1,
-          &CAudioOutData::GetRouteMusicL})
+    for (Getter get : std::initializer_list<Getter>{
+             &CAudioOutData::GetVolume, &CAudioOutData::GetPhase, &CAudioOutData::GetDelay,
+             &CAudioOutData::GetCompOn, &CAudioOutData::GetCompThreshold,
+             &CAudioOutData::GetCompRatio, &CAudioOutData::GetCompKnee,
+             &CAudioOutData::GetCompAttack, &CAudioOutData::GetCompRelease,
+             &CAudioOutData::GetRouteMic1, &CAudioOutData::GetRouteMusicL})
         EXPECT_EQ(((*loaded).*get)(), ((*source).*get)());
     EXPECT_EQ(loaded->GetCrossoverLp()->GetXoverFreq(), 150);
     EXPECT_EQ(loaded->GetBand(1)->GetQIndex(), 25);
