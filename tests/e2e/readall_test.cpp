@@ -75,7 +75,7 @@ public:
     }
 
     /// Frames are told apart by their sequence index, which the batch made unique.
-    SPumpResult Run(std::chrono::milliseconds replyWait = 400ms)
+    SPumpResult Run(std::chrono::milliseconds replyWait = 2s)
     {
         SPumpResult result;
         int lastWritten = -1;

@@ -314,18 +314,21 @@ TEST_F(SerialPortTest, WriteThatCannotDrainTimesOutAsAFailure)
         ::open(m_pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(filler, 0);
     OpenConfigured();
-    // Smaller and smaller blocks until not even one byte fits, again after the kernel has
-    // moved what it could on to the master side.
+    // Smaller and smaller blocks until not even one byte fits, and again until the master's
+    // input buffer is full: until then the kernel keeps moving bytes on and making room.
     std::vector<std::uint8_t> block(4096, 0x55);
     bool full = false;
-    for (int round = 0; round < 100 && !full; ++round) {
+    for (int round = 0; round < 500 && !full; ++round) {
         std::size_t size = block.size();
         for (int i = 0; i < 100000 && size > 0; ++i) {
             if (::write(filler, block.data(), size) < 0 && errno == EAGAIN)
                 size /= 2;
         }
-        ::usleep(20000);
-        full = ::write(filler, block.data(), 1) < 0 && errno == EAGAIN;
+        int waiting = 0;
+        ::ioctl(m_pty.Master(), FIONREAD, &waiting);
+        full = waiting >= 4095 && ::write(filler, block.data(), 1) < 0 && errno == EAGAIN;
+        if (!full)
+            ::usleep(10000);
     }
     ::close(filler);
     ASSERT_TRUE(full);
