@@ -416,6 +416,23 @@ TEST_F(EqPlotTest, DragEndsWhenTheWindowLosesActivation)
     EXPECT_EQ(band->GetDragging(), 0);
 }
 
+TEST_F(EqPlotTest, SwitchingChannelsMidDragEndsTheDrag)
+{
+    CFilter *band = MusicEq()->GetAt(5);
+    DragBy(band, QPoint(20, 0));
+    m_plot->SelectInputChannel(IN_CH_MUSIC_L);
+    m_plot->SelectBand(0);
+    Release(Centre(band));
+    EXPECT_EQ(band->GetDragging(), 0);
+
+    // Hovered again later, the band must not follow a pointer with no button held.
+    const int freq = band->GetFreq();
+    Hover(Centre(band));
+    Hover(Centre(band) + QPoint(3, 4));
+    EXPECT_EQ(band->GetFreq(), freq);
+    EXPECT_EQ(band->GetGainIndex(), 240);
+}
+
 TEST_F(EqPlotTest, CrossoversDragSidewaysAndReportTheirIndex)
 {
     ShowOutput(OUT_CH_MAIN_L);
