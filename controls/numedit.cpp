@@ -229,7 +229,9 @@ CNumEdit::CNumEdit(QWidget *parent)
 int CNumEdit::GetValue()
 {
     if (m_edited) {
-        ParseText();
+        // After a commit the text is the display of the committed value: keep that value.
+        if (m_textTyped)
+            ParseText();
         m_edited = 0;
     }
     return m_value;
@@ -401,6 +403,7 @@ bool CNumEdit::UpdateText()
     if (rule == nullptr || rule->show == Show::None)
         return true;
     setText(DisplayText());
+    m_textTyped = false;
     return true;
 }
 
@@ -544,6 +547,8 @@ bool CNumEdit::StoreClamping(double x)
             m_value = m_min;
         else
             StoreQuotient(x / INCH_PER_MS, m_scale);
+        // Within the 50 ms span but beyond a shorter range: a delay the range refuses.
+        Clamp();
         return true;
     case NUMEDIT_TYPE_DELAY_CM:
         if (x > DELAY_MAX_CM)
@@ -685,9 +690,10 @@ void CNumEdit::OnKillFocus()
     const TypeRule *rule = FindRule(m_type);
     if (rule == nullptr || rule->apply == Apply::None)
         return;
-    // A text nobody edited is the display of the value already held: storing its reading
-    // again could only lose a step to rounding (0.3 / 0.1 is 2.999...).
-    if (m_edited)
+    // A text nobody typed is the display of the value already held: storing its reading
+    // again could only lose a step to rounding (0.3 / 0.1 is 2.999...) or, where the display
+    // and the reading scale differently, move the value.
+    if (m_edited && m_textTyped)
         ApplyRule(ParseLeadingNumber(text()));
     const bool always = m_type == NUMEDIT_TYPE_DELAY_MS || m_type == NUMEDIT_TYPE_DELAY_INCH
                         || m_type == NUMEDIT_TYPE_DELAY_CM;
@@ -807,6 +813,7 @@ void CNumEdit::ApplySpecial(double x)
 void CNumEdit::OnEnChange()
 {
     m_edited = 1;
+    m_textTyped = true;
     InvalidateFrame();
 }
 

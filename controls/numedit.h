@@ -201,6 +201,10 @@ private:
     QString m_extraText;
     QString m_minText;
     int m_edited = 0;
+    // The text is what the user typed rather than the display of m_value. A display read
+    // back is not always the value shown (code 122 shows raw x scale and reads x x scale),
+    // so only typed text is ever turned into a value.
+    bool m_textTyped = false;
     std::array<double, NUMEDIT_TABLE_SIZE> m_valueTable{};
     int m_decimals = 0;
 };

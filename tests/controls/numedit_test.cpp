@@ -232,6 +232,7 @@ TEST_F(NumEditTest, FocusLossCommitsTypedTextByTheCodeRule)
         {delayCm, 100, "-1", 10, "34.000", true},
         // 49 ms fits the 50 ms span but not a range that ends at 40 ms: clamped.
         {{NUMEDIT_TYPE_DELAY_MS, 0.1, 0.0, 0, 400}, 100, "49", 400, "40.000", true},
+        {{NUMEDIT_TYPE_DELAY_INCH, 0.1, 0.0, 0, 100}, 50, "300", 100, "133.858", true},
         // One row per commit family: N, B, S, K, D, I and the special 102, 122 and 167.
         {{NUMEDIT_TYPE_INT_112, 1.0, 0.0, 0, 100}, 0, "7.5", 8, "8", true},
         {{NUMEDIT_TYPE_INT_112, 1.0, 0.0, 0, 100}, 0, "150", 100, "100", true},
@@ -249,6 +250,12 @@ TEST_F(NumEditTest, FocusLossCommitsTypedTextByTheCodeRule)
         // which only code 163 rounds to.
         {{NUMEDIT_TYPE_FIXED1_130, 0.1, 0.0, 0, 100}, 0, "0.245", 2, "0.2", true},
         {{NUMEDIT_TYPE_FIXED1_163, 0.1, 0.0, 0, 100}, 0, "0.245", 3, "0.3", true},
+        // The shown text does not always read back as the committed value (2 x 100 shows
+        // 200, which code 122 would read as 400; 0.3 / 0.1 is 2.999...): a read after the
+        // commit gives what the commit stored.
+        {{NUMEDIT_TYPE_SCALED_INT_117, 2.5, 0.0, 0, 100}, 0, "3.95", 4, "10", true},
+        {{NUMEDIT_TYPE_SCALED_INT_122, 2.0, 0.0, 0, 100}, 0, "50", 100, "200", true},
+        {{NUMEDIT_TYPE_FIXED1_135, 0.1, 0.0, 0, 100}, 0, "0.35", 3, "0.3", true},
         {ratio, 5, "3", 5, "3", false},
         {{NUMEDIT_TYPE_BLANK, 1.0, 0.0, 0, 10}, 5, "3", 5, "3", false},
         // A scale of 0 converts nothing: the value stays.
@@ -303,6 +310,25 @@ TEST_F(NumEditTest, FocusLossWithoutTypingKeepsValueAndTellsNobody)
     }
 }
 
+TEST_F(NumEditTest, UnreadCommitStaysThroughLaterFocusLosses)
+{
+    // The parent never reads the value, so every focus loss commits and notifies again;
+    // the shown 200 is no new typing and must not become 400.
+    Configure({NUMEDIT_TYPE_SCALED_INT_122, 2.0, 0.0, 0, 100}, 0);
+    Type("50");
+    Tab();
+    for (int round = 0; round < 2; ++round) {
+        edit->setFocus();
+        Tab();
+    }
+    EXPECT_EQ(Notifications(), 3);
+    EXPECT_EQ(edit->text(), "200");
+    EXPECT_EQ(edit->GetValue(), 100);
+    // Typing again is read again.
+    Type("30");
+    EXPECT_EQ(edit->GetValue(), 60);
+}
+
 TEST_F(NumEditTest, DelayCodesTellTheParentOnEveryFocusLoss)
 {
     for (int code : {NUMEDIT_TYPE_DELAY_MS, NUMEDIT_TYPE_DELAY_INCH, NUMEDIT_TYPE_DELAY_CM}) {
@@ -351,6 +377,7 @@ TEST_F(NumEditTest, GetValueParsesUncommittedTextSilently)
         {{NUMEDIT_TYPE_DELAY_MS, 0.1, 0.0, 10, 500}, 100, "60", 500},
         {{NUMEDIT_TYPE_DELAY_MS, 0.1, 0.0, 10, 500}, 100, "-1", 10},
         {delayCm, 100, "-1", 10},
+        {{NUMEDIT_TYPE_DELAY_INCH, 0.1, 0.0, 0, 100}, 50, "300", 100},
         {{NUMEDIT_TYPE_SCALED_INT_122, 2.0, 0.0, 0, 100}, 0, "50", 100},
         {{NUMEDIT_TYPE_HUNDREDTHS, 1.0, 0.0, 0, 1000}, 0, "1.234", 123},
         {{NUMEDIT_TYPE_FIXED4_145, 1.0, 0.0, 0, 100}, 0, "3.31", 10},
