@@ -9,6 +9,8 @@
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 int g_musicLinkGroup[2] = {0, 0};
@@ -51,8 +53,10 @@ int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
 /// The model's value of a master from the processor's value.
 int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
 {
+    // A text preset may put any int into the field: subtract without overflowing.
     if (g_volumeDbMode[dbModeEntry] != 0)
-        return device - DB_LEVEL_OFFSET;
+        return static_cast<int>(std::max<std::int64_t>(std::int64_t{device} - DB_LEVEL_OFFSET,
+                                                       std::numeric_limits<int>::min()));
     return toStep(device);
 }
 
@@ -365,7 +369,8 @@ void CAudioData::LoadFromScene(SSceneImage *scene)
     m_vbassLowPassFreq = cur.vbass_lowcutoff_freq;
     m_vbassHighPassFreq = cur.vbass_highcutoff_freq;
     m_vbassIntensity = cur.vbass_intensity;
-    m_vbassPreGain = std::clamp(cur.vbass_pregain - 100, -72, 18);
+    m_vbassPreGain =
+        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{cur.vbass_pregain} - 100, -72, 18));
     m_loudness = cur.loudness;
     m_bassEnhance = cur.bass_enhance;
 

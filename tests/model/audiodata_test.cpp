@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -426,12 +427,24 @@ TEST_F(CAudioDataTest, DbModeMasterLoadsLevelAndKeepsTheField)
 
 TEST_F(CAudioDataTest, PreGainIsLimitedOnLoad)
 {
-    for (auto [field, db] : {std::pair{0, -72}, std::pair{200, 18}, std::pair{90, -10}}) {
+    // The int extremes come from a text preset; loading them must not overflow.
+    for (auto [field, db] : {std::pair{0, -72}, std::pair{200, 18}, std::pair{90, -10},
+                             std::pair{INT_MIN, -72}, std::pair{INT_MAX, 18}}) {
         SCOPED_TRACE(field);
         g_sceneImage.header.vbass_pregain = field;
         m_model->LoadFromScene(&g_sceneImage);
         EXPECT_EQ(m_model->GetVBassPreGain(), db);
     }
+}
+
+TEST_F(CAudioDataTest, DbModeMasterAtTheIntExtremes)
+{
+    std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 1);
+    g_sceneImage.header.music_volume = INT_MIN;
+    g_sceneImage.header.eff_volume = INT_MAX;
+    m_model->LoadFromScene(&g_sceneImage);
+    EXPECT_EQ(m_model->GetMusicVolumeL(), INT_MIN);
+    EXPECT_EQ(m_model->GetEffectVolume(), INT_MAX - 1100);
 }
 
 TEST_F(CAudioDataTest, SlotLoadTakesDeviceOnlyValuesFromTheCurrentImage)
