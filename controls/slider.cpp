@@ -4,6 +4,7 @@
 #include "res/resources.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
@@ -173,6 +174,41 @@ void Slider::OnPaint()
         update(thumbRect);
         m_lastThumbRect = thumbRect;
     }
+}
+
+void Slider::keyPressEvent(QKeyEvent *event)
+{
+    // A trackbar steps the same way in both orientations: Left, Up and Page Up toward the
+    // minimum, Right, Down and Page Down toward the maximum. Qt would raise a horizontal
+    // slider on Up and Page Up, and a vertical one with its minimum at the top on Left.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepSub;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_Home:
+        action = SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMaximum;
+        break;
+    default:
+        QSlider::keyPressEvent(event);
+        return;
+    }
+    triggerAction(action);
+    event->accept();
 }
 
 void Slider::paintEvent(QPaintEvent *)

@@ -27,6 +27,7 @@ public:
     void OnPaint();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // Rows where column x is black: each tick line crosses the column between the label text
@@ -97,6 +99,34 @@ TEST(SliderTest, VerticalMinimumIsAtTheTopAndProgrammaticMovesAreSilent)
     eq.slider.setValue(0);
     QTest::keyClick(&eq.slider, Qt::Key_Up);
     EXPECT_LT(eq.slider.value(), 0);
+}
+
+TEST(SliderTest, KeysStepTowardTheMinimumOrMaximumInBothOrientations)
+{
+    struct Case
+    {
+        Qt::Key key;
+        int expected; // from 50, single step 1, page step 10
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, 49}, {Qt::Key_Up, 49},       {Qt::Key_PageUp, 40}, {Qt::Key_Right, 51},
+        {Qt::Key_Down, 51}, {Qt::Key_PageDown, 60}, {Qt::Key_Home, 0},    {Qt::Key_End, 100},
+    };
+    for (Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        Slider slider(orientation);
+        slider.setRange(0, 100);
+        slider.setPageStep(10);
+        int actions = 0;
+        QObject::connect(&slider, &QSlider::actionTriggered, [&actions] { ++actions; });
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::to_string(orientation) + " key " + std::to_string(c.key));
+            slider.setValue(50);
+            actions = 0;
+            QTest::keyClick(&slider, c.key);
+            EXPECT_EQ(slider.value(), c.expected);
+            EXPECT_EQ(actions, 1);
+        }
+    }
 }
 
 } // namespace
