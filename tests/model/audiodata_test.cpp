@@ -729,3 +729,23 @@ TEST_F(CAudioDataTest, WholeModelOperationsReachEveryChannelAndEffect)
                      0);
     }
 }
+
+TEST_F(CAudioDataTest, ExportReachesEveryChannelAndEffect)
+{
+    // Marks in the model that only the export can carry into a zero scene.
+    m_model->GetOutData(7)->GetBand(4)->SetFreq(4321);
+    m_model->GetEcho()->GetBand(4)->SetFreq(12345);
+    m_model->GetReverb()->GetBand(0)->SetFreq(333);
+    m_model->GetInData(3)->GetBand(14)->SetFreq(777);
+    SSceneImage scene{};
+    m_model->ExportToScene(&scene);
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(scene.in[n].eq_enable, 1);
+        EXPECT_EQ(scene.out[n].eq_enable, 1);
+    }
+    EXPECT_EQ(scene.in[3].bands[14].freq, 777);
+    EXPECT_EQ(scene.out[7].bands[4].freq, 4321);
+    EXPECT_EQ(scene.echo.bands[4].freq, 12345);
+    EXPECT_EQ(scene.reverb.bands[0].freq, 333);
+}
