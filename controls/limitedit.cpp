@@ -21,11 +21,19 @@ bool LimitEdit::IsGb2312Byte(unsigned char b)
 void LimitEdit::keyPressEvent(QKeyEvent *event)
 {
     // Only typed characters are filtered: keys without text (Delete, arrows, Home, End)
-    // pass, and so do Enter and Backspace; Ctrl+C, Ctrl+V and Ctrl+X arrive as control
-    // characters and are dropped like any other.
+    // pass, and so do Enter and Backspace. Ctrl with a letter types a control character
+    // (Ctrl+C is 3), which is dropped like any other, so copy, paste and cut by keyboard do
+    // nothing; some platforms report the plain letter as the text, so the character is
+    // taken from the key. Ctrl+Alt is AltGr and types what its text says.
     // Esc is the dialog's key, not a character for the box.
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int key = event->key();
     const QString text = event->text();
-    if (event->key() != Qt::Key_Escape && !text.isEmpty() && !OnChar(text.at(0).unicode())) {
+    char16_t ch = text.isEmpty() ? 0 : text.at(0).unicode();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A
+        && key <= Qt::Key_Z)
+        ch = char16_t(key - Qt::Key_A + 1);
+    if (key != Qt::Key_Escape && ch != 0 && !OnChar(ch)) {
         event->accept();
         return;
     }

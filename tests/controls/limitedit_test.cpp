@@ -48,6 +48,22 @@ TEST_F(LimitEditTest, EditingKeysWorkAndClipboardKeysDoNot)
     EXPECT_EQ(edit->text(), "zz");
 }
 
+TEST_F(LimitEditTest, ControlLettersAreControlCharactersEvenOnHexLetters)
+{
+    // Ctrl+C, Ctrl+X and Ctrl+A sit on hex letters; as characters they are 3, 24 and 1.
+    for (Qt::Key key : {Qt::Key_C, Qt::Key_X, Qt::Key_V, Qt::Key_A}) {
+        SCOPED_TRACE(key);
+        QApplication::clipboard()->setText("00");
+        edit->setText("1b");
+        edit->setCursorPosition(2);
+        QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(edit, key, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "1b");
+        EXPECT_EQ(edit->selectedText(), "b");
+        EXPECT_EQ(QApplication::clipboard()->text(), "00");
+    }
+}
+
 TEST(LimitEditBytesTest, Gb2312ByteRange)
 {
     struct Case
