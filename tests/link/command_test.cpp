@@ -302,6 +302,10 @@ TEST_F(CommandTest, ReassemblyFindsTheFrameInWhateverChunksItComes)
         {"two frames glued: the second goes with the first", {Join({good, other})}, 7},
         {"a damaged frame ends the chunk", {Join({Corrupt(other), good})}, 0},
         {"a reply of no known kind stays held", {Frame(0xF6, 0x0A, {0x11, 1, 2}), good}, 0},
+        // The checksum is tested before the kind: a damaged frame of any kind is let go.
+        {"a damaged reply of no known kind is dropped",
+         {Corrupt(Frame(0xF6, 0x0A, {0x11, 1, 2})), good},
+         7},
         {"nothing but the start of a frame", {{good.begin(), good.end() - 1}}, 0},
     };
     for (const auto &c : cases) {
@@ -624,6 +628,31 @@ TEST_F(CommandTest, LargestBulkIsRecognisedOnItsFirstChunkAndDecodedOnItsLast)
     EXPECT_EQ(g_sceneImage.out[0].bands[1].freq, 1);
     EXPECT_EQ(g_sceneImage.out[0].bands[32].freq, 32);
     EXPECT_EQ(m_command.GetQueueCount(), 0);
+}
+
+// A bulk reply's byte 1 says nothing, here a length that holds no frame: read as one before
+// byte 4 is there, it would end the "frame" at once or throw the reply away as junk.
+TEST_F(CommandTest, BulkIsToldFromASingleFrameOnlyOnceByteFourIsHeld)
+{
+    Bytes reply = Bulk(0x60, 4, 3, [](int r, std::uint8_t *rec) {
+        rec[7] = std::uint8_t(10 + r);
+        rec[8] = std::uint8_t(20 + r);
+    });
+    reply[1] = 4;
+    for (std::size_t split = 1; split <= 5; ++split) {
+        SCOPED_TRACE(split);
+        SetUp();
+        m_command.ClearQueue();
+        CSendData *head = Request(Frame(0xF5, 0x60, {4}), BT_CONNECT_DEVICE);
+        head->SetSendPending(0);
+        m_command.AddSendData(head);
+        Feed({reply.begin(), reply.begin() + std::ptrdiff_t(split)});
+        Feed({reply.begin() + std::ptrdiff_t(split), reply.end()});
+        EXPECT_EQ(g_sceneImage.in[2].mic_dir_volume, 10);
+        EXPECT_EQ(g_sceneImage.in[3].mic_eff_volume, 22);
+        EXPECT_EQ(m_command.GetQueueCount(), 0);
+        EXPECT_EQ(int(g_retryCount), 0);
+    }
 }
 
 TEST_F(CommandTest, BulkNeedsNeitherStartByteNorChecksum)
