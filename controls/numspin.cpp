@@ -5,6 +5,7 @@
 #include "globaldefinelib/freqgrid.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,8 +176,22 @@ void CNumSpin::OnLButtonUp()
     }
 }
 
+bool CNumSpin::EndLostHold()
+{
+    if (!m_buttonHeld || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return false;
+    if (m_autoRepeatTimer != 0) {
+        killTimer(m_autoRepeatTimer);
+        m_autoRepeatTimer = 0;
+    }
+    OnLButtonUp();
+    return true;
+}
+
 void CNumSpin::OnTimer(UINT id)
 {
+    if (id == NUMSPIN_TIMER_REPEAT && EndLostHold())
+        return;
     if (id != NUMSPIN_TIMER_REPEAT || !m_changePending)
         return;
     m_parent = parentWidget();
@@ -241,9 +256,10 @@ void CNumSpin::mouseReleaseEvent(QMouseEvent *event)
 
 void CNumSpin::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_autoRepeatTimer)
-        OnDeltaPos(m_heldDelta);
-    else
+    if (event->timerId() == m_autoRepeatTimer) {
+        if (!EndLostHold())
+            OnDeltaPos(m_heldDelta);
+    } else
         QWidget::timerEvent(event);
 }
 

@@ -53,6 +53,9 @@ protected:
 
 private:
     void StepOnTable(const double *table, int count, int (*findIndex)(double));
+    /// Ends a hold whose button came up where we never heard of it (a modal box took the
+    /// mouse): the release's notice is sent and the arrows stop repeating. True if so.
+    bool EndLostHold();
     int ArrowDelta(int y) const;
 
     CNumEdit *m_buddy = nullptr;

@@ -153,4 +153,25 @@ TEST_F(NumSpinTest, HeldArrowTellsOncePerTickAndOnRelease)
     EXPECT_TRUE(edit->hasFocus());
 }
 
+TEST_F(NumSpinTest, HeldArrowWhoseReleaseGoesElsewhereStops)
+{
+    SetUpBox(0, 360, 0.1, 24.0, NUMEDIT_TYPE_GAIN, 240);
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 3));
+    EXPECT_EQ(edit->text(), "0.1");
+    // A window in front takes the release, as a modal box does.
+    QWidget box;
+    box.resize(40, 40);
+    box.show();
+    QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    SendMessage(spin, WM_TIMER, NUMSPIN_TIMER_REPEAT, 0);
+    EXPECT_FALSE(IsTimerSet(spin, NUMSPIN_TIMER_REPEAT));
+    EXPECT_EQ(SpinNotifications(), 1);
+    EXPECT_EQ(edit->text(), "0.1");
+    // No longer held: a keyboard step tells the parent at once.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), "0.2");
+    EXPECT_EQ(SpinNotifications(), 2);
+}
+
 } // namespace
