@@ -4,6 +4,7 @@
 #include "res/resources.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -242,9 +243,17 @@ void CBitmapSlider::OnLButtonDown(QPoint point)
     update();
 }
 
+bool CBitmapSlider::EndLostDrag()
+{
+    if (!m_dragging || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return false;
+    OnLButtonUp();
+    return true;
+}
+
 void CBitmapSlider::OnMouseMove(QPoint point)
 {
-    if (!m_dragging || !m_enabled)
+    if (!m_dragging || !m_enabled || EndLostDrag())
         return;
     int centre = Along(point) - m_dragOffset;
     const int lowest =
@@ -311,6 +320,8 @@ void CBitmapSlider::OnMouseWheel(int delta)
 
 void CBitmapSlider::OnTimer(UINT id)
 {
+    if (id == BITMAPSLIDER_TIMER_MOVING && EndLostDrag())
+        return;
     if (id == BITMAPSLIDER_TIMER_MOVING && m_movedSinceNotice) {
         PostToParent(WM_BITMAPSLIDER_MOVING);
         m_movedSinceNotice = false;

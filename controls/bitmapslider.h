@@ -71,6 +71,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    /// Ends a drag whose button came up where we never heard of it (a modal box took the
+    /// mouse) as the release would; true if so.
+    bool EndLostDrag();
     /// The bitmap id, drawn through a mask of its transparent colour when transparent; a
     /// null pixmap when missing.
     static QPixmap LoadMasked(unsigned id, bool transparent, COLORREF transparentColor, int x,

@@ -78,6 +78,24 @@ TEST_F(BitmapSliderTest, DragPostsMovingOnTicksAndMovedOnRelease)
     EXPECT_FALSE(IsTimerSet(slider, BITMAPSLIDER_TIMER_MOVING));
 }
 
+TEST_F(BitmapSliderTest, DragWhoseReleaseGoesElsewhereEnds)
+{
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(48, 13));
+    EXPECT_EQ(slider->GetValue(), 49);
+    // A window in front takes the release, as a modal box does.
+    slider->releaseMouse();
+    QWidget box;
+    box.resize(40, 40);
+    box.show();
+    QTest::mouseRelease(&box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    SendMessage(slider, WM_TIMER, BITMAPSLIDER_TIMER_MOVING, 0);
+    EXPECT_FALSE(IsTimerSet(slider, BITMAPSLIDER_TIMER_MOVING));
+    EXPECT_EQ(Posted(WM_BITMAPSLIDER_MOVED).size(), 1u);
+    // A later move without the button no longer drags.
+    QTest::mouseMove(slider, QPoint(91, 13));
+    EXPECT_EQ(slider->GetValue(), 49);
+}
+
 TEST_F(BitmapSliderTest, KeysAndWheel)
 {
     slider->setFocus();
