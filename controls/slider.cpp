@@ -207,7 +207,11 @@ void Slider::keyPressEvent(QKeyEvent *event)
         QSlider::keyPressEvent(event);
         return;
     }
-    triggerAction(action);
+    // A trackbar already at the end it is sent toward neither moves nor tells its owner.
+    const bool towardMinimum =
+        action == SliderSingleStepSub || action == SliderPageStepSub || action == SliderToMinimum;
+    if (value() != (towardMinimum ? minimum() : maximum()))
+        triggerAction(action);
     event->accept();
 }
 

@@ -125,6 +125,13 @@ TEST(SliderTest, KeysStepTowardTheMinimumOrMaximumInBothOrientations)
             QTest::keyClick(&slider, c.key);
             EXPECT_EQ(slider.value(), c.expected);
             EXPECT_EQ(actions, 1);
+            // Pressed again at the end it went to, or sent past it, nothing happens.
+            const int end = c.expected < 50 ? 0 : 100;
+            slider.setValue(end);
+            actions = 0;
+            QTest::keyClick(&slider, c.key);
+            EXPECT_EQ(slider.value(), end);
+            EXPECT_EQ(actions, 0);
         }
     }
 }
