@@ -9,6 +9,8 @@
 #include <functional>
 #include <system_error>
 
+#include <string.h>
+
 std::atomic<std::uint32_t> g_probeReplySeen{0};
 
 int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomic<bool> &run)
@@ -21,6 +23,8 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
             command.ParseReceived(buffer, count);
         std::this_thread::sleep_for(std::chrono::milliseconds(READ_PAUSE_MS));
     }
+    // The last chunk may have carried the device password report.
+    explicit_bzero(buffer, sizeof buffer);
     return 0;
 }
 
