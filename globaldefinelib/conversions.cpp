@@ -265,7 +265,9 @@ double ParseLeadingNumber(QStringView text, bool *ok)
     const qsizetype size = text.size();
     auto isDigit = [&](qsizetype at) { return at < size && text[at] >= u'0' && text[at] <= u'9'; };
 
-    while (pos < size && (text[pos] == u' ' || (text[pos] >= u'\t' && text[pos] <= u'\r')))
+    // Like the wide C library, skip any Unicode white space: a Chinese input method types
+    // the full-width space U+3000.
+    while (pos < size && text[pos].isSpace())
         ++pos;
     bool negative = false;
     if (pos < size && (text[pos] == u'+' || text[pos] == u'-')) {

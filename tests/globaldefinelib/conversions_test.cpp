@@ -296,14 +296,15 @@ TEST(LocaleFreeNumbers, ParseLeadingNumber)
         double value;
         bool ok;
     } cases[] = {
-        {u"3.25", 3.25, true},   {u"  -1.5e2x", -150.0, true}, {u"+7", 7.0, true},
-        {u".5", 0.5, true},      {u"5.", 5.0, true},           {u"12abc", 12.0, true},
-        {u"1e", 1.0, true},      {u"2E+", 2.0, true},          {u"3,25", 3.0, true},
-        {u"\t\n42", 42.0, true}, {u"1e999", INF, true},        {u"-1e999", -INF, true},
-        {u"1e-999", 0.0, true},  {u"0.0001e-320", 0.0, true},  {u"", 0.0, false},
-        {u"-", 0.0, false},      {u".", 0.0, false},           {u"abc", 0.0, false},
-        {u"nan", 0.0, false},    {u"inf", 0.0, false},         {u"-infinity", 0.0, false},
-        {u"0x1A", 0.0, true}, // the leading "0"; no hex
+        {u"3.25", 3.25, true},     {u"  -1.5e2x", -150.0, true}, {u"+7", 7.0, true},
+        {u".5", 0.5, true},        {u"5.", 5.0, true},           {u"12abc", 12.0, true},
+        {u"1e", 1.0, true},        {u"2E+", 2.0, true},          {u"3,25", 3.0, true},
+        {u"\t\n42", 42.0, true},   {u"1e999", INF, true},        {u"-1e999", -INF, true},
+        {u"1e-999", 0.0, true},    {u"0.0001e-320", 0.0, true},  {u"", 0.0, false},
+        {u"-", 0.0, false},        {u".", 0.0, false},           {u"abc", 0.0, false},
+        {u"nan", 0.0, false},      {u"inf", 0.0, false},         {u"-infinity", 0.0, false},
+        {u"0x1A", 0.0, true},      // the leading "0"; no hex
+        {u"\u300012", 12.0, true}, // full-width space from a Chinese input method
     };
     for (const auto &c : cases) {
         const QString text = QString::fromStdU16String(c.text);
