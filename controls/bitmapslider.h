@@ -5,7 +5,7 @@
 // WM_BITMAPSLIDER_MOVING while the thumb is dragged and WM_BITMAPSLIDER_MOVED when a move
 // ends, both posted with the control id and the value.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 #include "platform/messages.h"
 
 #include <QLabel>

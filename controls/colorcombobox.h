@@ -4,7 +4,7 @@
 // icon; CColorControl is the colour mix-in that gives its edit and list parts a normal and
 // a hot colour pair.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QBrush>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 // Owner-drawn push button with a flat face colour and hover tracking.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QPushButton>
 

@@ -3,7 +3,7 @@
 // Static text with its own text colour on a transparent or a solid background, optionally
 // showing the hand cursor.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QBrush>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // Value label of a slider: the parameter's name on the left, its value on the right, on a
 // light grey face.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QLabel>
 #include <QString>

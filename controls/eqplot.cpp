@@ -1,6 +1,6 @@
 #include "controls/eqplot.h"
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 #include "globaldefinelib/freqgrid.h"
 #include "model/audiodata.h"
 #include "model/audioechodata.h"

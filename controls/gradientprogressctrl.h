@@ -3,7 +3,7 @@
 // Progress bar of the progress window: bands of colour up to the position, the background
 // colour beyond, and optionally the percentage as centred text.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QProgressBar>
 

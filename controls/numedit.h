@@ -4,7 +4,7 @@
 // its type code, lets the user type freely and commits the typed text when the box loses the
 // focus, telling the parent with WM_COMMAND(id, 0).
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QBrush>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "controls/slider.h"
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 #include "res/resources.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 // Static text in white, on a transparent background unless a background colour is set.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QBrush>
 #include <QLabel>

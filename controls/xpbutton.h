@@ -4,7 +4,7 @@
 // pressed states, with the caption centred on top. The button takes the size of its face.
 // Clicks reach the parent as WM_COMMAND with BN_CLICKED or BN_DOUBLECLICKED.
 
-#include "controls/colorref.h"
+#include "platform/colorref.h"
 
 #include <QFont>
 #include <QPushButton>

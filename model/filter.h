@@ -1,6 +1,7 @@
 #pragma once
 
 #include "globaldefinelib/freqgrid.h"
+#include "platform/colorref.h"
 
 #include <QPoint>
 #include <QRect>
@@ -12,9 +13,6 @@
 class CArchive;
 struct SEqBandRecord;
 struct SXoverRecord;
-
-/// A Windows colour reference: 0x00BBGGRR, red in the low byte.
-using COLORREF = std::uint32_t;
 
 /// Band type of a CFilter. The pages offer 0..2; 3..5 arrive only as device codes.
 enum FilterType {

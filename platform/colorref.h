@@ -1,6 +1,7 @@
 #pragma once
 
-// Windows colour references as the controls take them: 0x00BBGGRR, red in the low byte.
+// Windows colour references as the model and the controls hold them: 0x00BBGGRR, red in the low
+// byte.
 
 #include <QColor>
 
