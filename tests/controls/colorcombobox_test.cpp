@@ -52,7 +52,7 @@ TEST(CustomButtonTest, FaceColourHoverAndClick)
     button->SetFaceColor(RGB(10, 200, 10));
     EXPECT_EQ(button->grab().toImage().pixelColor(2, 2), QColor(10, 200, 10));
     EXPECT_FALSE(button->IsHover());
-    QTest::mouseMove(button, QPoint(5, 5));
+    HoverAt(button, QPoint(5, 5));
     EXPECT_TRUE(button->IsHover());
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(button, &leave);

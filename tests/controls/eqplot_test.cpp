@@ -7,6 +7,7 @@
 #include "model/eq.h"
 #include "model/filter.h"
 #include "res/resources.h"
+#include "tests/controls/recordingparent.h"
 #include "tests/model/modelfixture.h"
 
 #include <QApplication>
@@ -96,14 +97,7 @@ protected:
         m_plot->SelectBand(0);
     }
 
-    /// A pointer move with no button held, as the window system delivers it to a widget
-    /// that tracks the mouse.
-    void Hover(QPoint p)
-    {
-        QMouseEvent move(QEvent::MouseMove, p, m_plot->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(m_plot.get(), &move);
-    }
+    void Hover(QPoint p) { HoverAt(m_plot.get(), p); }
 
     /// Hovers the band's handle, presses there and moves by delta with the button held.
     void DragBy(const CFilter *f, QPoint delta)

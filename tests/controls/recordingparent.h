@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <vector>
@@ -51,3 +52,14 @@ public:
 
     std::vector<Message> messages;
 };
+
+/// A pointer move with no button held, as the window system delivers it to a widget that
+/// tracks the mouse. QTest::mouseMove only moves the cursor, and the offscreen platform turns
+/// that into a move event only when the cursor was elsewhere before, so hover tests would
+/// depend on the order they run in.
+inline void HoverAt(QWidget *widget, QPoint p)
+{
+    QMouseEvent move(QEvent::MouseMove, p, widget->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}

@@ -45,7 +45,7 @@ TEST_F(XPButtonTest, FaceFollowsHoverPressAndCheck)
 {
     button->SetBitmaps(239, 240, 241, 242, 243, 244);
     EXPECT_EQ(button->FaceId(), 239u);
-    QTest::mouseMove(button, QPoint(5, 5));
+    HoverAt(button, QPoint(5, 5));
     EXPECT_EQ(button->FaceId(), 240u);
     QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(button->FaceId(), 241u);
