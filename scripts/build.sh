@@ -16,7 +16,7 @@ while (($#)); do
     options+=("$1")
     shift
 done
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
 if ((${#targets[@]})); then
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 else
