@@ -105,6 +105,22 @@ QPixmap CBitmapSlider::LoadMasked(unsigned id, bool transparent, COLORREF transp
     return pixmap;
 }
 
+bool CBitmapSlider::LoadMaskedPair(unsigned id, unsigned activeId, bool transparent,
+                                   COLORREF transparentColor, int x, int y, QPixmap &normal,
+                                   QPixmap &active)
+{
+    normal = LoadMasked(id, transparent, transparentColor, x, y);
+    if (normal.isNull())
+        return false;
+    active = QPixmap();
+    if (activeId != 0) {
+        active = LoadMasked(activeId, transparent, transparentColor, x, y);
+        if (active.isNull())
+            return false;
+    }
+    return true;
+}
+
 bool CBitmapSlider::LoadChannelBitmaps(unsigned id, unsigned activeId, bool transparent,
                                        COLORREF transparentColor, int x, int y)
 {
@@ -114,15 +130,10 @@ bool CBitmapSlider::LoadChannelBitmaps(unsigned id, unsigned activeId, bool tran
         m_activeChannelBitmap = QPixmap();
         return true;
     }
-    QPixmap channel = LoadMasked(id, transparent, transparentColor, x, y);
-    if (channel.isNull())
-        return false;
+    QPixmap channel;
     QPixmap active;
-    if (activeId != 0) {
-        active = LoadMasked(activeId, transparent, transparentColor, x, y);
-        if (active.isNull())
-            return false;
-    }
+    if (!LoadMaskedPair(id, activeId, transparent, transparentColor, x, y, channel, active))
+        return false;
     m_channelBitmap = channel;
     m_activeChannelBitmap = active;
     m_hasActiveChannel = !active.isNull();
@@ -144,15 +155,10 @@ bool CBitmapSlider::LoadThumbBitmaps(unsigned id, unsigned activeId, bool transp
         m_activeThumbBitmap = QPixmap();
         return true;
     }
-    QPixmap thumb = LoadMasked(id, transparent, transparentColor, x, y);
-    if (thumb.isNull())
-        return false;
+    QPixmap thumb;
     QPixmap active;
-    if (activeId != 0) {
-        active = LoadMasked(activeId, transparent, transparentColor, x, y);
-        if (active.isNull())
-            return false;
-    }
+    if (!LoadMaskedPair(id, activeId, transparent, transparentColor, x, y, thumb, active))
+        return false;
     m_thumbBitmap = thumb;
     m_activeThumbBitmap = active;
     m_hasActiveThumb = !active.isNull();

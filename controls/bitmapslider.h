@@ -78,6 +78,10 @@ private:
     /// null pixmap when missing.
     static QPixmap LoadMasked(unsigned id, bool transparent, COLORREF transparentColor, int x,
                               int y);
+    /// Loads a picture and, when activeId is not 0, its active twin; false if either fails.
+    static bool LoadMaskedPair(unsigned id, unsigned activeId, bool transparent,
+                               COLORREF transparentColor, int x, int y, QPixmap &normal,
+                               QPixmap &active);
     void PostToParent(UINT msg);
     int Along(QPoint point) const { return m_vertical ? point.y() : point.x(); }
 
