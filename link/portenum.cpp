@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <unistd.h>
-
 namespace {
 
 const QLatin1String USB_SUFFIX(",usb");
@@ -67,7 +65,7 @@ bool IsPortFree(const SSerInfo &info)
 {
     const int fd = CSerialPort::OpenExclusive(info.strDevPath);
     if (fd >= 0) {
-        ::close(fd);
+        CSerialPort::CloseExclusive(fd);
         return true;
     }
     const int error = -fd;

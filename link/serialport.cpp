@@ -136,6 +136,12 @@ int CSerialPort::OpenExclusive(const QString &devicePath)
     return fd;
 }
 
+void CSerialPort::CloseExclusive(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
 bool CSerialPort::Open(const QString &devicePath)
 {
     std::unique_lock lock(m_mutex);
@@ -257,8 +263,7 @@ void CSerialPort::Close()
     std::unique_lock lock(m_mutex);
     if (m_hComm < 0)
         return;
-    ::ioctl(m_hComm, TIOCNXCL);
-    ::close(m_hComm);
+    CloseExclusive(m_hComm);
     m_hComm = -1;
     m_openId = 0;
 }

@@ -58,8 +58,12 @@ public:
 
     /// Opens `devicePath` the way Open does and returns the descriptor, or -errno (EINVAL
     /// for a path that is not absolute, ENOTTY for a file that is not a tty, EBUSY when the
-    /// port is held). The caller closes the descriptor.
+    /// port is held). The caller releases it with CloseExclusive.
     static int OpenExclusive(const QString &devicePath);
+    /// Gives up the exclusive hold of a descriptor from OpenExclusive and closes it. A
+    /// plain close would leave the tty exclusive while anyone else keeps it open (such as
+    /// a pseudo-terminal's master), and every later open of it by a user would be refused.
+    static void CloseExclusive(int fd);
 
 private:
     bool WritePiece(const std::uint8_t *data, int length);

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,6 +65,19 @@ public:
 private:
     std::optional<std::string> m_old;
 };
+
+/// Whether the tty at `path` refuses opens by users (TIOCEXCL). Root opens it all the same,
+/// so a test run as root sees a leftover hold only this way.
+bool IsHeldExclusive(const QString &path)
+{
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return true;
+    int exclusive = 0;
+    const bool held = ::ioctl(fd, TIOCGEXCL, &exclusive) != 0 || exclusive != 0;
+    ::close(fd);
+    return held;
+}
 
 const SSerInfo *Find(const std::vector<SSerInfo> &ports, const QString &path)
 {
@@ -140,7 +154,8 @@ TEST_F(PortDiscoveryTest, BusyPortIsDroppedAndNeverBecomesACandidate)
     EXPECT_TRUE(names.contains(m_second.SlavePath()));
     EXPECT_EQ(name, m_second.SlavePath());
 
-    // The trial open of the free port released it again.
+    // The trial open of the free port released it again, exclusive hold included.
+    EXPECT_FALSE(IsHeldExclusive(m_second.SlavePath()));
     CSerialPort user;
     EXPECT_TRUE(user.Open(m_second.SlavePath()));
 }

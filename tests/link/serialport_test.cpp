@@ -224,6 +224,16 @@ TEST_F(SerialPortTest, CloseReleasesThePortAndEachOpenGetsANewId)
     m_port.Close();
     EXPECT_FALSE(m_port.IsOpen());
     EXPECT_EQ(m_port.GetOpenId(), 0u);
+    {
+        // No exclusive hold is left behind on the tty, which the master keeps alive.
+        const int fd =
+            ::open(m_pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        int exclusive = -1;
+        EXPECT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 0);
+        ::close(fd);
+    }
 
     const std::uint8_t byte = 0x55;
     std::uint8_t buffer[8];
