@@ -101,8 +101,9 @@ void BM_ReadAllOverPseudoTerminal(benchmark::State &state)
             }
         }
     }
-    port.Close();
+    // The reader must be gone before its port closes.
     threads.StopReaderThread();
+    port.Close();
 
     const std::size_t bytes = LineBytes(requests);
     state.counters["requests"] = double(requests.size());
