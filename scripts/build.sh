@@ -16,7 +16,11 @@ while (($#)); do
     options+=("$1")
     shift
 done
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+# ccache keeps rebuilds of the several flavours (and of other checkouts) short.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "${options[@]}" >/dev/null
 if ((${#targets[@]})); then
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 else

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
