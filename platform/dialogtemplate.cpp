@@ -1,0 +1,260 @@
+#include "platform/dialogtemplate.h"
+
+#include "platform/messages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace {
+
+constexpr const char *REGISTRY_NAME = "lumoDlgItems";
+constexpr const char *LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The controls of one dialog by id, so that a lookup does not walk the widget tree.
+class DlgItemRegistry : public QObject
+{
+public:
+    explicit DlgItemRegistry(QObject *dialog)
+        : QObject(dialog)
+    {
+        setObjectName(REGISTRY_NAME);
+    }
+
+    QHash<int, QPointer<QWidget>> items;
+};
+
+DlgItemRegistry *Registry(const QWidget *dialog, bool create)
+{
+    auto *registry =
+        dialog->findChild<DlgItemRegistry *>(REGISTRY_NAME, Qt::FindDirectChildrenOnly);
+    if (registry == nullptr && create)
+        registry = new DlgItemRegistry(const_cast<QWidget *>(dialog));
+    return registry;
+}
+
+// Rounds a * b / c to the nearest integer, as the dialog unit conversion does.
+int MulDiv(int a, int b, int c)
+{
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = c / 2;
+    return int(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+Qt::Alignment TextAlignment(unsigned style, bool centreVertically)
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    if (style & (SS_CENTER | ES_CENTER))
+        align = Qt::AlignHCenter;
+    else if (style & (SS_RIGHT | ES_RIGHT))
+        align = Qt::AlignRight;
+    return align | (centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+QWidget *CreateStandardControl(const DlgItem &item, QWidget *parent, QButtonGroup *&radioGroup)
+{
+    const QString text = QString::fromUtf8(item.text);
+    switch (item.kind) {
+    case DlgKind::Static: {
+        auto *label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        const bool singleLine = item.style & SS_CENTERIMAGE;
+        label->setAlignment(TextAlignment(item.style, singleLine));
+        label->setWordWrap(!singleLine);
+        if (item.style & WS_BORDER)
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return label;
+    }
+    case DlgKind::PushButton:
+    case DlgKind::DefPushButton: {
+        auto *button = new QPushButton(text, parent);
+        // Enter presses only a template's default button, never whichever button has focus.
+        button->setAutoDefault(false);
+        button->setDefault(item.kind == DlgKind::DefPushButton);
+        if (item.style & BS_FLAT)
+            button->setFlat(true);
+        return button;
+    }
+    case DlgKind::CheckBox:
+        return new QCheckBox(text, parent);
+    case DlgKind::RadioButton: {
+        // Radio buttons form a group from one marked WS_GROUP up to the next, whatever their
+        // parent; Qt would otherwise tie every radio button of the parent together.
+        auto *radio = new QRadioButton(text, parent);
+        radio->setAutoExclusive(false);
+        if (radioGroup == nullptr || (item.style & WS_GROUP)) {
+            radioGroup = new QButtonGroup(parent);
+            radioGroup->setExclusive(true);
+        }
+        radioGroup->addButton(radio, item.id);
+        return radio;
+    }
+    case DlgKind::GroupBox: {
+        auto *box = new QGroupBox(text, parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        return box;
+    }
+    case DlgKind::Edit: {
+        auto *edit = new QLineEdit(text, parent);
+        edit->setAlignment(TextAlignment(item.style, true));
+        if (item.style & ES_PASSWORD)
+            edit->setEchoMode(QLineEdit::Password);
+        if (item.style & ES_READONLY)
+            edit->setReadOnly(true);
+        if (item.style & ES_NUMBER)
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        return edit;
+    }
+    case DlgKind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(!(item.style & CBS_DROPDOWNLIST));
+        return combo;
+    }
+    case DlgKind::ListBox:
+        return new QListWidget(parent);
+    case DlgKind::TrackBar:
+        return new QSlider((item.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    case DlgKind::UpDown:
+        return new QSpinBox(parent);
+    case DlgKind::Progress: {
+        auto *bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case DlgKind::Custom:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QSize DialogBaseUnits(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(QLatin1String(LETTERS));
+    return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+QRect MapDialogRect(const QWidget *dialog, QRect dialogUnits)
+{
+    const QSize base = DialogBaseUnits(dialog->font());
+    const int left = MulDiv(dialogUnits.x(), base.width(), 4);
+    const int top = MulDiv(dialogUnits.y(), base.height(), 8);
+    const int right = MulDiv(dialogUnits.x() + dialogUnits.width(), base.width(), 4);
+    const int bottom = MulDiv(dialogUnits.y() + dialogUnits.height(), base.height(), 8);
+    return {left, top, right - left, bottom - top};
+}
+
+void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate,
+                              const DlgControlFactory &factory)
+{
+    QFont font(QString::fromUtf8(dialogTemplate.fontFace));
+    font.setPointSize(dialogTemplate.pointSize);
+    dialog->setFont(font);
+    if (dialog->isWindow())
+        dialog->setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    dialog->resize(MapDialogRect(dialog, {0, 0, dialogTemplate.cx, dialogTemplate.cy}).size());
+
+    DlgItemRegistry *registry = Registry(dialog, true);
+    QButtonGroup *radioGroup = nullptr;
+    for (const DlgItem &item : dialogTemplate.items) {
+        QWidget *control = factory ? factory(item, dialog) : nullptr;
+        if (control == nullptr)
+            control = CreateStandardControl(item, dialog, radioGroup);
+        Q_ASSERT_X(control != nullptr, "CreateDialogFromTemplate", "custom control not created");
+        if (control == nullptr)
+            continue;
+        if (item.kind != DlgKind::RadioButton)
+            radioGroup = nullptr;
+
+        QRect rect = MapDialogRect(dialog, {item.x, item.y, item.cx, item.cy});
+        // A combo box's template height is its dropped-down height; the closed box is as high
+        // as its text needs.
+        if (item.kind == DlgKind::ComboBox)
+            rect.setHeight(std::min(rect.height(), control->sizeHint().height()));
+        control->setGeometry(rect);
+        SetDlgCtrlID(control, item.id);
+        if (item.kind != DlgKind::Custom && item.text[0] != '\0')
+            SetWindowText(control, QString::fromUtf8(item.text));
+        if (item.kind == DlgKind::GroupBox)
+            control->lower();
+        control->setEnabled(!(item.style & WS_DISABLED));
+        control->setVisible(!(item.style & WS_HIDDEN));
+        if (item.id > 0)
+            registry->items.insert(item.id, control);
+    }
+}
+
+QWidget *GetDlgItem(const QWidget *dialog, int id)
+{
+    if (dialog == nullptr)
+        return nullptr;
+    if (DlgItemRegistry *registry = Registry(dialog, false)) {
+        if (QWidget *control = registry->items.value(id))
+            return control;
+    }
+    const auto children = dialog->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (GetDlgCtrlID(child) == id)
+            return child;
+    }
+    return nullptr;
+}
+
+void SetWindowText(QWidget *control, const QString &text)
+{
+    if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *box = qobject_cast<QGroupBox *>(control))
+        box->setTitle(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->isEditable())
+        combo->setEditText(text);
+    else if (control != nullptr)
+        control->setWindowTitle(text);
+}
+
+QString GetWindowText(const QWidget *control)
+{
+    if (auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (auto *box = qobject_cast<const QGroupBox *>(control))
+        return box->title();
+    if (auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentText();
+    return control ? control->windowTitle() : QString();
+}
+
+void SetDlgItemText(const QWidget *dialog, int id, const QString &text)
+{
+    SetWindowText(GetDlgItem(dialog, id), text);
+}
+
+QString GetDlgItemText(const QWidget *dialog, int id)
+{
+    return GetWindowText(GetDlgItem(dialog, id));
+}

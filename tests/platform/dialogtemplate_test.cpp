@@ -1,0 +1,155 @@
+#include "platform/dialogtemplate.h"
+
+#include "platform/messages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const DlgItem ITEMS[] = {
+    {1001, DlgKind::Static, "增益 <b>%1</b>", 4, 4, 60, 8, 0},
+    {1002, DlgKind::Edit, "12", 4, 16, 40, 12, ES_CENTER | ES_NUMBER},
+    {1003, DlgKind::ComboBox, "", 4, 32, 60, 80, CBS_DROPDOWNLIST},
+    {1004, DlgKind::RadioButton, "A1", 70, 4, 30, 10, WS_GROUP},
+    {1005, DlgKind::RadioButton, "A2", 70, 16, 30, 10, 0},
+    {1006, DlgKind::RadioButton, "B1", 110, 4, 30, 10, WS_GROUP},
+    {1007, DlgKind::RadioButton, "B2", 110, 16, 30, 10, 0},
+    {1008, DlgKind::CheckBox, "Hidden", 4, 50, 40, 10, WS_HIDDEN},
+    {1009, DlgKind::PushButton, "OK", 4, 64, 40, 14, WS_DISABLED},
+    {1010, DlgKind::TrackBar, "", 150, 4, 18, 80, TBS_VERT},
+    {1011, DlgKind::Progress, "", 4, 82, 100, 8, 0},
+    {1012, DlgKind::GroupBox, "Group", 2, 2, 200, 100, 0},
+    {1013, DlgKind::Custom, "", 60, 64, 40, 14, 0},
+};
+const DlgTemplate TEMPLATE{210, 110, "Caption", "Arial", 9, ITEMS};
+
+QWidget *CustomFactory(const DlgItem &item, QWidget *parent)
+{
+    if (item.kind != DlgKind::Custom)
+        return nullptr;
+    auto *custom = new QPushButton(QStringLiteral("custom"), parent);
+    custom->setObjectName(QStringLiteral("custom"));
+    return custom;
+}
+
+class DialogTemplateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CreateDialogFromTemplate(&m_dialog, TEMPLATE, CustomFactory); }
+
+    QDialog m_dialog;
+};
+
+TEST_F(DialogTemplateTest, CreatesEachKindByIdWithItsTextAndState)
+{
+    struct Case
+    {
+        int id;
+        const char *className;
+        const char *text;
+        bool hidden;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {1001, "QLabel", "增益 <b>%1</b>", false, true},
+        {1002, "QLineEdit", "12", false, true},
+        {1003, "QComboBox", "", false, true},
+        {1004, "QRadioButton", "A1", false, true},
+        {1008, "QCheckBox", "Hidden", true, true},
+        {1009, "QPushButton", "OK", false, false},
+        {1010, "QSlider", "", false, true},
+        {1011, "QProgressBar", "", false, true},
+        {1012, "QGroupBox", "Group", false, true},
+        {1013, "QPushButton", "custom", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        QWidget *control = GetDlgItem(&m_dialog, c.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), c.className);
+        EXPECT_EQ(GetDlgCtrlID(control), c.id);
+        EXPECT_EQ(GetWindowText(control), QString::fromUtf8(c.text));
+        EXPECT_EQ(control->isHidden(), c.hidden);
+        EXPECT_EQ(control->isEnabled(), c.enabled);
+    }
+    EXPECT_EQ(GetDlgItem(&m_dialog, 4242), nullptr);
+    EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("Caption"));
+}
+
+TEST_F(DialogTemplateTest, StaticTextIsPlainAndStylesReachTheWidgets)
+{
+    EXPECT_EQ(qobject_cast<QLabel *>(GetDlgItem(&m_dialog, 1001))->textFormat(), Qt::PlainText);
+    auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(&m_dialog, 1002));
+    EXPECT_TRUE(edit->alignment() & Qt::AlignHCenter);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("4x2"));
+    EXPECT_EQ(edit->text(), QStringLiteral("42"));
+    EXPECT_EQ(qobject_cast<QSlider *>(GetDlgItem(&m_dialog, 1010))->orientation(), Qt::Vertical);
+    EXPECT_FALSE(qobject_cast<QComboBox *>(GetDlgItem(&m_dialog, 1003))->isEditable());
+}
+
+TEST_F(DialogTemplateTest, GeometryFollowsTheFontsBaseUnits)
+{
+    const QSize base = DialogBaseUnits(m_dialog.font());
+    ASSERT_GT(base.width(), 0);
+    ASSERT_GT(base.height(), 0);
+    // Edit 1002 at (4, 16) size 40 x 12 dialog units.
+    const QRect rect = GetDlgItem(&m_dialog, 1002)->geometry();
+    EXPECT_EQ(rect.x(), base.width());
+    EXPECT_EQ(rect.y(), 2 * base.height());
+    EXPECT_EQ(rect.width(), 10 * base.width());
+    EXPECT_EQ(rect.height(), (12 * base.height() + 4) / 8);
+    // The closed combo box is as high as its text, not its 80-unit drop-down height.
+    EXPECT_LT(GetDlgItem(&m_dialog, 1003)->height(), 80 * base.height() / 8);
+    EXPECT_EQ(m_dialog.size(), QSize((210 * base.width() + 2) / 4, (110 * base.height() + 4) / 8));
+}
+
+TEST_F(DialogTemplateTest, RadioButtonsGroupFromEachGroupStyleOn)
+{
+    auto radio = [this](int id) { return qobject_cast<QRadioButton *>(GetDlgItem(&m_dialog, id)); };
+    m_dialog.show();
+    QTest::mouseClick(radio(1004), Qt::LeftButton);
+    QTest::mouseClick(radio(1006), Qt::LeftButton);
+    EXPECT_TRUE(radio(1004)->isChecked());
+    EXPECT_TRUE(radio(1006)->isChecked());
+    QTest::mouseClick(radio(1005), Qt::LeftButton);
+    EXPECT_FALSE(radio(1004)->isChecked());
+    EXPECT_TRUE(radio(1006)->isChecked());
+}
+
+TEST_F(DialogTemplateTest, FocusMovesInTemplateOrder)
+{
+    QWidget *edit = GetDlgItem(&m_dialog, 1002);
+    QWidget *combo = GetDlgItem(&m_dialog, 1003);
+    QWidget *next = edit->nextInFocusChain();
+    while (next != combo && next != edit && next->focusPolicy() == Qt::NoFocus)
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, combo);
+}
+
+TEST(DialogTemplate, ChildPageCreatedHiddenStaysHiddenWithItsParentShown)
+{
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->hide();
+    CreateDialogFromTemplate(page, TEMPLATE, CustomFactory);
+    window.show();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(window.windowTitle(), QString());
+}
+
+} // namespace
