@@ -5,10 +5,10 @@
 // the "floor_ms" counter is what the same bytes need on the real line at 115200 baud, 8N1.
 
 #include "link/command.h"
+#include "link/comthreads.h"
 #include "link/readrequests.h"
 #include "link/senddata.h"
 #include "link/serialport.h"
-#include "link/thread.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
@@ -60,12 +60,11 @@ std::size_t LineBytes(const Frames &requests)
 /// Queues one request, writes it and waits until the parser has taken it off the queue.
 bool Exchange(CSerialPort &port, CCommand &command, const std::vector<std::uint8_t> &frame)
 {
-    auto *data = new CSendData;
-    data->SetData(new std::uint8_t[frame.size()]);
-    std::copy(frame.begin(), frame.end(), data->GetData());
+    auto data = std::make_unique<CSendData>();
+    data->SetData(CFrameBytes(frame));
     data->SetLength(std::int32_t(frame.size()));
     data->SetCommandTag(BT_CONNECT_DEVICE);
-    command.AddSendData(data);
+    command.AddSendData(std::move(data));
     if (port.Write(frame.data(), int(frame.size())) != int(frame.size()))
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include <string.h>
 
@@ -544,10 +545,10 @@ CCommand::~CCommand()
     WipePassword();
 }
 
-int CCommand::AddSendData(CSendData *data)
+int CCommand::AddSendData(std::unique_ptr<CSendData> data)
 {
     CLinkLock lock;
-    m_queue.emplace_back(data);
+    m_queue.push_back(std::move(data));
     return int(m_queue.size()) - 1;
 }
 

@@ -48,7 +48,7 @@ public:
     CCommand &operator=(const CCommand &) = delete;
 
     /// Appends at the tail and takes ownership; returns the new element's index.
-    int AddSendData(CSendData *data);
+    int AddSendData(std::unique_ptr<CSendData> data);
     CSendData *GetHead();
     int GetQueueCount();
     /// Deletes the head (if any), then ResetReceive in every case.

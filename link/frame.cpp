@@ -1,7 +1,5 @@
 #include "link/frame.h"
 
-#include "link/senddata.h"
-#include "model/audiodata.h"
 #include "model/filter.h"
 #include "model/sceneimage.h"
 
@@ -94,43 +92,4 @@ CFramePayload &CFramePayload::Fill(int value, int count)
     for (int i = 0; i < count; ++i)
         Byte(value);
     return *this;
-}
-
-std::uint8_t CAudioData::ComputeFrameChecksum() const
-{
-    return FrameChecksum(m_txFrame, m_txPayloadLength);
-}
-
-CSendData *CAudioData::FinishFrame()
-{
-    m_pTxBytes[0] = m_txFrame.start;
-    m_pTxBytes[1] = m_txFrame.length;
-    m_pTxBytes[2] = m_txFrame.frameClass;
-    m_pTxBytes[3] = m_txFrame.command;
-    std::copy_n(m_txFrame.payload, m_txPayloadLength, m_pTxBytes + 4);
-    m_pTxBytes[m_txLength - 1] = m_txFrame.checksum;
-    m_pTxSendData->SetLength(m_txLength);
-    m_pTxSendData->SetData(m_pTxBytes);
-    return m_pTxSendData;
-}
-
-CSendData *CAudioData::ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
-                                    const CFramePayload &payload, std::int32_t commandTag,
-                                    std::int32_t noReply, std::uint8_t start)
-{
-    m_pTxSendData = new CSendData;
-    m_pTxSendData->SetCommandTag(commandTag);
-    m_pTxSendData->SetNoReply(noReply);
-
-    m_txPayloadLength = payload.Size();
-    m_txLength = m_txPayloadLength + FRAME_OVERHEAD;
-    m_pTxBytes = new std::uint8_t[m_txLength];
-
-    m_txFrame.start = start;
-    m_txFrame.length = std::uint8_t(m_txLength);
-    m_txFrame.frameClass = frameClass;
-    m_txFrame.command = command;
-    std::copy_n(payload.Data(), m_txPayloadLength, m_txFrame.payload);
-    m_txFrame.checksum = ComputeFrameChecksum();
-    return FinishFrame();
 }

@@ -3,7 +3,10 @@
 // One frame waiting in the outgoing queue: its bytes plus what the send pump needs to write
 // it, wait for its answer and resend it.
 
+#include "model/deviceframe.h"
+
 #include <cstdint>
+#include <utility>
 
 /// Purpose of a queued frame; the pump decides by it whether the frame waits for a reply.
 enum ECommandTag : std::int32_t {
@@ -38,20 +41,18 @@ bool IsPasswordFrame(std::uint8_t frameClass, std::uint8_t command);
 /// IsPasswordFrame of a frame's bytes; false when fewer than four bytes are given.
 bool FrameCarriesPassword(const std::uint8_t *frame, int length);
 
-// A queued outgoing frame. Owns its bytes from SetData on and wipes them when it goes, so a
+// A queued outgoing frame. Owns its bytes from SetData on; they are wiped when it goes, so a
 // password frame leaves nothing behind in freed memory.
 class CSendData
 {
 public:
     CSendData() = default;
-    ~CSendData();
     CSendData(const CSendData &) = delete;
     CSendData &operator=(const CSendData &) = delete;
 
-    std::uint8_t *GetData() const { return m_pFrame; }
-    /// Takes ownership of `frame`, allocated with new[] and as long as SetLength says; a
-    /// buffer held before is wiped and freed.
-    void SetData(std::uint8_t *frame);
+    std::uint8_t *GetData() const { return m_pFrame.Data(); }
+    /// Takes over `frame`, as long as SetLength says; bytes held before are wiped.
+    void SetData(CFrameBytes frame) { m_pFrame = std::move(frame); }
     std::int32_t GetLength() const { return m_length; }
     void SetLength(std::int32_t length) { m_length = length; }
     std::int32_t GetWaitTicks() const { return m_waitTicks; }
@@ -66,9 +67,7 @@ public:
     void SetCommandTag(std::int32_t tag) { m_commandTag = tag; }
 
 private:
-    void FreeFrame();
-
-    std::uint8_t *m_pFrame = nullptr; // owned, new[]; m_length bytes
+    CFrameBytes m_pFrame; // m_length bytes
     std::int32_t m_length = 0;
     std::int32_t m_waitTicks = 0;   // pump actions spent waiting for the answer
     std::int32_t m_sendPending = 1; // 1: written at the pump's next action

@@ -217,134 +217,142 @@ public:
     int GetVBassPreGainChanged() const { return m_vbassPreGainChanged; }
     void SetVBassPreGainChanged(int value) { m_vbassPreGainChanged = value; }
 
-    // ---- Frame building: declared here, defined by the link in link/. The link owns this
-    // block and adds or adjusts its declarations.
+    // ---- Frame building: declared here, defined by the link library (link/audiodata_*.cpp),
+    // which owns this block and adds or adjusts its declarations. Only targets that link
+    // `link` call these.
     // Every Build...Frame returns a new CSendData holding one complete frame, marked as the
     // protocol wants it (tag, no-reply); the caller owns it. A builder given a channel, band
     // or code that the processor has no slot for returns null.
+    // link/audiodata_frame.cpp:
     std::uint8_t ComputeFrameChecksum() const;
+    /// Copies m_txFrame into m_pTxBytes and hands them to m_pTxSendData, which it returns.
     CSendData *FinishFrame();
+    // link/audiodata_changescan.cpp:
     /// Clears the first set change flag in the scan order and returns its group's frame; with
     /// no flag set a scene load, else a scene save, else the status poll.
-    CSendData *BuildNextChangedFrame();
+    std::unique_ptr<CSendData> BuildNextChangedFrame();
 
+    // link/audiodata_readrequests.cpp:
     // Read requests (class F5); code is an EDeviceChannel code, written unchanged.
-    CSendData *BuildReadVBassFrame();
-    CSendData *BuildReadVocFrame();
-    CSendData *BuildReadFbcFrame(int code);
-    CSendData *BuildReadMasterVolumeFrame(int code);
-    CSendData *BuildReadInputEqFrame(int code);
-    CSendData *BuildReadInputDrcFrame(int code);
-    CSendData *BuildReadNoiseGateFrame(int code);
-    CSendData *BuildReadEffectEqFrame();
-    CSendData *BuildReadEffectParamsFrame();
-    CSendData *BuildReadEffectVolumeFrame();
-    CSendData *BuildReadOutputEqFrame(int code);
-    CSendData *BuildReadOutputPhaseFrame(int code);
-    CSendData *BuildReadOutputVolumeFrame(int code);
-    CSendData *BuildReadOutputDelayFrame(int code);
-    CSendData *BuildReadOutputDrcFrame(int code);
-    CSendData *BuildReadHighPassFrame(int code);
-    CSendData *BuildReadLowPassFrame(int code);
-    CSendData *BuildReadInputMixFrame();
-    CSendData *BuildReadOutputMixFrame();
-    CSendData *BuildReadEnergyFrame(int code);
-    CSendData *BuildReadInputDelayFrame(int code);
-    CSendData *BuildReadInputPhaseFrame(int code);
-    CSendData *BuildRead82Frame();
-    CSendData *BuildReadD1Frame();
-    CSendData *BuildReadD4Frame();
+    std::unique_ptr<CSendData> BuildReadVBassFrame();
+    std::unique_ptr<CSendData> BuildReadVocFrame();
+    std::unique_ptr<CSendData> BuildReadFbcFrame(int code);
+    std::unique_ptr<CSendData> BuildReadMasterVolumeFrame(int code);
+    std::unique_ptr<CSendData> BuildReadInputEqFrame(int code);
+    std::unique_ptr<CSendData> BuildReadInputDrcFrame(int code);
+    std::unique_ptr<CSendData> BuildReadNoiseGateFrame(int code);
+    std::unique_ptr<CSendData> BuildReadEffectEqFrame();
+    std::unique_ptr<CSendData> BuildReadEffectParamsFrame();
+    std::unique_ptr<CSendData> BuildReadEffectVolumeFrame();
+    std::unique_ptr<CSendData> BuildReadOutputEqFrame(int code);
+    std::unique_ptr<CSendData> BuildReadOutputPhaseFrame(int code);
+    std::unique_ptr<CSendData> BuildReadOutputVolumeFrame(int code);
+    std::unique_ptr<CSendData> BuildReadOutputDelayFrame(int code);
+    std::unique_ptr<CSendData> BuildReadOutputDrcFrame(int code);
+    std::unique_ptr<CSendData> BuildReadHighPassFrame(int code);
+    std::unique_ptr<CSendData> BuildReadLowPassFrame(int code);
+    std::unique_ptr<CSendData> BuildReadInputMixFrame();
+    std::unique_ptr<CSendData> BuildReadOutputMixFrame();
+    std::unique_ptr<CSendData> BuildReadEnergyFrame(int code);
+    std::unique_ptr<CSendData> BuildReadInputDelayFrame(int code);
+    std::unique_ptr<CSendData> BuildReadInputPhaseFrame(int code);
+    std::unique_ptr<CSendData> BuildRead82Frame();
+    std::unique_ptr<CSendData> BuildReadD1Frame();
+    std::unique_ptr<CSendData> BuildReadD4Frame();
 
     // Device commands (class F9) and the two payload-less DSP writes.
-    CSendData *BuildPollFrame();
-    CSendData *BuildPollAltFrame();
-    CSendData *BuildQueryUsageFrame();
+    std::unique_ptr<CSendData> BuildPollFrame();
+    std::unique_ptr<CSendData> BuildPollAltFrame();
+    std::unique_ptr<CSendData> BuildQueryUsageFrame();
     /// Scene 1..16, or 0 for the factory settings.
-    CSendData *BuildLoadSceneFrame(int scene);
-    CSendData *BuildSaveSceneFrame(int scene);
-    CSendData *BuildInputSourceFrame();
-    CSendData *BuildVolumeLimitFrame();
-    CSendData *BuildQueryVolumeLimitFrame();
-    CSendData *BuildQuerySceneNumberFrame();
-    CSendData *BuildIdentifyFrame();
-    CSendData *BuildMcuQueryFrame(int command);
+    std::unique_ptr<CSendData> BuildLoadSceneFrame(int scene);
+    std::unique_ptr<CSendData> BuildSaveSceneFrame(int scene);
+    std::unique_ptr<CSendData> BuildInputSourceFrame();
+    std::unique_ptr<CSendData> BuildVolumeLimitFrame();
+    std::unique_ptr<CSendData> BuildQueryVolumeLimitFrame();
+    std::unique_ptr<CSendData> BuildQuerySceneNumberFrame();
+    std::unique_ptr<CSendData> BuildIdentifyFrame();
+    std::unique_ptr<CSendData> BuildMcuQueryFrame(int command);
     /// Wipes the stored password once the frame holds it.
-    CSendData *BuildPasswordFrame();
-    CSendData *BuildLoudnessFrame();
-    CSendData *BuildBassEnhanceFrame();
-    CSendData *BuildQueryBassEnhanceFrame();
-    CSendData *BuildQueryLoudnessFrame();
-    CSendData *BuildQueryDelayLockFrame();
-    CSendData *BuildMcu33Frame();
-    CSendData *BuildMcu35Frame();
-    CSendData *BuildBtlModeFrame();
-    CSendData *BuildTemperatureFrame();
-    CSendData *BuildD2Frame();
-    CSendData *BuildD3Frame();
+    std::unique_ptr<CSendData> BuildPasswordFrame();
+    std::unique_ptr<CSendData> BuildLoudnessFrame();
+    std::unique_ptr<CSendData> BuildBassEnhanceFrame();
+    std::unique_ptr<CSendData> BuildQueryBassEnhanceFrame();
+    std::unique_ptr<CSendData> BuildQueryLoudnessFrame();
+    std::unique_ptr<CSendData> BuildQueryDelayLockFrame();
+    std::unique_ptr<CSendData> BuildMcu33Frame();
+    std::unique_ptr<CSendData> BuildMcu35Frame();
+    std::unique_ptr<CSendData> BuildBtlModeFrame();
+    std::unique_ptr<CSendData> BuildTemperatureFrame();
+    std::unique_ptr<CSendData> BuildD2Frame();
+    std::unique_ptr<CSendData> BuildD3Frame();
 
+    // link/audiodata_channelframes.cpp:
     // Channel parameter writes (class F1): inputs 0..3, outputs 0..4 (0..2 where only the
     // main and sub outputs have the block).
-    CSendData *BuildInputEqFrame(int channel, int band);
-    CSendData *BuildOutputEqFrame(int channel, int band);
-    CSendData *BuildInputDrcFrame(int channel);
-    CSendData *BuildOutputDrcFrame(int channel);
-    CSendData *BuildNoiseGateFrame(int channel);
-    CSendData *BuildOutputVolumeFrame(int channel);
-    CSendData *BuildOutputDelayFrame(int channel);
-    CSendData *BuildOutputPhaseFrame(int channel);
-    CSendData *BuildOutputHighPassFrame(int channel);
-    CSendData *BuildOutputLowPassFrame(int channel);
+    std::unique_ptr<CSendData> BuildInputEqFrame(int channel, int band);
+    std::unique_ptr<CSendData> BuildOutputEqFrame(int channel, int band);
+    std::unique_ptr<CSendData> BuildInputDrcFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputDrcFrame(int channel);
+    std::unique_ptr<CSendData> BuildNoiseGateFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputVolumeFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputDelayFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputPhaseFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputHighPassFrame(int channel);
+    std::unique_ptr<CSendData> BuildOutputLowPassFrame(int channel);
     /// Row 0 or input channel 2: microphone 1; row 1 or input channel 3: microphone 2.
-    CSendData *BuildMicDirectMixFrame(int selector);
-    CSendData *BuildMicEffectMixFrame();
-    CSendData *BuildOutputMixFrame(int channel);
+    std::unique_ptr<CSendData> BuildMicDirectMixFrame(int selector);
+    std::unique_ptr<CSendData> BuildMicEffectMixFrame();
+    std::unique_ptr<CSendData> BuildOutputMixFrame(int channel);
 
+    // link/audiodata_effectframes.cpp:
     // Effect and device-wide writes (class F1).
-    CSendData *BuildEchoEqFrame(int band);
-    CSendData *BuildReverbEqFrame(int band);
-    CSendData *BuildEchoHighPassFrame();
-    CSendData *BuildEchoLowPassFrame();
-    CSendData *BuildReverbHighPassFrame();
-    CSendData *BuildReverbLowPassFrame();
-    CSendData *BuildEchoVolumeFrame();
-    CSendData *BuildReverbVolumeFrame();
-    CSendData *BuildEffectParamsFrame();
-    CSendData *BuildVBassFrame();
-    CSendData *BuildFbcFrame();
+    std::unique_ptr<CSendData> BuildEchoEqFrame(int band);
+    std::unique_ptr<CSendData> BuildReverbEqFrame(int band);
+    std::unique_ptr<CSendData> BuildEchoHighPassFrame();
+    std::unique_ptr<CSendData> BuildEchoLowPassFrame();
+    std::unique_ptr<CSendData> BuildReverbHighPassFrame();
+    std::unique_ptr<CSendData> BuildReverbLowPassFrame();
+    std::unique_ptr<CSendData> BuildEchoVolumeFrame();
+    std::unique_ptr<CSendData> BuildReverbVolumeFrame();
+    std::unique_ptr<CSendData> BuildEffectParamsFrame();
+    std::unique_ptr<CSendData> BuildVBassFrame();
+    std::unique_ptr<CSendData> BuildFbcFrame();
     /// Master code 6, 7, 0, 1, 5 or 4; null for any other code.
-    CSendData *BuildMasterVolumeFrame(int code);
-    CSendData *BuildEffectMasterFrame();
-    CSendData *BuildSourceSelectFrame();
-    CSendData *BuildD4Frame();
+    std::unique_ptr<CSendData> BuildMasterVolumeFrame(int code);
+    std::unique_ptr<CSendData> BuildEffectMasterFrame();
+    std::unique_ptr<CSendData> BuildSourceSelectFrame();
+    std::unique_ptr<CSendData> BuildD4Frame();
 
+    // link/audiodata_legacyframes.cpp:
     // Writes of an earlier channel layout that nothing sends; channels 0..7.
     /// Channel 0..3 an input, 4..11 output channel - 4.
-    CSendData *BuildEqBypassFrame(int channel);
-    CSendData *BuildInputEqFrameOld(int channel, int band);
-    CSendData *BuildOutputEqFrameOld(int channel, int band);
-    CSendData *BuildInputPhaseFrame(int channel);
-    CSendData *BuildInputVolumeFrame(int channel);
-    CSendData *BuildInputMatrixFrame(int channel, int level);
-    CSendData *BuildMatrixVolumeFrame();
-    CSendData *BuildMatrixMuteFrame(int unused, int level, int useModel);
-    CSendData *BuildOutputRoutingFrame(int channel, int source);
+    std::unique_ptr<CSendData> BuildEqBypassFrame(int channel);
+    std::unique_ptr<CSendData> BuildInputEqFrameOld(int channel, int band);
+    std::unique_ptr<CSendData> BuildOutputEqFrameOld(int channel, int band);
+    std::unique_ptr<CSendData> BuildInputPhaseFrame(int channel);
+    std::unique_ptr<CSendData> BuildInputVolumeFrame(int channel);
+    std::unique_ptr<CSendData> BuildInputMatrixFrame(int channel, int level);
+    std::unique_ptr<CSendData> BuildMatrixVolumeFrame();
+    std::unique_ptr<CSendData> BuildMatrixMuteFrame(int unused, int level, int useModel);
+    std::unique_ptr<CSendData> BuildOutputRoutingFrame(int channel, int source);
 
 private:
     /// Creates and marks the CSendData, fills m_txFrame and hands it over via FinishFrame.
-    CSendData *ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
-                            const CFramePayload &payload, std::int32_t commandTag,
-                            std::int32_t noReply, std::uint8_t start = FRAME_START);
-    CSendData *BuildReadRequest(std::uint8_t command, int selector);
-    CSendData *BuildMcuCommand(std::uint8_t command, int value, std::int32_t commandTag,
-                               std::int32_t noReply);
-    CSendData *BuildBandFrame(bool input, int channel, int band);
-    CSendData *BuildCrossoverFrame(int channel, bool highPass);
+    std::unique_ptr<CSendData> ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
+                                            const CFramePayload &payload, std::int32_t commandTag,
+                                            std::int32_t noReply, std::uint8_t start = FRAME_START);
+    std::unique_ptr<CSendData> BuildReadRequest(std::uint8_t command, int selector);
+    std::unique_ptr<CSendData> BuildMcuCommand(std::uint8_t command, int value,
+                                               std::int32_t commandTag, std::int32_t noReply);
+    std::unique_ptr<CSendData> BuildBandFrame(bool input, int channel, int band);
+    std::unique_ptr<CSendData> BuildCrossoverFrame(int channel, bool highPass);
 
     SDeviceFrame m_txFrame{};           // the frame under construction
     int m_txLength = 0;                 // its total length L
     int m_txPayloadLength = 0;          // L - 5
-    std::uint8_t *m_pTxBytes = nullptr; // L bytes, handed to the CSendData by FinishFrame
-    CSendData *m_pTxSendData = nullptr; // the frame being built; the caller's once returned
+    CFrameBytes m_pTxBytes;             // L bytes, handed to the CSendData by FinishFrame
+    CSendData *m_pTxSendData = nullptr; // the frame being built, held by ComposeFrame's handle
     // ---- end of the link's block
 
     int m_plotHeight = 0;

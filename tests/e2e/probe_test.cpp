@@ -2,6 +2,7 @@
 // tried in turn through one scan thread, as the probe timer walks its candidates.
 
 #include "link/command.h"
+#include "link/comthreads.h"
 #include "link/serialport.h"
 #include "link/thread.h"
 #include "sim/processorsimulator.h"

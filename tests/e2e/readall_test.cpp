@@ -2,10 +2,10 @@
 // reader thread and the reply parser, with the test standing in for the send pump.
 
 #include "link/command.h"
+#include "link/comthreads.h"
 #include "link/readrequests.h"
 #include "link/senddata.h"
 #include "link/serialport.h"
-#include "link/thread.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
@@ -434,7 +434,7 @@ protected:
              BuildReadAllRequests(*m_model, EReadAllKind::Full)) {
             request->SetCommandTag(BT_CONNECT_DEVICE);
             request->SetSequence(sequence++);
-            m_command.AddSendData(request.release());
+            m_command.AddSendData(std::move(request));
         }
         ASSERT_EQ(sequence, 47);
     }

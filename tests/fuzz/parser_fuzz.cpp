@@ -34,12 +34,10 @@ constexpr SWaiting WAITING[] = {
     {{0xA5, 0x06, 0xF9, 0x55, 0x02, 0x56}, 6, BT_NORMAL, 1},
 };
 
-CSendData *MakeWaiting(const SWaiting &w)
+std::unique_ptr<CSendData> MakeWaiting(const SWaiting &w)
 {
-    auto *data = new CSendData;
-    auto *bytes = new std::uint8_t[std::size_t(w.length)];
-    std::memcpy(bytes, w.bytes, std::size_t(w.length));
-    data->SetData(bytes);
+    auto data = std::make_unique<CSendData>();
+    data->SetData(CFrameBytes(std::span(w.bytes, std::size_t(w.length))));
     data->SetLength(w.length);
     data->SetCommandTag(w.tag);
     data->SetNoReply(w.noReply);

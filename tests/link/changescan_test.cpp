@@ -38,7 +38,7 @@ std::string Hex(const CSendData *frame)
 }
 
 using Action = std::function<void(CAudioData &)>;
-using Builder = std::function<CSendData *(CAudioData &)>;
+using Builder = std::function<std::unique_ptr<CSendData>(CAudioData &)>;
 using Flag = std::function<int(CAudioData &)>;
 
 CAudioInData &In(CAudioData &d, int ch)
@@ -83,10 +83,7 @@ protected:
         m_data->SetAllChangedFlags(0);
     }
 
-    std::unique_ptr<CSendData> Scan()
-    {
-        return std::unique_ptr<CSendData>(m_data->BuildNextChangedFrame());
-    }
+    std::unique_ptr<CSendData> Scan() { return m_data->BuildNextChangedFrame(); }
 
     std::string Expected(const Builder &build)
     {

@@ -66,13 +66,11 @@ protected:
     /// Queues the request as the read-all does: written at the next pump action.
     void Queue(const Bytes &request, int tag = BT_CONNECT_DEVICE)
     {
-        auto *data = new CSendData;
-        auto *bytes = new std::uint8_t[request.size()];
-        std::copy(request.begin(), request.end(), bytes);
-        data->SetData(bytes);
+        auto data = std::make_unique<CSendData>();
+        data->SetData(CFrameBytes(request));
         data->SetLength(int(request.size()));
         data->SetCommandTag(tag);
-        m_command.AddSendData(data);
+        m_command.AddSendData(std::move(data));
     }
 
     /// One pump action: the head is written when it is marked for sending.

@@ -100,12 +100,10 @@ Bytes Bulk(int command, int selector, int records,
 }
 
 /// A queued request as a builder makes it and a batch tags it.
-CSendData *Request(const Bytes &bytes, int tag, int noReply = 0)
+std::unique_ptr<CSendData> Request(const Bytes &bytes, int tag, int noReply = 0)
 {
-    auto *data = new CSendData;
-    auto *buffer = new std::uint8_t[bytes.size()];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    data->SetData(buffer);
+    auto data = std::make_unique<CSendData>();
+    data->SetData(CFrameBytes(bytes));
     data->SetLength(int(bytes.size()));
     data->SetCommandTag(tag);
     data->SetNoReply(noReply);
@@ -141,6 +139,13 @@ protected:
         SetMainWnd(nullptr);
     }
 
+    /// Queues the frame and returns it, for a test that changes it while it waits.
+    CSendData *Queue(std::unique_ptr<CSendData> frame)
+    {
+        CSendData *queued = frame.get();
+        m_command.AddSendData(std::move(frame));
+        return queued;
+    }
     void Feed(const Bytes &bytes) { m_command.ParseReceived(bytes.data(), int(bytes.size())); }
     void FeedInChunks(const Bytes &bytes, std::size_t chunk)
     {
@@ -197,10 +202,14 @@ TEST_F(CommandTest, QueueHandsOutFramesOldestFirst)
 {
     EXPECT_EQ(m_command.GetHead(), nullptr);
     EXPECT_EQ(m_command.GetQueueCount(), 0);
-    CSendData *frames[] = {Request(POLL, BT_LINK_STATUS), Request(POLL, BT_NORMAL, 1),
-                           Request(POLL, BT_CONNECT_DEVICE)};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(m_command.AddSendData(frames[i]), i);
+    std::unique_ptr<CSendData> requests[] = {Request(POLL, BT_LINK_STATUS),
+                                             Request(POLL, BT_NORMAL, 1),
+                                             Request(POLL, BT_CONNECT_DEVICE)};
+    CSendData *frames[3];
+    for (int i = 0; i < 3; ++i) {
+        frames[i] = requests[i].get();
+        EXPECT_EQ(m_command.AddSendData(std::move(requests[i])), i);
+    }
     EXPECT_EQ(m_command.GetQueueCount(), 3);
     EXPECT_EQ(m_command.GetHead(), frames[0]);
     m_command.AckHead();
@@ -264,9 +273,8 @@ TEST_F(CommandTest, ChecksumOfTheLastFrameSkipsStartAndChecksumBytes)
 TEST_F(CommandTest, MarkHeadForResendSetsSendPending)
 {
     m_command.MarkHeadForResend(); // empty queue: nothing to mark
-    CSendData *head = Request(POLL, BT_LINK_STATUS);
+    CSendData *head = Queue(Request(POLL, BT_LINK_STATUS));
     head->SetSendPending(0);
-    m_command.AddSendData(head);
     m_command.AddSendData(Request(POLL, BT_LINK_STATUS));
     m_command.GetHead()->SetSendPending(0);
     m_command.MarkHeadForResend();
@@ -358,9 +366,8 @@ TEST_F(CommandTest, JunkNeverOverrunsTheBufferAndAFrameStillGetsThrough)
 
 TEST_F(CommandTest, ChecksumFailureMarksTheHeadForResendAndDecodesNothing)
 {
-    CSendData *head = Request(Frame(0xF5, 0x0F, {6}), BT_CONNECT_DEVICE);
+    CSendData *head = Queue(Request(Frame(0xF5, 0x0F, {6}), BT_CONNECT_DEVICE));
     head->SetSendPending(0);
-    m_command.AddSendData(head);
     Feed(Corrupt(Frame(0xF6, 0x0F, {6, 1, 0, 0, 100, 0})));
     EXPECT_EQ(m_command.GetQueueCount(), 1);
     EXPECT_EQ(head->GetSendPending(), 1);
@@ -370,9 +377,8 @@ TEST_F(CommandTest, ChecksumFailureMarksTheHeadForResendAndDecodesNothing)
 
 TEST_F(CommandTest, ReplyTooShortForItsKindIsRejectedLikeADamagedOne)
 {
-    CSendData *head = Request(Frame(0xF5, 0x29, {9}), BT_CONNECT_DEVICE);
+    CSendData *head = Queue(Request(Frame(0xF5, 0x29, {9}), BT_CONNECT_DEVICE));
     head->SetSendPending(0);
-    m_command.AddSendData(head);
     // A compressor reply that stops after its attack time: the rest would be stale bytes.
     Feed(Frame(0xF6, 0x29, {9, 1, 0x10, 0x00}));
     EXPECT_EQ(m_command.GetQueueCount(), 1);
@@ -616,8 +622,7 @@ TEST_F(CommandTest, ChannelEqBulkFillsTheBandRecordsInOrder)
 
 TEST_F(CommandTest, LargestBulkIsRecognisedOnItsFirstChunkAndDecodedOnItsLast)
 {
-    CSendData *head = Request(Frame(0xF5, 0x0A, {9}), BT_CONNECT_DEVICE);
-    m_command.AddSendData(head);
+    m_command.AddSendData(Request(Frame(0xF5, 0x0A, {9}), BT_CONNECT_DEVICE));
     const Bytes reply = Bulk(0x0A, 9, 33, [](int r, std::uint8_t *rec) { Put16(rec + 10, r); });
     ASSERT_EQ(reply.size(), 1188u);
     Feed({reply.begin(), reply.begin() + 1024});
@@ -643,9 +648,8 @@ TEST_F(CommandTest, BulkIsToldFromASingleFrameOnlyOnceByteFourIsHeld)
         SCOPED_TRACE(split);
         SetUp();
         m_command.ClearQueue();
-        CSendData *head = Request(Frame(0xF5, 0x60, {4}), BT_CONNECT_DEVICE);
+        CSendData *head = Queue(Request(Frame(0xF5, 0x60, {4}), BT_CONNECT_DEVICE));
         head->SetSendPending(0);
-        m_command.AddSendData(head);
         Feed({reply.begin(), reply.begin() + std::ptrdiff_t(split)});
         Feed({reply.begin() + std::ptrdiff_t(split), reply.end()});
         EXPECT_EQ(g_sceneImage.in[2].mic_dir_volume, 10);

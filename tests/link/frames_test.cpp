@@ -98,7 +98,7 @@ struct SBuilderCase
 {
     const char *name;
     std::function<void(CAudioData &)> setUp;
-    std::function<CSendData *(CAudioData &)> build;
+    std::function<std::unique_ptr<CSendData>(CAudioData &)> build;
     const char *bytes;
     int tag = BT_NORMAL;
     int noReply = 1;
@@ -725,7 +725,7 @@ TEST_F(FrameBuilders, MasterVolumeThroughItsTableAndItsModeEntry)
 
 TEST_F(FrameBuilders, OutOfRangeChannelsAndBandsBuildNothing)
 {
-    const std::function<CSendData *(CAudioData &)> builders[] = {
+    const std::function<std::unique_ptr<CSendData>(CAudioData &)> builders[] = {
         [](CAudioData &d) { return d.BuildInputEqFrame(4, 0); },
         [](CAudioData &d) { return d.BuildInputEqFrame(-1, 0); },
         [](CAudioData &d) { return d.BuildInputEqFrame(2, 32); },
@@ -800,7 +800,7 @@ TEST_F(FrameBuilders, EverySentFrameOfTheGoldenVectorsComesFromABuilder)
     {
         const char *vector;
         std::function<void(CAudioData &)> setUp;
-        std::function<CSendData *(CAudioData &)> build;
+        std::function<std::unique_ptr<CSendData>(CAudioData &)> build;
     };
     const SVectorCase cases[] = {
         {"request_poll", NOTHING, [](CAudioData &d) { return d.BuildPollFrame(); }},

@@ -1,6 +1,7 @@
 #include "link/serialport.h"
 
 #include "link/command.h"
+#include "link/comthreads.h"
 #include "link/senddata.h"
 #include "link/thread.h"
 #include "model/sceneimage.h"
@@ -368,10 +369,11 @@ bool WaitFor(const std::function<bool()> &condition)
 }
 
 /// The version request as the read-all queues it, waiting for the processor's answer.
-CSendData *VersionRequest()
+std::unique_ptr<CSendData> VersionRequest()
 {
-    auto *data = new CSendData;
-    data->SetData(new std::uint8_t[5]{0xA5, 0x05, 0xF9, 0xB2, 0xB0});
+    constexpr std::uint8_t REQUEST[] = {0xA5, 0x05, 0xF9, 0xB2, 0xB0};
+    auto data = std::make_unique<CSendData>();
+    data->SetData(CFrameBytes(REQUEST));
     data->SetLength(5);
     data->SetCommandTag(BT_CONNECT_DEVICE);
     return data;

@@ -56,7 +56,7 @@ int MatrixVolume(int deviceMode, int volume)
 
 } // namespace
 
-CSendData *CAudioData::BuildEqBypassFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildEqBypassFrame(int channel)
 {
     int enable = 0;
     if (channel >= 0 && channel < 4)
@@ -69,7 +69,7 @@ CSendData *CAudioData::BuildEqBypassFrame(int channel)
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildInputEqFrameOld(int channel, int band)
+std::unique_ptr<CSendData> CAudioData::BuildInputEqFrameOld(int channel, int band)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS)
         return nullptr;
@@ -83,7 +83,7 @@ CSendData *CAudioData::BuildInputEqFrameOld(int channel, int band)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EQ, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputEqFrameOld(int channel, int band)
+std::unique_ptr<CSendData> CAudioData::BuildOutputEqFrameOld(int channel, int band)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS)
         return nullptr;
@@ -98,7 +98,7 @@ CSendData *CAudioData::BuildOutputEqFrameOld(int channel, int band)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EQ, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildInputPhaseFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildInputPhaseFrame(int channel)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS)
         return nullptr;
@@ -107,7 +107,7 @@ CSendData *CAudioData::BuildInputPhaseFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_PHASE, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildInputVolumeFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildInputVolumeFrame(int channel)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS)
         return nullptr;
@@ -120,7 +120,7 @@ CSendData *CAudioData::BuildInputVolumeFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildInputMatrixFrame(int channel, int level)
+std::unique_ptr<CSendData> CAudioData::BuildInputMatrixFrame(int channel, int level)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS)
         return nullptr;
@@ -131,7 +131,7 @@ CSendData *CAudioData::BuildInputMatrixFrame(int channel, int level)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, CloseMatrix(p), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildMatrixVolumeFrame()
+std::unique_ptr<CSendData> CAudioData::BuildMatrixVolumeFrame()
 {
     CFramePayload p;
     p.Byte(MATRIX_ALL_OUTPUTS).Byte(0).Byte(1);
@@ -140,7 +140,7 @@ CSendData *CAudioData::BuildMatrixVolumeFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, CloseMatrix(p), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildMatrixMuteFrame(int /*unused*/, int level, int useModel)
+std::unique_ptr<CSendData> CAudioData::BuildMatrixMuteFrame(int /*unused*/, int level, int useModel)
 {
     int muted = 0;
     for (int a = 0; a < ROUTE_SLOTS; ++a) {
@@ -154,7 +154,7 @@ CSendData *CAudioData::BuildMatrixMuteFrame(int /*unused*/, int level, int useMo
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, CloseMatrix(p), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputRoutingFrame(int channel, int source)
+std::unique_ptr<CSendData> CAudioData::BuildOutputRoutingFrame(int channel, int source)
 {
     if (channel < 0 || channel >= ROUTE_SLOTS || source < 0 || source >= ROUTE_SLOTS)
         return nullptr;

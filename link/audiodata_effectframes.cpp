@@ -82,7 +82,7 @@ constexpr int FBC_CODES[2][4] = {{200, 170, 140, 110}, {200, 70, 40, 10}};
 
 } // namespace
 
-CSendData *CAudioData::BuildEchoEqFrame(int band)
+std::unique_ptr<CSendData> CAudioData::BuildEchoEqFrame(int band)
 {
     if (band < 0 || band >= EFFECT_PEQ_BANDS)
         return nullptr;
@@ -90,7 +90,7 @@ CSendData *CAudioData::BuildEchoEqFrame(int band)
                         EffectBandPayload(EFFECT_ECHO, *m_echo.GetBand(band), band), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildReverbEqFrame(int band)
+std::unique_ptr<CSendData> CAudioData::BuildReverbEqFrame(int band)
 {
     if (band < 0 || band >= EFFECT_PEQ_BANDS)
         return nullptr;
@@ -99,47 +99,47 @@ CSendData *CAudioData::BuildReverbEqFrame(int band)
                         1);
 }
 
-CSendData *CAudioData::BuildEchoHighPassFrame()
+std::unique_ptr<CSendData> CAudioData::BuildEchoHighPassFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
                         EffectFilterPayload(EFFECT_ECHO, EFFECT_HP_RECORD, m_echo.GetHpFreq()),
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildEchoLowPassFrame()
+std::unique_ptr<CSendData> CAudioData::BuildEchoLowPassFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
                         EffectFilterPayload(EFFECT_ECHO, EFFECT_LP_RECORD, m_echo.GetLpFreq()),
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildReverbHighPassFrame()
+std::unique_ptr<CSendData> CAudioData::BuildReverbHighPassFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
                         EffectFilterPayload(EFFECT_REVERB, EFFECT_HP_RECORD, m_reverb.GetHpFreq()),
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildReverbLowPassFrame()
+std::unique_ptr<CSendData> CAudioData::BuildReverbLowPassFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_EQ,
                         EffectFilterPayload(EFFECT_REVERB, EFFECT_LP_RECORD, m_reverb.GetLpFreq()),
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildEchoVolumeFrame()
+std::unique_ptr<CSendData> CAudioData::BuildEchoVolumeFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_VOLUME,
                         EffectVolumePayload(EFFECT_ECHO, m_echo.GetVolume()), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildReverbVolumeFrame()
+std::unique_ptr<CSendData> CAudioData::BuildReverbVolumeFrame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_VOLUME,
                         EffectVolumePayload(EFFECT_REVERB, m_reverb.GetVolume()), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildEffectParamsFrame()
+std::unique_ptr<CSendData> CAudioData::BuildEffectParamsFrame()
 {
     CFramePayload p;
     // The echo pre-delay and right-channel percentages are fixed on this processor.
@@ -161,7 +161,7 @@ CSendData *CAudioData::BuildEffectParamsFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EFFECT_PARAMS, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildVBassFrame()
+std::unique_ptr<CSendData> CAudioData::BuildVBassFrame()
 {
     CFramePayload p;
     p.Byte(VBASS_SELECTOR)
@@ -173,7 +173,7 @@ CSendData *CAudioData::BuildVBassFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VBASS, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildFbcFrame()
+std::unique_ptr<CSendData> CAudioData::BuildFbcFrame()
 {
     const int mode = GetFbcMode();
     CFramePayload p;
@@ -192,7 +192,7 @@ CSendData *CAudioData::BuildFbcFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_FBC, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildMasterVolumeFrame(int code)
+std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
 {
     const auto master = std::find_if(std::begin(MASTER_VOLUMES), std::end(MASTER_VOLUMES),
                                      [code](const SMasterVolume &m) { return m.code == code; });
@@ -214,7 +214,7 @@ CSendData *CAudioData::BuildMasterVolumeFrame(int code)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildEffectMasterFrame()
+std::unique_ptr<CSendData> CAudioData::BuildEffectMasterFrame()
 {
     CFramePayload p;
     p.Byte(DEV_CH_EFFECT).Byte(1).Byte(m_echo.GetExtra() == 0 ? 1 : 0).Byte(0);
@@ -225,7 +225,7 @@ CSendData *CAudioData::BuildEffectMasterFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildSourceSelectFrame()
+std::unique_ptr<CSendData> CAudioData::BuildSourceSelectFrame()
 {
     const int source = GetMusicSource();
     if (source < 0 || source > 3)
@@ -234,7 +234,7 @@ CSendData *CAudioData::BuildSourceSelectFrame()
                         BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildD4Frame()
+std::unique_ptr<CSendData> CAudioData::BuildD4Frame()
 {
     return ComposeFrame(FRAME_DSP_WRITE, DSP_DEVICE_MODE, CFramePayload().Byte(GetDeviceMode()),
                         BT_NORMAL, 1);

@@ -63,7 +63,7 @@ constexpr int SCANNED_OUTPUTS = 5;
 
 } // namespace
 
-CSendData *CAudioData::BuildBandFrame(bool input, int channel, int band)
+std::unique_ptr<CSendData> CAudioData::BuildBandFrame(bool input, int channel, int band)
 {
     const int code = input ? InputChannelCode(channel) : OutputChannelCode(channel);
     if (code < 0 || band < 0 || band + 1 >= SCENE_BAND_RECORDS)
@@ -91,17 +91,17 @@ CSendData *CAudioData::BuildBandFrame(bool input, int channel, int band)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_EQ, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildInputEqFrame(int channel, int band)
+std::unique_ptr<CSendData> CAudioData::BuildInputEqFrame(int channel, int band)
 {
     return BuildBandFrame(true, channel, band);
 }
 
-CSendData *CAudioData::BuildOutputEqFrame(int channel, int band)
+std::unique_ptr<CSendData> CAudioData::BuildOutputEqFrame(int channel, int band)
 {
     return BuildBandFrame(false, channel, band);
 }
 
-CSendData *CAudioData::BuildInputDrcFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildInputDrcFrame(int channel)
 {
     const int code = InputChannelCode(channel);
     if (code < 0)
@@ -110,7 +110,7 @@ CSendData *CAudioData::BuildInputDrcFrame(int channel)
                         1);
 }
 
-CSendData *CAudioData::BuildOutputDrcFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputDrcFrame(int channel)
 {
     if (channel < 0 || channel > 2)
         return nullptr;
@@ -118,7 +118,7 @@ CSendData *CAudioData::BuildOutputDrcFrame(int channel)
                         DrcPayload(OutputChannelCode(channel), *GetOutData(channel)), BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildNoiseGateFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildNoiseGateFrame(int channel)
 {
     const int code = InputChannelCode(channel);
     if (code < 0)
@@ -136,7 +136,7 @@ CSendData *CAudioData::BuildNoiseGateFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_NOISE_GATE, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputVolumeFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputVolumeFrame(int channel)
 {
     const int code = OutputChannelCode(channel);
     if (code < 0)
@@ -148,7 +148,7 @@ CSendData *CAudioData::BuildOutputVolumeFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputDelayFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputDelayFrame(int channel)
 {
     if (channel < 0 || channel > 2)
         return nullptr;
@@ -157,7 +157,7 @@ CSendData *CAudioData::BuildOutputDelayFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_DELAY, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputPhaseFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputPhaseFrame(int channel)
 {
     if (channel < 0 || channel > 2)
         return nullptr;
@@ -167,7 +167,7 @@ CSendData *CAudioData::BuildOutputPhaseFrame(int channel)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_PHASE, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildCrossoverFrame(int channel, bool highPass)
+std::unique_ptr<CSendData> CAudioData::BuildCrossoverFrame(int channel, bool highPass)
 {
     if (channel < 0 || channel > 2)
         return nullptr;
@@ -186,17 +186,17 @@ CSendData *CAudioData::BuildCrossoverFrame(int channel, bool highPass)
     return ComposeFrame(FRAME_DSP_WRITE, highPass ? DSP_HIGH_PASS : DSP_LOW_PASS, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputHighPassFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputHighPassFrame(int channel)
 {
     return BuildCrossoverFrame(channel, true);
 }
 
-CSendData *CAudioData::BuildOutputLowPassFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputLowPassFrame(int channel)
 {
     return BuildCrossoverFrame(channel, false);
 }
 
-CSendData *CAudioData::BuildMicDirectMixFrame(int selector)
+std::unique_ptr<CSendData> CAudioData::BuildMicDirectMixFrame(int selector)
 {
     // Input channels 2 and 3 and rows 0 and 1 name the same row.
     const int row = selector >= MIC1_INPUT ? selector - MIC1_INPUT : selector;
@@ -212,7 +212,7 @@ CSendData *CAudioData::BuildMicDirectMixFrame(int selector)
     return ComposeFrame(FRAME_DSP_WRITE, DSP_MIXER, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildMicEffectMixFrame()
+std::unique_ptr<CSendData> CAudioData::BuildMicEffectMixFrame()
 {
     CFramePayload p;
     p.Byte(MIX_INPUT)
@@ -224,7 +224,7 @@ CSendData *CAudioData::BuildMicEffectMixFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_MIXER, p, BT_NORMAL, 1);
 }
 
-CSendData *CAudioData::BuildOutputMixFrame(int channel)
+std::unique_ptr<CSendData> CAudioData::BuildOutputMixFrame(int channel)
 {
     if (channel < 0 || channel >= SCANNED_OUTPUTS)
         return nullptr;

@@ -57,12 +57,13 @@ const SFlag<CFilter> XOVER_FLAGS[] = {
 template <class T> struct SBuiltFlag
 {
     SFlag<T> flag;
-    CSendData *(CAudioData::*build)();
+    std::unique_ptr<CSendData> (CAudioData::*build)();
 };
 
 /// Clears the first set flag of the table and builds its frame; null when none was set.
 template <class T, std::size_t N>
-CSendData *BuildFirstChanged(CAudioData &data, T &object, const SBuiltFlag<T> (&table)[N])
+std::unique_ptr<CSendData> BuildFirstChanged(CAudioData &data, T &object,
+                                             const SBuiltFlag<T> (&table)[N])
 {
     for (const SBuiltFlag<T> &entry : table) {
         if (TakeFlag(object, entry.flag))
@@ -214,9 +215,9 @@ constexpr int EFFECT_FILTERS_AFTER_BANDS = 2; // the effect's own high-pass and 
 
 } // namespace
 
-CSendData *CAudioData::BuildNextChangedFrame()
+std::unique_ptr<CSendData> CAudioData::BuildNextChangedFrame()
 {
-    if (CSendData *frame = BuildFirstChanged(*this, *this, DEVICE_FLAGS))
+    if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, *this, DEVICE_FLAGS))
         return frame;
     for (const SMasterFlag &entry : MASTER_FLAGS) {
         if (TakeFlag(*this, entry.flag))
@@ -271,17 +272,17 @@ CSendData *CAudioData::BuildNextChangedFrame()
         if (TakeFlag(*m_echo.GetBand(b), BAND_FLAGS))
             return BuildEchoEqFrame(b);
     }
-    if (CSendData *frame = BuildFirstChanged(*this, m_echo, ECHO_FILTER_FLAGS))
+    if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, m_echo, ECHO_FILTER_FLAGS))
         return frame;
     for (int b = 0; b < m_reverb.GetBandCount() - EFFECT_FILTERS_AFTER_BANDS; ++b) {
         if (TakeFlag(*m_reverb.GetBand(b), BAND_FLAGS))
             return BuildReverbEqFrame(b);
     }
-    if (CSendData *frame = BuildFirstChanged(*this, m_reverb, REVERB_FILTER_FLAGS))
+    if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, m_reverb, REVERB_FILTER_FLAGS))
         return frame;
-    if (CSendData *frame = BuildFirstChanged(*this, m_echo, ECHO_SCALAR_FLAGS))
+    if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, m_echo, ECHO_SCALAR_FLAGS))
         return frame;
-    if (CSendData *frame = BuildFirstChanged(*this, m_reverb, REVERB_SCALAR_FLAGS))
+    if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, m_reverb, REVERB_SCALAR_FLAGS))
         return frame;
 
     if (TakeFlag(*this, SFlag<CAudioData>{&CAudioData::GetLoadSceneChanged,
