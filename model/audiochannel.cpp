@@ -1,7 +1,6 @@
 #include "model/audiochannel.h"
 
 #include "model/sceneimage.h"
-#include "model/sharedglobals.h"
 #include "platform/archive.h"
 
 #include <algorithm>
@@ -12,14 +11,15 @@ namespace {
 /// Processor encoding of a compressor threshold in dB (-96..0 is 1070..110).
 int ThresholdToDevice(int threshold)
 {
-    return 110 - 10 * threshold;
+    return COMP_THRESHOLD_DEVICE_ZERO - 10 * threshold;
 }
 
-/// Threshold in dB of a record value; a text preset holds the value without the 110.
+/// Threshold in dB of a record value. The image holds the processor's encoding also while a
+/// text preset is imported: the preset reader has put the 110 back already.
 int ThresholdFromDevice(std::int32_t stored)
 {
-    const std::int64_t t = std::int64_t{stored} + (g_importingPreset ? 110 : 0);
-    return static_cast<int>(std::clamp<std::int64_t>(11 - t / 10, INT32_MIN, INT32_MAX));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(11 - std::int64_t{stored} / 10, INT32_MIN, INT32_MAX));
 }
 
 } // namespace

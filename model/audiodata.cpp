@@ -34,12 +34,6 @@ constexpr SOutChannelLayout OUT_LAYOUT[ROUTE_CHANNEL_COUNT] = {
     {7, 1, 0x8DB5B2},  {7, 1, 0},         {7, 1, 0},        {7, 1, 0},
 };
 
-// Master volumes: which g_volumeDbMode entry and which step table each one uses.
-constexpr int DB_MODE_MUSIC = 0;
-constexpr int DB_MODE_MIC1 = 2;
-constexpr int DB_MODE_MIC2 = 3;
-constexpr int DB_MODE_EFFECT = 4;
-constexpr int DB_MODE_DIRECT = 5;
 constexpr int DB_LEVEL_OFFSET = 1100;
 
 /// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
@@ -48,16 +42,6 @@ int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
     if (g_volumeDbMode[dbModeEntry] != 0)
         return volume + DB_LEVEL_OFFSET;
     return table[std::size_t(std::clamp(volume, 0, VOL_STEP_COUNT - 1))];
-}
-
-/// The model's value of a master from the processor's value.
-int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
-{
-    // A text preset may put any int into the field: subtract without overflowing.
-    if (g_volumeDbMode[dbModeEntry] != 0)
-        return static_cast<int>(std::max<std::int64_t>(std::int64_t{device} - DB_LEVEL_OFFSET,
-                                                       std::numeric_limits<int>::min()));
-    return toStep(device);
 }
 
 void FillBand(SEqBandRecord &band, int freq, int type)
@@ -210,6 +194,15 @@ void FillFactoryImage(SSceneImage &img)
 }
 
 } // namespace
+
+int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
+{
+    // A processor or a file may put any int into the field: subtract without overflowing.
+    if (g_volumeDbMode[dbModeEntry] != 0)
+        return static_cast<int>(std::max<std::int64_t>(std::int64_t{device} - DB_LEVEL_OFFSET,
+                                                       std::numeric_limits<int>::min()));
+    return toStep(device);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Routes

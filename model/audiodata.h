@@ -25,6 +25,10 @@ struct SSceneImage;
 
 constexpr int ROUTE_CHANNEL_COUNT = 8;
 
+/// The model's value of a master from the processor's value: the nearest step of toStep's
+/// table, or the level (value - 1100) while g_volumeDbMode[dbModeEntry] is set.
+int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int));
+
 // Channel-link tables of the pages: two channels of a pair whose entries are equal are linked.
 extern int g_musicLinkGroup[2];
 extern int g_micLinkGroup[8];

@@ -13,6 +13,13 @@ constexpr int OUTPUT_EQ_FREQ_COUNT = 31;
 constexpr int SMALL_OUTPUT_EQ_FREQ_COUNT = 7;
 constexpr int EFFECT_EQ_FREQ_COUNT = 3;
 
+// The g_volumeDbMode entry of each master.
+constexpr int DB_MODE_MUSIC = 0;
+constexpr int DB_MODE_MIC1 = 2;
+constexpr int DB_MODE_MIC2 = 3;
+constexpr int DB_MODE_EFFECT = 4;
+constexpr int DB_MODE_DIRECT = 5;
+
 /// Non-zero: the processor reports that master as level (0.1 dB) + 1100 instead of a
 /// volume-table value 0..160. Set by the reply decoder, cleared before a model load.
 extern int g_volumeDbMode[MASTER_VOLUME_COUNT];
@@ -20,7 +27,9 @@ extern int g_volumeDbMode[MASTER_VOLUME_COUNT];
 extern int g_outputDbMode[OUTPUT_DB_MODE_COUNT];
 /// Non-zero (the start value) selects feedback frequency codes 70, 40, 10 instead of 170, 140, 110.
 extern int g_fbcBaseFlag;
-/// 1 while the main window reloads the model from a text preset read into g_sceneImage.
+/// 1 while the main window reloads the model from a text preset read into g_sceneImage. The
+/// preset reader has turned the file's forms back into the processor's encodings by then, so
+/// the loaders decode the image the same way either way.
 extern int g_importingPreset;
 /// The effect master volume that the effect page's on/off button restores.
 extern int g_savedEffectVolume;

@@ -246,7 +246,7 @@ TEST_F(AudioInDataTest, ImportDecodesTheRecordAndLeavesNoFlagRaised)
          [](const CAudioInData &c) { return c.GetCompThreshold(); }, 0},
         {"threshold 1070", [](SInChannelRecord &r) { r.drc_threshold = 1070; }, 0,
          [](const CAudioInData &c) { return c.GetCompThreshold(); }, -96},
-        {"preset threshold 200", [](SInChannelRecord &r) { r.drc_threshold = 200; }, 1,
+        {"preset threshold 310", [](SInChannelRecord &r) { r.drc_threshold = 310; }, 1,
          [](const CAudioInData &c) { return c.GetCompThreshold(); }, -20},
         {"ratio 25", [](SInChannelRecord &r) { r.drc_ratio = 25; }, 0,
          [](const CAudioInData &c) { return c.GetCompRatio(); }, 2},
