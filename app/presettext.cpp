@@ -124,7 +124,7 @@ enum class EEntryKind { Blank, Comment, EqRows, Line };
 struct SEntry
 {
     EEntryKind kind;
-    const char *text = nullptr;  // Comment: the line; Line: the format, one "%d" per field
+    const char *text = nullptr;   // Comment: the line; Line: the format, one "%d" per field
     std::vector<SField> fields{}; // Line
     SEqBlock eq{};                // EqRows
     bool read = true;             // Line: the reader takes it
@@ -200,8 +200,12 @@ std::vector<SField> InEnergyFields(int ch)
 
 SEqBlock InputRows(int ch, int rows, int noUseFrom)
 {
-    return {InField(ch, offsetof(SInChannelRecord, bands)), rows, "(no uses)", "(no uses)",
-            noUseFrom, rows - 2};
+    return {InField(ch, offsetof(SInChannelRecord, bands)),
+            rows,
+            "(no uses)",
+            "(no uses)",
+            noUseFrom,
+            rows - 2};
 }
 
 std::vector<SEntry> RouteLines(int ch)
@@ -310,21 +314,21 @@ std::vector<SSection> BuildLayout()
          Plain(HeaderField(offsetof(SSceneHeader, vbass_intensity))),
          Plain(HeaderField(offsetof(SSceneHeader, vbass_pregain)))});
     vbass.vbass = true;
-    layout.push_back({"[MUSIC_DATA]",
-                      false,
-                      {
-                          Rows(InputRows(IN_CH_MUSIC_L, 12, 8)),
-                          Blank(),
-                          Line(NOISE_FORMAT, NoiseFields(IN_CH_MUSIC_L)),
-                          Line(DRC_NO_USE_FORMAT,
-                               DrcFields<SInChannelRecord>(InField, IN_CH_MUSIC_L)),
-                          Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MUSIC_L)),
-                          Line("%d,%d,///(no uses)voc_switch,val",
-                               {Plain(HeaderField(offsetof(SSceneHeader, voc_switch))),
-                                Plain(HeaderField(offsetof(SSceneHeader, voc_val)))}),
-                          vbass,
-                          Blank(),
-                      }});
+    layout.push_back(
+        {"[MUSIC_DATA]",
+         false,
+         {
+             Rows(InputRows(IN_CH_MUSIC_L, 12, 8)),
+             Blank(),
+             Line(NOISE_FORMAT, NoiseFields(IN_CH_MUSIC_L)),
+             Line(DRC_NO_USE_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MUSIC_L)),
+             Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MUSIC_L)),
+             Line("%d,%d,///(no uses)voc_switch,val",
+                  {Plain(HeaderField(offsetof(SSceneHeader, voc_switch))),
+                   Plain(HeaderField(offsetof(SSceneHeader, voc_val)))}),
+             vbass,
+             Blank(),
+         }});
 
     SEntry ffs = Line("%d,%d,%d,%d,%d,///ffs_switch, gain,fc,phase, level",
                       {Plain(HeaderField(offsetof(SSceneHeader, ffs_switch))),
@@ -492,8 +496,8 @@ void AppendEqRows(QString &text, const SEqBlock &eq, const SSceneImage &image)
                                     EQ_FREQ_MIN, EQ_FREQ_MAX);
         // Floor division toward minus infinity: the 0.1 dB step at or below the gain.
         const std::int64_t gainSteps =
-            std::int64_t{GetSceneField(image, band + offsetof(SEqBandRecord, gain))} -
-            EQ_GAIN_ZERO_DB;
+            std::int64_t{GetSceneField(image, band + offsetof(SEqBandRecord, gain))}
+            - EQ_GAIN_ZERO_DB;
         const std::int64_t floorTenth = gainSteps >= 0 ? gainSteps / 10 : -((-gainSteps + 9) / 10);
         const int gain = static_cast<int>(
             std::clamp<std::int64_t>(EQ_GAIN_INDEX_ZERO_DB + floorTenth, 0, EQ_GAIN_INDEX_MAX));
@@ -501,14 +505,11 @@ void AppendEqRows(QString &text, const SEqBlock &eq, const SSceneImage &image)
             std::clamp(GetSceneField(image, band + offsetof(SEqBandRecord, q)), EQ_Q_MIN, EQ_Q_MAX);
         const int type =
             std::clamp(GetSceneField(image, band + offsetof(SEqBandRecord, type)), 0, EQ_TYPE_MAX);
-        text += QString::number(freq) + QLatin1Char(',') + QString::number(gain) +
-                QLatin1Char(',') + QString::number(q) + QLatin1Char(',') + QString::number(type) +
-                QLatin1Char(',');
+        text += QString::number(freq) + QLatin1Char(',') + QString::number(gain) + QLatin1Char(',')
+                + QString::number(q) + QLatin1Char(',') + QString::number(type) + QLatin1Char(',');
         if (r == 0 || r == eq.rows - 1) {
-            text += QLatin1String("///") +
-                    QLatin1String(r == 0 ? eq.firstComment : eq.lastComment) +
-                    QLatin1String("eq") + QString::number(r) +
-                    QLatin1String(":freq;gain,q,type");
+            text += QLatin1String("///") + QLatin1String(r == 0 ? eq.firstComment : eq.lastComment)
+                    + QLatin1String("eq") + QString::number(r) + QLatin1String(":freq;gain,q,type");
         } else if (r >= eq.noUseFrom && r <= eq.noUseTo) {
             text += QLatin1String("///(no uses)");
         }
@@ -647,9 +648,9 @@ private:
             SetSceneField(m_image, f.offset, ClampToField(f.offset, value));
             return;
         case EFieldKind::Threshold:
-            SetSceneField(m_image, f.offset,
-                          ClampToField(f.offset, Saturate(std::int64_t{value} +
-                                                          COMP_THRESHOLD_DEVICE_ZERO)));
+            SetSceneField(
+                m_image, f.offset,
+                ClampToField(f.offset, Saturate(std::int64_t{value} + COMP_THRESHOLD_DEVICE_ZERO)));
             return;
         case EFieldKind::Master:
             SetSceneField(m_image, f.offset,

@@ -60,19 +60,19 @@ protected:
     static SSceneImage GoldenScene()
     {
         SSceneImage image = Factory();
-        image.header.music_volume = 160;                   // device volume: step 64
-        image.header.mic1_volume = 1;                      // nearer step 0 (0) than 1 (3)
-        image.header.eff_volume = 2;                       // nearer step 1 (3) than 0 (0)
-        image.in[IN_CH_MIC1].drc_threshold = 310;          // -20 dB
-        image.in[IN_CH_MUSIC_L].bands[1].gain = 25655;     // +0.55 dB: index 245
-        image.in[IN_CH_MUSIC_L].bands[2].gain = 25595;     // -0.05 dB: index 239
-        image.in[IN_CH_MUSIC_L].bands[3].freq = 5;         // below 20 Hz
-        image.in[IN_CH_MUSIC_L].bands[4].q = 20000;        // above 12800
-        image.in[IN_CH_MUSIC_L].bands[5].type = 9;         // above 7
-        image.in[IN_CH_MUSIC_L].bands[6].gain = 20000;     // below -24 dB
-        image.echo.wet_volume = 150;                       // written as 100
+        image.header.music_volume = 160;               // device volume: step 64
+        image.header.mic1_volume = 1;                  // nearer step 0 (0) than 1 (3)
+        image.header.eff_volume = 2;                   // nearer step 1 (3) than 0 (0)
+        image.in[IN_CH_MIC1].drc_threshold = 310;      // -20 dB
+        image.in[IN_CH_MUSIC_L].bands[1].gain = 25655; // +0.55 dB: index 245
+        image.in[IN_CH_MUSIC_L].bands[2].gain = 25595; // -0.05 dB: index 239
+        image.in[IN_CH_MUSIC_L].bands[3].freq = 5;     // below 20 Hz
+        image.in[IN_CH_MUSIC_L].bands[4].q = 20000;    // above 12800
+        image.in[IN_CH_MUSIC_L].bands[5].type = 9;     // above 7
+        image.in[IN_CH_MUSIC_L].bands[6].gain = 20000; // below -24 dB
+        image.echo.wet_volume = 150;                   // written as 100
         image.out[OUT_CH_MAIN_L].xover.hp_code = 17;
-        image.out[OUT_CH_SUB].drc_threshold = 1070;        // -96 dB
+        image.out[OUT_CH_SUB].drc_threshold = 1070; // -96 dB
         image.out[OUT_CH_OTG_L].volume = 950;
         image.out[OUT_CH_OTG_L].mute = 1;
         image.header.ffs_level = 2;
@@ -229,7 +229,11 @@ TEST(PresetLines, CutAtLfOnlyKeepingEveryOtherCharacter)
         {"no LF", QByteArray("a\0b\0", 4), {"ab"}},
         {"empty lines dropped", QByteArray("\n\0a\0\n\0\n\0b\0\n\0", 12), {"a", "b"}},
         {"CR kept", QByteArray("a\0\r\0\n\0", 6), {"a\r"}},
-        {"BOM kept", QByteArray("\xff\xfe" "a\0", 4), {QString(QChar(0xfeff)) + "a"}},
+        {"BOM kept",
+         QByteArray("\xff\xfe"
+                    "a\0",
+                    4),
+         {QString(QChar(0xfeff)) + "a"}},
         {"odd last byte dropped", QByteArray("a\0b", 3), {"a"}},
     };
     for (const auto &c : cases) {
@@ -266,8 +270,8 @@ TEST_F(PresetTextTest, ReaderFollowsThePositionalRules)
          {{musicRow1, "\n77,,241,100,0,\n"}},
          {},
          [](const SSceneImage &s) {
-             return s.in[IN_CH_MUSIC_L].bands[1].freq == 77 &&
-                    s.in[IN_CH_MUSIC_L].bands[1].gain == 25610;
+             return s.in[IN_CH_MUSIC_L].bands[1].freq == 77
+                    && s.in[IN_CH_MUSIC_L].bands[1].gain == 25610;
          }},
         {"an empty piece in place of Q leaves three fields: the row is skipped",
          {{musicRow1, "\n77,241,,0,\n"}},
@@ -278,8 +282,8 @@ TEST_F(PresetTextTest, ReaderFollowsThePositionalRules)
          {},
          [](const SSceneImage &s) {
              // Row 0 now reads the file's row 1 (400 Hz); row 4 reads "///reverb": skipped.
-             return s.echo.bands[0].freq == 400 && s.echo.bands[3].freq == 20000 &&
-                    s.echo.bands[4].freq == 20000;
+             return s.echo.bands[0].freq == 400 && s.echo.bands[3].freq == 20000
+                    && s.echo.bands[4].freq == 20000;
          }},
         {"the route line without a comma gives its leading digits",
          {{"100 ///routel_dir2_volume\n\n[OTG_DATA]", "55 ///routel_dir2_volume\n\n[OTG_DATA]"}},
@@ -289,23 +293,23 @@ TEST_F(PresetTextTest, ReaderFollowsThePositionalRules)
          {},
          QStringLiteral("[OUTL_DATA]\n99,240,100,0,\n"),
          [](const SSceneImage &s) {
-             return s.out[OUT_CH_MAIN_L].bands[0].freq == 99 &&
-                    s.out[OUT_CH_MAIN_L].bands[1].freq == 50 &&
-                    s.out[OUT_CH_MAIN_L].delay_time == 0;
+             return s.out[OUT_CH_MAIN_L].bands[0].freq == 99
+                    && s.out[OUT_CH_MAIN_L].bands[1].freq == 50
+                    && s.out[OUT_CH_MAIN_L].delay_time == 0;
          }},
         {"the OTG volume line is read like the other outputs'",
          {{"\n\n2000,0,///volume,mute\n", "\n\n1500,1,///volume,mute\n"}},
          {},
          [](const SSceneImage &s) {
-             return s.out[OUT_CH_OTG_L].volume == 1500 && s.out[OUT_CH_OTG_L].mute == 1 &&
-                    s.out[OUT_CH_SUB].volume == 2000;
+             return s.out[OUT_CH_OTG_L].volume == 1500 && s.out[OUT_CH_OTG_L].mute == 1
+                    && s.out[OUT_CH_SUB].volume == 2000;
          }},
         {"the feedback code follows the level, not field 2",
          {{"0,100,200,0,0,///ffs_switch", "1,90,123,0,3,///ffs_switch"}},
          {},
          [](const SSceneImage &s) {
-             return s.header.ffs_switch == 1 && s.header.ffs_gain == 90 &&
-                    s.header.ffs_level == 3 && s.header.ffs_fc == 10;
+             return s.header.ffs_switch == 1 && s.header.ffs_gain == 90 && s.header.ffs_level == 3
+                    && s.header.ffs_fc == 10;
          }},
     };
     for (const auto &c : cases) {
