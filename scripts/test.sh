@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: plain; under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the threaded suites under ThreadSanitizer; a short fuzz run of
-# the reply parser.
+# the reply parser and the text preset reader.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -18,8 +18,8 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/ts
     ctest --test-dir build/tsan --output-on-failure -j "$jobs"
 
 if [ -f scripts/fuzz.sh ]; then
-    echo "== reply parser fuzzing"
-    bash scripts/fuzz.sh 30
+    echo "== fuzzing: reply parser, text preset reader"
+    bash scripts/fuzz.sh 20
 fi
 
 echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
