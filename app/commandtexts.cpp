@@ -1,0 +1,88 @@
+#include "app/commandtexts.h"
+
+#include <iterator>
+
+namespace {
+
+using Texts = std::array<const char *, 5>;
+
+struct SMessageText
+{
+    ECommandMessage message;
+    Texts text;
+};
+
+const SMessageText MESSAGES[] = {
+    {ECommandMessage::SaveFailed,
+     {"文件保存失败", "文件保存失败", "文件保存失败", "文件保存失败", "文件保存失败"}},
+    {ECommandMessage::OpenFailed,
+     {"文件打开失败", "The file could not be opened.", "The file could not be opened.",
+      "The file could not be opened.", "The file could not be opened."}},
+    {ECommandMessage::ReadFailed,
+     {"文件读取失败", "The file could not be read.", "The file could not be read.",
+      "The file could not be read.", "The file could not be read."}},
+    {ECommandMessage::PresetTooLarge,
+     {"文件过大，不是预设文件", "The file is too large to be a preset.",
+      "The file is too large to be a preset.", "The file is too large to be a preset.",
+      "The file is too large to be a preset."}},
+    {ECommandMessage::NotPreset,
+     {"该文件不是有效的预设文件", "The file is not a valid preset.",
+      "The file is not a valid preset.", "The file is not a valid preset.",
+      "The file is not a valid preset."}},
+    {ECommandMessage::PresetAdjusted,
+     {"预设已导入：%1 个超出范围的值已被限制，%2 项缺失已跳过。",
+      "Preset imported: %1 values out of range were limited, %2 missing items were skipped.",
+      "Preset imported: %1 values out of range were limited, %2 missing items were skipped.",
+      "Preset imported: %1 values out of range were limited, %2 missing items were skipped.",
+      "Preset imported: %1 values out of range were limited, %2 missing items were skipped."}},
+    {ECommandMessage::NotArchive,
+     {"该文件不是场景存档（应为 72064 字节）", "The file is not a scene archive (72064 bytes).",
+      "The file is not a scene archive (72064 bytes).",
+      "The file is not a scene archive (72064 bytes).",
+      "The file is not a scene archive (72064 bytes)."}},
+    {ECommandMessage::ArchiveAdjusted,
+     {"场景已导入：%1 个超出范围的值已被限制。",
+      "Scenes imported: %1 values out of range were limited.",
+      "Scenes imported: %1 values out of range were limited.",
+      "Scenes imported: %1 values out of range were limited.",
+      "Scenes imported: %1 values out of range were limited."}},
+    {ECommandMessage::ScenesLocked,
+     {"场景1-6已锁定，不能保存", "Scenes 1 to 6 are locked and cannot be saved.",
+      "Scenes 1 to 6 are locked and cannot be saved.",
+      "Scenes 1 to 6 are locked and cannot be saved.",
+      "Scenes 1 to 6 are locked and cannot be saved."}},
+    {ECommandMessage::ScenesSkipped,
+     {"场景1-6已锁定，已跳过；只写入了场景7-16",
+      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 were written.",
+      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 were written.",
+      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 were written.",
+      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 were written."}},
+    {ECommandMessage::LoaderMissing,
+     {"无法启动固件升级程序：",
+      "The firmware loader cannot be started: ", "The firmware loader cannot be started: ",
+      "The firmware loader cannot be started: ", "The firmware loader cannot be started: "}},
+    {ECommandMessage::ResetEq,
+     {"是否重置EQ?", "Reset EQ?", "รีเซ็ต EQ หรือไม่?", "Đặt lại EQ?", "Reset EQ?"}},
+};
+
+const Texts CAPTION = {"提示", "prompt", "เคล็ดลับ", "Mẹo", "Tip"};
+
+int Language(int language)
+{
+    return language >= 0 && language < int(CAPTION.size()) ? language : 0;
+}
+
+} // namespace
+
+QString CommandMessage(ECommandMessage message, int language)
+{
+    for (const SMessageText &m : MESSAGES)
+        if (m.message == message)
+            return QString::fromUtf8(m.text[std::size_t(Language(language))]);
+    return {};
+}
+
+QString CommandCaption(int language)
+{
+    return QString::fromUtf8(CAPTION[std::size_t(Language(language))]);
+}
