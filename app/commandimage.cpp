@@ -75,11 +75,11 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
 
     bool ok = m_imageOpen != 0;
     // Every built frame is discarded after its record is written; it is never queued.
-    const auto frame = [&](CSendData *built) {
-        const std::unique_ptr<CSendData> owned(built);
-        ok = ok && WriteFrameRecord(owned.get());
+    const auto frame = [&](const std::unique_ptr<CSendData> &built) {
+        ok = ok && WriteFrameRecord(built.get());
     };
-    const auto bandRow = [&](int code, int bands, const std::function<CSendData *(int)> &build) {
+    const auto bandRow = [&](int code, int bands,
+                             const std::function<std::unique_ptr<CSendData>(int)> &build) {
         ok = ok && WriteFiller(code, 0, FILLER_OPEN_FREQ);
         for (int b = 0; b < bands; ++b)
             frame(build(b));

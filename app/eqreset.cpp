@@ -167,11 +167,11 @@ int BypassTabEq(CAudioData &model, int tab, int curEffect)
 SEqBatch BuildEqBatch(CAudioData &model, EEqBatch kind, int tab)
 {
     SEqBatch batch;
-    const auto add = [&batch](CSendData *frame) {
+    const auto add = [&batch](std::unique_ptr<CSendData> frame) {
         if (!frame)
             return;
         frame->SetCommandTag(batch.tag);
-        batch.frames.emplace_back(frame);
+        batch.frames.push_back(std::move(frame));
     };
     switch (kind) {
     case EEqBatch::EchoReset:
