@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 int g_musicLinkGroup[2] = {0, 0};
@@ -481,12 +482,15 @@ void CAudioData::Serialize(CArchive &ar)
     for (std::int32_t &v : values)
         in >> v;
 
+    auto factory = std::make_unique<SSceneImage>();
+    FillFactoryImage(*factory);
     CSceneImageWrite lock;
     std::size_t k = 0;
     for (SSceneImage &slot : g_scenes) {
         for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f, ++k)
             SetSceneField(slot, fields[f].offset,
-                          std::clamp(values[k], fields[f].min, fields[f].max));
+                          LoadedArchiveValue(fields[f], values[k],
+                                             GetSceneField(*factory, fields[f].offset)));
     }
 }
 

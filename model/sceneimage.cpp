@@ -38,21 +38,26 @@ void SetSceneField(SSceneImage &scene, std::size_t offset, std::int32_t value)
 
 namespace {
 
-// Accepted ranges in device encoding.
+// Ranges in device encoding: what the model's setters and the pages give a field, or, for a
+// field that only the processor fills, what its reply can carry.
 struct SRange
 {
     std::int32_t min;
     std::int32_t max;
+    bool code = false; // see SArchivedField::code
 };
 constexpr SRange R_SWITCH{0, 1};
 constexpr SRange R_BYTE{0, 255};
+constexpr SRange R_S16{-32768, 32767};
 constexpr SRange R_PERCENT{0, 100};
+constexpr SRange R_BYTE_CODE{0, 255, true};
 // A master holds a volume-table value 0..160 or, in dB mode, level (0..1000) + 1100.
 constexpr SRange R_MASTER{0, 2100};
 constexpr SRange R_FREQ{20, 20000};
 constexpr SRange R_GAIN{23200, 26800}; // gain index 0..360
 constexpr SRange R_Q{40, 12800};       // Q index 4..1280
-constexpr SRange R_BAND_TYPE{0, 7};
+// Every code the band model takes: 0..5, 6 and 7 for the shelves, and 8.
+constexpr SRange R_BAND_TYPE{0, 8, true};
 constexpr SRange R_GATE_LEVEL{0, 80};    // -80..0 dB, held negated
 constexpr SRange R_THRESHOLD{110, 1070}; // 110 - 10 x (-96..0 dB)
 constexpr SRange R_RATIO{10, 1000};      // 1:1..100:1, times 10
@@ -64,7 +69,7 @@ constexpr SRange R_GATE_TIME{0, 100};
 constexpr SRange R_OUT_VOLUME{0, 2100}; // percent 0..100 or level + 1100
 constexpr SRange R_OUT_DELAY{0, 300};
 constexpr SRange R_PHASE_DEG{0, 180};
-constexpr SRange R_ENERGY_TIME{0, 5000};
+constexpr SRange R_ECHO_DELAY{0, 500}; // 0..380 ms, 0..500 on a processor with the delay lock
 
 class CFieldTableBuilder
 {
@@ -77,7 +82,7 @@ public:
     void Add(std::size_t offset, SRange range)
     {
         assert(m_count < ARCHIVE_FIELDS_PER_SCENE);
-        m_table[m_count++] = SArchivedField{offset, range.min, range.max};
+        m_table[m_count++] = SArchivedField{offset, range.min, range.max, range.code};
     }
 
     // A band record as the archive carries it: lead, enable, gain, freq, q, type.
@@ -117,11 +122,11 @@ std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> BuildArchivedFields()
     t.Add(H + offsetof(SSceneHeader, dir_volume), R_MASTER);
     t.Add(H + offsetof(SSceneHeader, ffs_switch), R_SWITCH);
     t.Add(H + offsetof(SSceneHeader, ffs_gain), R_BYTE);
-    t.Add(H + offsetof(SSceneHeader, ffs_fc), R_BYTE);
+    t.Add(H + offsetof(SSceneHeader, ffs_fc), R_BYTE_CODE);
     t.Add(H + offsetof(SSceneHeader, ffs_phase), R_BYTE);
-    t.Add(H + offsetof(SSceneHeader, ffs_level), SRange{0, 3});
-    t.Add(H + offsetof(SSceneHeader, music_source), SRange{0, 9});
-    t.Add(H + offsetof(SSceneHeader, device_mode), R_BYTE);
+    t.Add(H + offsetof(SSceneHeader, ffs_level), SRange{0, 3, true});
+    t.Add(H + offsetof(SSceneHeader, music_source), SRange{0, 9, true});
+    t.Add(H + offsetof(SSceneHeader, device_mode), R_BYTE_CODE);
     t.Add(H + offsetof(SSceneHeader, voc_switch), R_BYTE);
     t.Add(H + offsetof(SSceneHeader, voc_val), R_BYTE);
 
@@ -158,10 +163,10 @@ std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> BuildArchivedFields()
     t.Add(V + offsetof(SReverbRecord, dir_volume), R_PERCENT);
     t.Add(V + offsetof(SReverbRecord, wet_volume), R_PERCENT);
     t.Add(V + offsetof(SReverbRecord, predelay), SRange{0, 50});
-    t.Add(E + offsetof(SEchoRecord, predelay), R_BYTE);
-    t.Add(E + offsetof(SEchoRecord, delay), SRange{0, 380});
-    t.Add(E + offsetof(SEchoRecord, predelay_r_pct), R_PERCENT);
-    t.Add(E + offsetof(SEchoRecord, delay_r_pct), R_PERCENT);
+    t.Add(E + offsetof(SEchoRecord, predelay), R_S16);
+    t.Add(E + offsetof(SEchoRecord, delay), R_ECHO_DELAY);
+    t.Add(E + offsetof(SEchoRecord, predelay_r_pct), R_BYTE);
+    t.Add(E + offsetof(SEchoRecord, delay_r_pct), R_BYTE);
     t.Add(E + offsetof(SEchoRecord, decay_repeat), SRange{0, 90});
     t.Add(E + offsetof(SEchoRecord, dry_volume), R_PERCENT);
     t.Add(E + offsetof(SEchoRecord, wet_volume), R_PERCENT);
@@ -176,13 +181,13 @@ std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> BuildArchivedFields()
         if (n < 3) {
             const std::size_t x = out + offsetof(SOutChannelRecord, xover);
             t.Add(out + offsetof(SOutChannelRecord, delay_time), R_OUT_DELAY);
-            t.Add(out + offsetof(SOutChannelRecord, energy_switch), R_SWITCH);
-            t.Add(out + offsetof(SOutChannelRecord, energy_time), R_ENERGY_TIME);
+            t.Add(out + offsetof(SOutChannelRecord, energy_switch), R_BYTE);
+            t.Add(out + offsetof(SOutChannelRecord, energy_time), R_S16);
             t.Add(x + offsetof(SXoverRecord, hp_switch), R_SWITCH);
-            t.Add(x + offsetof(SXoverRecord, hp_code), R_BYTE);
+            t.Add(x + offsetof(SXoverRecord, hp_code), R_BYTE_CODE);
             t.Add(x + offsetof(SXoverRecord, hp_freq), R_FREQ);
             t.Add(x + offsetof(SXoverRecord, lp_switch), R_SWITCH);
-            t.Add(x + offsetof(SXoverRecord, lp_code), R_BYTE);
+            t.Add(x + offsetof(SXoverRecord, lp_code), R_BYTE_CODE);
             t.Add(x + offsetof(SXoverRecord, lp_freq), R_FREQ);
             t.Add(out + offsetof(SOutChannelRecord, phase_switch), R_SWITCH);
             t.Add(out + offsetof(SOutChannelRecord, phase_param), R_PHASE_DEG);
@@ -213,4 +218,14 @@ const SArchivedField *ArchivedFields()
 {
     static const std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> table = BuildArchivedFields();
     return table.data();
+}
+
+std::int32_t LoadedArchiveValue(const SArchivedField &field, std::int32_t onFile,
+                                std::int32_t factory)
+{
+    if (onFile >= field.min && onFile <= field.max)
+        return onFile;
+    if (field.code)
+        return factory;
+    return onFile < field.min ? field.min : field.max;
 }

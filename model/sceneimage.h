@@ -271,16 +271,26 @@ constexpr int ARCHIVE_BYTES_PER_SCENE = ARCHIVE_FIELDS_PER_SCENE * 4;
 constexpr int ARCHIVE_BYTES = ARCHIVE_BYTES_PER_SCENE * SCENE_SLOT_COUNT; // 72064
 
 /// One field that the scene archive carries: its byte offset within SSceneImage and the range
-/// that the model and the pages accept for it (a loaded value is clamped into it).
+/// of values that the model and the pages give it (or, for a field that only the processor
+/// fills, that its reply can carry).
 struct SArchivedField
 {
     std::size_t offset;
     std::int32_t min;
     std::int32_t max;
+    /// The field holds a code (band type, source, mode): a neighbouring value means something
+    /// else, so a value outside the range is no nearly-right value to clamp to.
+    bool code = false;
 };
 
 /// The 1126 archived fields of one slot, in file order.
 const SArchivedField *ArchivedFields();
+
+/// The value an archive load gives a field for which the file holds `onFile`: kept when in
+/// range; outside, a code takes `factory` (the field's value in the factory image) and any
+/// other value the nearest end of the range.
+std::int32_t LoadedArchiveValue(const SArchivedField &field, std::int32_t onFile,
+                                std::int32_t factory);
 
 /// Reads and writes the field at an archived offset of a scene.
 std::int32_t GetSceneField(const SSceneImage &scene, std::size_t offset);

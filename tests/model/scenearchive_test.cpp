@@ -1,6 +1,8 @@
 // The scene archive: CAudioData::Serialize over real files.
 
 #include "model/audiodata.h"
+#include "model/audioindata.h"
+#include "model/filter.h"
 #include "modelfixture.h"
 #include "platform/archive.h"
 
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -164,45 +168,103 @@ TEST_F(SceneArchive, WrongSizedFileFailsAndLeavesEverySlotUntouched)
     }
 }
 
-TEST_F(SceneArchive, OutOfRangeValuesAreClampedOnLoad)
+namespace {
+
+using I = SInChannelRecord;
+using O = SOutChannelRecord;
+constexpr std::size_t IN0 = offsetof(SSceneImage, in);
+constexpr std::size_t MIC1 = IN0 + 2 * sizeof(I);
+constexpr std::size_t OUT0 = offsetof(SSceneImage, out);
+constexpr std::size_t ECHO = offsetof(SSceneImage, echo);
+constexpr std::size_t REVERB = offsetof(SSceneImage, reverb);
+
+constexpr std::size_t Band(std::size_t bands, int record, std::size_t field)
 {
-    Store(Path("base.Data"));
-    QByteArray bytes = ReadFile(Path("base.Data"));
+    return bands + std::size_t(record) * sizeof(SEqBandRecord) + field;
+}
+
+} // namespace
+
+TEST_F(SceneArchive, LoadKeepsWhatTheModelTakesAndMendsTheRest)
+{
+    constexpr std::size_t TYPE = offsetof(SEqBandRecord, type);
+    constexpr std::size_t IN0_BANDS = IN0 + offsetof(I, bands);
+    constexpr std::size_t OUT0_BANDS = OUT0 + offsetof(O, bands);
+    constexpr std::size_t ECHO_BANDS = ECHO + offsetof(SEchoRecord, bands);
+    constexpr std::size_t REVERB_BANDS = REVERB + offsetof(SReverbRecord, bands);
+    constexpr std::size_t XOVER = OUT0 + offsetof(O, xover);
     struct Case
     {
-        int index; // int within block 3
+        const char *field;
+        std::size_t offset;
         std::int32_t onFile;
         std::int32_t loaded;
     };
     const Case cases[] = {
-        {0, 5000, 2100},    // master
-        {4, -3, 0},         // master
-        {9, 7, 3},          // feedback mode
-        {10, 12, 9},        // music source
-        {14 + 2, 0, 23200}, // gain: index 0
-        {14 + 2 + 6, 99999, 26800},
-        {14 + 3, 5, 20}, // frequency
-        {14 + 3 + 6, 30000, 20000},
-        {14 + 4, 1, 40}, // Q index 4
-        {14 + 4 + 6, 1 << 30, 12800},
-        {95, 0, 110}, // input 0 threshold: 0 dB
-        {95 + 85, 2000, 1070},
-        {96, -5, 10},      // ratio
-        {298, 250, 100},   // mic effect send
-        {691, -1, 0},      // output delay
-        {708, 9999, 2100}, // output volume
+        // Every band type code the model takes comes back; any other code is the band's
+        // factory type, never a shelf.
+        {"band type 8", Band(IN0_BANDS, 1, TYPE), 8, 8},
+        {"band type 3", Band(IN0_BANDS, 2, TYPE), 3, 3},
+        {"band type 7", Band(OUT0_BANDS, 3, TYPE), 7, 7},
+        {"band type 9", Band(IN0_BANDS, 4, TYPE), 9, EQ_CODE_PEAK},
+        {"band type -1", Band(OUT0_BANDS, 5, TYPE), -1, EQ_CODE_PEAK},
+        {"echo high-pass record type", Band(ECHO_BANDS, 0, TYPE), 1234, EQ_CODE_LOW_SHELF},
+        {"reverb low-pass record type", Band(REVERB_BANDS, 4, TYPE), 9, EQ_CODE_HIGH_SHELF},
+        // Other codes: out of range is the factory value too.
+        {"music source", offsetof(SSceneHeader, music_source), 12, 0},
+        {"feedback mode", offsetof(SSceneHeader, ffs_level), 7, 0},
+        {"feedback frequency code", offsetof(SSceneHeader, ffs_fc), -1, 200},
+        {"high-pass code", XOVER + offsetof(SXoverRecord, hp_code), 300, 1},
+        {"low-pass code in range", XOVER + offsetof(SXoverRecord, lp_code), 34, 34},
+        // Amounts: clamped to what the model and the pages take.
+        {"master", offsetof(SSceneHeader, music_volume), 5000, 2100},
+        {"master below", offsetof(SSceneHeader, dir_volume), -3, 0},
+        {"band gain", Band(IN0_BANDS, 1, offsetof(SEqBandRecord, gain)), 0, 23200},
+        {"band gain above", Band(IN0_BANDS, 2, offsetof(SEqBandRecord, gain)), 99999, 26800},
+        {"band freq", Band(IN0_BANDS, 1, offsetof(SEqBandRecord, freq)), 5, 20},
+        {"band freq above", Band(IN0_BANDS, 2, offsetof(SEqBandRecord, freq)), 30000, 20000},
+        {"band q", Band(IN0_BANDS, 1, offsetof(SEqBandRecord, q)), 1, 40},
+        {"band q above", Band(IN0_BANDS, 2, offsetof(SEqBandRecord, q)), 1 << 30, 12800},
+        {"threshold 0 dB", IN0 + offsetof(I, drc_threshold), 0, 110},
+        {"threshold", IN0 + sizeof(I) + offsetof(I, drc_threshold), 2000, 1070},
+        {"ratio", IN0 + offsetof(I, drc_ratio), -5, 10},
+        {"mic effect send", MIC1 + offsetof(I, mic_eff_volume), 250, 100},
+        {"output delay", OUT0 + offsetof(O, delay_time), -1, 0},
+        {"output volume", OUT0 + offsetof(O, volume), 9999, 2100},
+        // The echo delay runs to 500 ms on a processor with the delay lock.
+        {"echo delay 500", ECHO + offsetof(SEchoRecord, delay), 500, 500},
+        {"echo delay", ECHO + offsetof(SEchoRecord, delay), 501, 500},
+        // Fields only the processor fills keep whatever its replies carry.
+        {"echo pre-delay", ECHO + offsetof(SEchoRecord, predelay), -20, -20},
+        {"echo right delay percent", ECHO + offsetof(SEchoRecord, delay_r_pct), 200, 200},
+        {"energy switch", OUT0 + offsetof(O, energy_switch), 2, 2},
+        {"energy time", OUT0 + offsetof(O, energy_time), 20000, 20000},
+        {"energy time above", OUT0 + sizeof(O) + offsetof(O, energy_time), 40000, 32767},
+    };
+    Store(Path("base.Data"));
+    QByteArray bytes = ReadFile(Path("base.Data"));
+    const SArchivedField *fields = ArchivedFields();
+    const auto indexOf = [fields](std::size_t offset) {
+        const SArchivedField *f =
+            std::find_if(fields, fields + ARCHIVE_FIELDS_PER_SCENE,
+                         [offset](const SArchivedField &a) { return a.offset == offset; });
+        EXPECT_NE(f, fields + ARCHIVE_FIELDS_PER_SCENE) << "not archived: " << offset;
+        return int(f - fields);
     };
     const int block = 3;
     for (const Case &c : cases)
-        SetIntAt(bytes, block * ARCHIVE_FIELDS_PER_SCENE + c.index, c.onFile);
+        SetIntAt(bytes, block * ARCHIVE_FIELDS_PER_SCENE + indexOf(c.offset), c.onFile);
     WriteFile(Path("wild.Data"), bytes);
 
     ASSERT_EQ(Load(Path("wild.Data")), -1);
-    const SArchivedField *fields = ArchivedFields();
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.index);
-        EXPECT_EQ(GetSceneField(g_scenes[block], fields[c.index].offset), c.loaded);
-        EXPECT_EQ(GetSceneField(g_scenes[block + 1], fields[c.index].offset),
-                  IntAt(bytes, c.index));
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(GetSceneField(g_scenes[block], c.offset), c.loaded);
+        EXPECT_EQ(GetSceneField(g_scenes[block + 1], c.offset), IntAt(bytes, indexOf(c.offset)));
     }
+
+    // The kept type 8 reaches the model as 8, not as a shelf.
+    CopySceneImage(g_sceneImage, g_scenes[block]);
+    m_model->LoadFromScene(&g_sceneImage);
+    EXPECT_EQ(m_model->GetInData(IN_CH_MUSIC_L)->GetBand(0)->GetType(), 8);
 }

@@ -251,7 +251,7 @@ TEST(ArchivedFields, LoadRangesAreThoseOfTheModelAndPages)
         {"out threshold", main + offsetof(O, drc_threshold), 110, 1070},
         {"out route", main + offsetof(O, effr_volume), 0, 100},
         {"hp freq", main + offsetof(O, xover) + offsetof(SXoverRecord, hp_freq), 20, 20000},
-        {"echo delay", echo + offsetof(SEchoRecord, delay), 0, 380},
+        {"echo delay", echo + offsetof(SEchoRecord, delay), 0, 500},
         {"echo repeat", echo + offsetof(SEchoRecord, decay_repeat), 0, 90},
         {"reverb predelay", reverb + offsetof(SReverbRecord, predelay), 0, 50},
         {"reverb room", reverb + offsetof(SReverbRecord, roomsize), 0, 100},
