@@ -124,6 +124,13 @@ int CSerialPort::OpenExclusive(const QString &devicePath)
         return CloseWithError(fd, errno);
     if (!S_ISCHR(info.st_mode) || !::isatty(fd))
         return CloseWithError(fd, ENOTTY);
+    // Root's open succeeds on a tty that another program holds with TIOCEXCL. Such a line
+    // is busy, and the flag is that program's: we close without touching it.
+    int heldExclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &heldExclusive) != 0)
+        return CloseWithError(fd, errno);
+    if (heldExclusive != 0)
+        return CloseWithError(fd, EBUSY);
     // Unlike Windows, Linux shares a tty between every process that opens it. The lock
     // keeps out other programs that lock too (and ourselves); TIOCEXCL refuses later opens
     // by everyone but root.

@@ -58,11 +58,13 @@ public:
 
     /// Opens `devicePath` the way Open does and returns the descriptor, or -errno (EINVAL
     /// for a path that is not absolute, ENOTTY for a file that is not a tty, EBUSY when the
-    /// port is held). The caller releases it with CloseExclusive.
+    /// port is held, by a lock or by another program's exclusive flag, which root's open
+    /// would otherwise pass). The caller releases it with CloseExclusive.
     static int OpenExclusive(const QString &devicePath);
-    /// Gives up the exclusive hold of a descriptor from OpenExclusive and closes it. A
-    /// plain close would leave the tty exclusive while anyone else keeps it open (such as
-    /// a pseudo-terminal's master), and every later open of it by a user would be refused.
+    /// Gives up the exclusive hold of a descriptor from OpenExclusive (a flag it set itself,
+    /// having found it clear) and closes it. A plain close would leave the tty exclusive
+    /// while anyone else keeps it open (such as a pseudo-terminal's master), and every later
+    /// open of it by a user would be refused.
     static void CloseExclusive(int fd);
 
 private:

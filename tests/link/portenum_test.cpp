@@ -79,6 +79,35 @@ bool IsHeldExclusive(const QString &path)
     return held;
 }
 
+/// Another program's hold on a tty: an open descriptor with the exclusive flag set, and
+/// nothing else (no lock).
+class OtherProgramsHold
+{
+public:
+    explicit OtherProgramsHold(const QString &path)
+        : m_fd(::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::ioctl(m_fd, TIOCEXCL), 0);
+    }
+    ~OtherProgramsHold()
+    {
+        ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
+    }
+    OtherProgramsHold(const OtherProgramsHold &) = delete;
+    OtherProgramsHold &operator=(const OtherProgramsHold &) = delete;
+
+    bool IsExclusive() const
+    {
+        int exclusive = 0;
+        return ::ioctl(m_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    }
+
+private:
+    int m_fd;
+};
+
 const SSerInfo *Find(const std::vector<SSerInfo> &ports, const QString &path)
 {
     const auto it = std::find_if(ports.begin(), ports.end(),
@@ -136,23 +165,37 @@ TEST_F(PortDiscoveryTest, ListedPseudoTerminalsAppearInOrderWithTheirUsbFlag)
 TEST_F(PortDiscoveryTest, BusyPortIsDroppedAndNeverBecomesACandidate)
 {
     ExtraPortsEnv env(m_first.SlavePath() + ",usb:" + m_second.SlavePath() + ",usb");
-    CSerialPort holder;
-    ASSERT_TRUE(holder.Open(m_first.SlavePath()));
+    // The tool's own open port holds the line by its lock; another program may hold it by
+    // the exclusive flag alone, which root's trial open passes.
+    for (const bool otherProgram : {false, true}) {
+        SCOPED_TRACE(otherProgram ? "another program's exclusive flag" : "the tool's port");
+        CSerialPort holder;
+        std::optional<OtherProgramsHold> other;
+        if (otherProgram) {
+            other.emplace(m_first.SlavePath());
+        } else {
+            ASSERT_TRUE(holder.Open(m_first.SlavePath()));
+        }
 
-    std::vector<SSerInfo> ports;
-    EnumSerialPorts(ports, true);
-    EXPECT_EQ(Find(ports, m_first.SlavePath()), nullptr);
-    EXPECT_NE(Find(ports, m_second.SlavePath()), nullptr);
+        std::vector<SSerInfo> ports;
+        EnumSerialPorts(ports, true);
+        EXPECT_EQ(Find(ports, m_first.SlavePath()), nullptr);
+        EXPECT_NE(Find(ports, m_second.SlavePath()), nullptr);
 
-    EnumSerialPorts(ports, false);
-    EXPECT_NE(Find(ports, m_first.SlavePath()), nullptr);
+        EnumSerialPorts(ports, false);
+        EXPECT_NE(Find(ports, m_first.SlavePath()), nullptr);
 
-    QStringList names;
-    QString name;
-    EXPECT_EQ(ListCandidatePorts(names, name), 1);
-    EXPECT_FALSE(names.contains(m_first.SlavePath()));
-    EXPECT_TRUE(names.contains(m_second.SlavePath()));
-    EXPECT_EQ(name, m_second.SlavePath());
+        QStringList names;
+        QString name;
+        EXPECT_EQ(ListCandidatePorts(names, name), 1);
+        EXPECT_FALSE(names.contains(m_first.SlavePath()));
+        EXPECT_TRUE(names.contains(m_second.SlavePath()));
+        EXPECT_EQ(name, m_second.SlavePath());
+        // The trial opens left the other program's flag as they found it.
+        if (other) {
+            EXPECT_TRUE(other->IsExclusive());
+        }
+    }
 
     // The trial open of the free port released it again, exclusive hold included.
     EXPECT_FALSE(IsHeldExclusive(m_second.SlavePath()));

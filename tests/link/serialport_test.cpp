@@ -259,6 +259,25 @@ TEST_F(SerialPortTest, SecondOpenOfAHeldPortIsBusy)
     EXPECT_TRUE(second.Open(m_pty.SlavePath()));
 }
 
+TEST_F(SerialPortTest, TtyHeldExclusiveByAnotherProgramIsBusyAndKeepsItsHold)
+{
+    // Another program holds the tty by the exclusive flag alone, which root's open passes.
+    const int other =
+        ::open(m_pty.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::ioctl(other, TIOCEXCL), 0);
+
+    EXPECT_FALSE(m_port.Open(m_pty.SlavePath()));
+    EXPECT_EQ(CSerialPort::OpenExclusive(m_pty.SlavePath()), -EBUSY);
+    int exclusive = 0;
+    EXPECT_EQ(::ioctl(other, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+
+    ::ioctl(other, TIOCNXCL);
+    ::close(other);
+    EXPECT_TRUE(m_port.Open(m_pty.SlavePath()));
+}
+
 TEST_F(SerialPortTest, OpenWhileHoldingAPortKeepsTheHeldOne)
 {
     OpenConfigured();
