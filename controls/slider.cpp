@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 namespace {
 
@@ -33,6 +34,17 @@ public:
                             : ResourceBitmap(BITMAP_THUMB_HORIZONTAL).width();
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    // The slider paints its thumb and channel away from where the style lays them out, so
+    // presses are judged by what is painted.
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                     const QPoint &pos, const QWidget *widget) const override
+    {
+        if (const auto *slider = qobject_cast<const Slider *>(widget);
+            slider != nullptr && control == CC_Slider)
+            return slider->HitTest(pos);
+        return QProxyStyle::hitTestComplexControl(control, option, pos, widget);
     }
 };
 
@@ -88,33 +100,78 @@ QRect Slider::GetThumbRect() const
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
+const QPixmap &Slider::ThumbBitmap() const
+{
+    if (orientation() == Qt::Vertical)
+        return ResourceBitmap(BITMAP_THUMB_VERTICAL);
+    return ResourceBitmap(isEnabled() ? BITMAP_THUMB_HORIZONTAL : BITMAP_THUMB_HORIZONTAL_DISABLED);
+}
+
+QRect Slider::ChannelClientRect() const
+{
+    const QRect reported = GetChannelRect();
+    if (orientation() == Qt::Horizontal)
+        return reported;
+    // The reported rectangle turned on its side and centred in the window.
+    const QRect wr = rect();
+    const int ch = reported.height();
+    const int cw = reported.width();
+    return QRect(wr.left() + (wr.width() - ch) / 2, wr.top() + (wr.height() - cw) / 2, ch, cw);
+}
+
+QRect Slider::PaintedThumbRect(const QRect &cr) const
+{
+    const QSize bitmap = ThumbBitmap().size();
+    const QRect tr = GetThumbRect();
+    int left = 0;
+    if (orientation() == Qt::Vertical) {
+        left = cr.left() + (cr.width() - bitmap.width()) / 2 + VERTICAL_SHIFT;
+        if (left % 2 != 0)
+            left -= 1;
+    } else {
+        left = tr.left() + (tr.width() - bitmap.width()) / 2;
+    }
+    const int top = tr.top() + (tr.height() - bitmap.height()) / 2;
+    return QRect(QPoint(left, top), bitmap);
+}
+
+QRect Slider::PaintedChannelRect(const QRect &cr) const
+{
+    return orientation() == Qt::Vertical ? cr.translated(VERTICAL_SHIFT, 0) : cr;
+}
+
+QStyle::SubControl Slider::HitTest(QPoint pos) const
+{
+    const QRect cr = ChannelClientRect();
+    const QRect thumb = PaintedThumbRect(cr);
+    if (thumb.contains(pos))
+        return QStyle::SC_SliderHandle;
+    // The channel pages along its length, across the breadth of the thumb.
+    const QRect channel = PaintedChannelRect(cr);
+    const QRect band = orientation() == Qt::Vertical
+                           ? QRect(thumb.left(), channel.top(), thumb.width(), channel.height())
+                           : QRect(channel.left(), thumb.top(), channel.width(), thumb.height());
+    return band.united(channel).contains(pos) ? QStyle::SC_SliderGroove : QStyle::SC_None;
+}
+
 void Slider::OnPaint()
 {
     QPainter painter(this);
     const bool vertical = orientation() == Qt::Vertical;
     const bool enabled = isEnabled();
-    const QPixmap &thumb = ResourceBitmap(vertical  ? BITMAP_THUMB_VERTICAL
-                                          : enabled ? BITMAP_THUMB_HORIZONTAL
-                                                    : BITMAP_THUMB_HORIZONTAL_DISABLED);
+    const QPixmap &thumb = ThumbBitmap();
     const int bw = thumb.width();
     const int bh = thumb.height();
     const QRect wr = rect();
     painter.fillRect(wr, ToQColor(SYSCOLOR_BTNFACE));
 
     // Channel rectangle cr, kept as Windows edges: right and bottom exclusive.
-    const QRect reported = GetChannelRect();
-    int crLeft = reported.left();
-    int crTop = reported.top();
-    int crRight = reported.left() + reported.width();
-    int crBottom = reported.top() + reported.height();
-    const int ch = reported.height();
-    if (vertical) {
-        const int cw = reported.width();
-        crLeft = wr.left() + (wr.width() - ch) / 2;
-        crTop = wr.top() + (wr.height() - cw) / 2;
-        crRight = crLeft + ch;
-        crBottom = crTop + cw;
-    }
+    const QRect cr = ChannelClientRect();
+    const int crLeft = cr.left();
+    const int crTop = cr.top();
+    const int crRight = cr.left() + cr.width();
+    const int crBottom = cr.top() + cr.height();
+    const int ch = GetChannelRect().height();
 
     // Labels need a divider and at least two ticks that are a whole label step apart;
     // otherwise none are drawn (no division by zero, no endless loop).
@@ -152,23 +209,12 @@ void Slider::OnPaint()
     const QColor channelColor = enabled ? QColor(Qt::black) : ToQColor(SYSCOLOR_INACTIVECAPTION);
     painter.setPen(channelColor);
     painter.setBrush(channelColor);
-    const int shift = vertical ? VERTICAL_SHIFT : 0;
-    painter.drawRoundedRect(
-        QRect(crLeft + shift, crTop, crRight - crLeft - 1, crBottom - crTop - 1), 2, 2);
+    // QPainter strokes a rectangle one pixel wider and taller than it is.
+    painter.drawRoundedRect(PaintedChannelRect(cr).adjusted(0, 0, -1, -1), 2, 2);
 
-    const QRect tr = GetThumbRect();
-    int left = 0;
-    if (vertical) {
-        left = crLeft + (crRight - crLeft - bw) / 2 + VERTICAL_SHIFT;
-        if (left % 2 != 0)
-            left -= 1;
-    } else {
-        left = tr.left() + (tr.width() - bw) / 2;
-    }
-    const int top = tr.top() + (tr.height() - bh) / 2;
-    painter.drawPixmap(left, top, thumb);
+    const QRect thumbRect = PaintedThumbRect(cr);
+    painter.drawPixmap(thumbRect.topLeft(), thumb);
 
-    const QRect thumbRect(left, top, bw, bh);
     if (thumbRect != m_lastThumbRect) {
         update(m_lastThumbRect);
         update(thumbRect);
@@ -213,6 +259,25 @@ void Slider::keyPressEvent(QKeyEvent *event)
     if (value() != (towardMinimum ? minimum() : maximum()))
         triggerAction(action);
     event->accept();
+}
+
+void Slider::wheelEvent(QWheelEvent *event)
+{
+    // Qt reports a move to the owner even when the wheel turns toward the end the slider is
+    // at; like the keys above, a turn that cannot move tells nobody. The direction is Qt's:
+    // a horizontal wheel turns the other way, and inverted controls turn it back.
+    const QPoint delta = event->angleDelta();
+    int towardMaximum = delta.y() != 0 ? delta.y() : -delta.x();
+    if (event->inverted())
+        towardMaximum = -towardMaximum;
+    if (invertedControls())
+        towardMaximum = -towardMaximum;
+    if ((towardMaximum > 0 && value() == maximum())
+        || (towardMaximum < 0 && value() == minimum())) {
+        event->accept();
+        return;
+    }
+    QSlider::wheelEvent(event);
 }
 
 void Slider::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSlider>
+#include <QStyle>
 
 class Slider : public QSlider
 {
@@ -23,14 +24,26 @@ public:
     QRect GetChannelRect() const;
     QRect GetThumbRect() const;
     QRect LastThumbRect() const { return m_lastThumbRect; }
+    /// What a press at `pos` hits, judged by the painting: the thumb (SC_SliderHandle), the
+    /// channel or the band across the thumb's breadth along it (SC_SliderGroove: a press
+    /// pages toward the point), or nothing (SC_None).
+    QStyle::SubControl HitTest(QPoint pos) const;
 
     void OnPaint();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    const QPixmap &ThumbBitmap() const;
+    /// The channel rectangle the painting starts from (vertical: before the shift right).
+    QRect ChannelClientRect() const;
+    /// Where the channel and the thumb bitmap are painted, from the channel rectangle.
+    QRect PaintedChannelRect(const QRect &cr) const;
+    QRect PaintedThumbRect(const QRect &cr) const;
+
     QRect m_lastThumbRect;
     int m_divider = 0;
 };

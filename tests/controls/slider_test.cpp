@@ -2,11 +2,15 @@
 
 #include "res/resources.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -133,6 +137,124 @@ TEST(SliderTest, KeysStepTowardTheMinimumOrMaximumInBothOrientations)
             EXPECT_EQ(slider.value(), end);
             EXPECT_EQ(actions, 0);
         }
+    }
+}
+
+// The pages' sizes: vertical EQ gain sliders and horizontal parameter sliders.
+struct PageSlider
+{
+    explicit PageSlider(Qt::Orientation orientation)
+        : slider(orientation)
+    {
+        slider.resize(orientation == Qt::Vertical ? QSize(27, 148) : QSize(174, 20));
+        slider.setRange(0, 100);
+        slider.setPageStep(10);
+        slider.setValue(50);
+        slider.show();
+        image = slider.grab().toImage();
+    }
+    Slider slider;
+    QImage image;
+};
+
+void DragBy(Slider &slider, QPoint from, QPoint by)
+{
+    QTest::mousePress(&slider, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from + by, slider.mapToGlobal(from + by), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&slider, &move);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, from + by);
+}
+
+TEST(SliderTest, PressesActWhereTheThumbAndTheChannelArePainted)
+{
+    for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        const bool vertical = orientation == Qt::Vertical;
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        const PageSlider probe(orientation);
+        const QRect thumb = probe.slider.LastThumbRect();
+        const QPoint along = vertical ? QPoint(0, 1) : QPoint(1, 0);
+        // The thumb's far corner inside the window, and the channel under its middle line.
+        const QPoint grip(std::min(thumb.right(), probe.slider.width() - 1) - 1,
+                          thumb.bottom() - 1);
+        const QPoint mid = thumb.center();
+        const QPoint before =
+            vertical ? QPoint(mid.x(), thumb.top() - 20) : QPoint(thumb.left() - 20, mid.y());
+        const QPoint after =
+            vertical ? QPoint(mid.x(), thumb.bottom() + 20) : QPoint(thumb.right() + 20, mid.y());
+        struct Case
+        {
+            const char *what;
+            QPoint at;
+            bool onChannel;
+            QPoint drag;
+            int value; // from 50 with page step 10; -1: dragged toward the maximum
+        };
+        const Case cases[] = {
+            {"thumb dragged", grip, false, along * 15, -1},
+            {"channel before the thumb", before, true, {}, 40},
+            {"channel after the thumb", after, true, {}, 60},
+            {"beside the channel",
+             vertical ? QPoint(1, after.y()) : QPoint(after.x(), 0),
+             false,
+             {},
+             50},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(probe.image.pixelColor(c.at) == QColor(Qt::black), c.onChannel);
+            PageSlider page(orientation);
+            int moves = 0;
+            QObject::connect(&page.slider, &QSlider::sliderMoved, [&moves] { ++moves; });
+            DragBy(page.slider, c.at, c.drag);
+            if (c.value < 0) {
+                EXPECT_GT(page.slider.value(), 50);
+                EXPECT_GT(moves, 0);
+            } else {
+                EXPECT_EQ(page.slider.value(), c.value);
+            }
+        }
+    }
+}
+
+TEST(SliderTest, WheelAtAnEndNeitherMovesNorTellsTheOwner)
+{
+    struct Case
+    {
+        Qt::Orientation orientation;
+        int start;
+        QPoint angle;
+        bool inverted;
+        int value; // range 0..100, three lines per notch
+    };
+    const Case cases[] = {
+        {Qt::Horizontal, 100, {0, 120}, false, 100},
+        {Qt::Horizontal, 100, {0, -120}, true, 100},
+        {Qt::Horizontal, 100, {0, -120}, false, 97},
+        {Qt::Horizontal, 0, {0, -120}, false, 0},
+        {Qt::Horizontal, 0, {120, 0}, false, 0},
+        {Qt::Horizontal, 0, {-120, 0}, false, 3},
+        // Vertical: the minimum is at the top, and the wheel turned up goes there.
+        {Qt::Vertical, 0, {0, 120}, false, 0},
+        {Qt::Vertical, 0, {0, -120}, false, 3},
+        {Qt::Vertical, 100, {0, -120}, false, 100},
+        {Qt::Vertical, 100, {0, 120}, false, 97},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.orientation == Qt::Vertical ? "vertical" : "horizontal")
+                     + " from " + std::to_string(c.start) + " by " + std::to_string(c.angle.x())
+                     + "," + std::to_string(c.angle.y()) + (c.inverted ? " inverted" : ""));
+        Slider slider(c.orientation);
+        slider.setRange(0, 100);
+        slider.setValue(c.start);
+        int actions = 0;
+        QObject::connect(&slider, &QSlider::actionTriggered, [&actions] { ++actions; });
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, at, QPoint(), c.angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, c.inverted);
+        QApplication::sendEvent(&slider, &wheel);
+        EXPECT_EQ(slider.value(), c.value);
+        EXPECT_EQ(actions, c.value == c.start ? 0 : 1);
     }
 }
 
