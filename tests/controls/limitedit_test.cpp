@@ -2,11 +2,21 @@
 
 #include "tests/controls/recordingparent.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -61,6 +71,82 @@ TEST_F(LimitEditTest, ControlLettersAreControlCharactersEvenOnHexLetters)
         EXPECT_EQ(edit->text(), "1b");
         EXPECT_EQ(edit->selectedText(), "b");
         EXPECT_EQ(QApplication::clipboard()->text(), "00");
+    }
+}
+
+// Ways text reaches the box other than the program's own setText.
+using Route = std::function<void(LimitEdit *, const QString &)>;
+
+void TypeKeys(LimitEdit *edit, const QString &text)
+{
+    // QTest types ASCII only; a character beyond it comes as a key without a code.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void PasteByKey(LimitEdit *edit, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+void PasteFromMenu(LimitEdit *edit, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &request);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction *> actions = menu->actions();
+    const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction *action) {
+        return action->text().startsWith(QStringLiteral("&Paste"));
+    });
+    ASSERT_NE(paste, actions.end());
+    (*paste)->trigger();
+    menu->close();
+}
+
+void CommitFromInputMethod(LimitEdit *edit, const QString &text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+void Drop(LimitEdit *edit, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = edit->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+}
+
+TEST_F(LimitEditTest, OnlyHexDigitsArriveWhateverTheWay)
+{
+    const std::pair<const char *, Route> routes[] = {
+        {"typed", TypeKeys},
+        {"pasted by Shift+Insert", PasteByKey},
+        {"pasted from the context menu", PasteFromMenu},
+        {"committed by an input method", CommitFromInputMethod},
+        {"dropped", Drop},
+    };
+    for (const auto &[what, route] : routes) {
+        SCOPED_TRACE(what);
+        edit->clear();
+        route(edit, QStringLiteral("zz中1b"));
+        EXPECT_EQ(edit->text(), "1b");
+        // With no digit in it, the text replaces nothing.
+        edit->selectAll();
+        route(edit, QStringLiteral("zz中"));
+        EXPECT_EQ(edit->text(), "1b");
     }
 }
 
