@@ -1,6 +1,5 @@
 #include "controls/eqplot.h"
 
-#include "platform/colorref.h"
 #include "globaldefinelib/freqgrid.h"
 #include "model/audiodata.h"
 #include "model/audioechodata.h"
@@ -9,6 +8,7 @@
 #include "model/audioreverbdata.h"
 #include "model/eq.h"
 #include "model/filter.h"
+#include "platform/colorref.h"
 #include "res/resources.h"
 
 #include <QEvent>
@@ -19,8 +19,6 @@
 
 #include <algorithm>
 #include <utility>
-
-CEQPlot *g_eqPlot = nullptr;
 
 namespace {
 

@@ -173,6 +173,3 @@ private:
     QPixmap m_surface;
     bool m_surfaceStale = true;
 };
-
-/// The main window's single graph, through which the channel pages drive it.
-extern CEQPlot *g_eqPlot;

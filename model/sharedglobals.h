@@ -34,6 +34,13 @@ extern int g_importingPreset;
 /// The effect master volume that the effect page's on/off button restores.
 extern int g_savedEffectVolume;
 
+/// The UI language (UiLanguage, 0..4) that picks every text of the windows.
+extern int g_language;
+/// The scene chosen in the main window, 1..16; 0 before the first choice.
+extern int g_selectedScene;
+/// Non-zero once the factory-settings access code released scenes 1..6 for saving.
+extern int g_mode1To6Unlocked;
+
 /// Default band frequencies in Hz; written once at start-up, read-only afterwards.
 extern double g_musicEqFreqs[MUSIC_EQ_FREQ_COUNT];
 extern double g_inputEqFreqs[INPUT_EQ_FREQ_COUNT];

@@ -60,6 +60,10 @@ constexpr ResourceFile CURSOR_FILES[] = {
     {IDC_HAND_CURSOR, "cursor_hand.png"},
 };
 
+constexpr ResourceFile ICON_FILES[] = {
+    {IDI_PROGRAM, "program_icon_equaliser.png"},
+};
+
 // Where the hand cursor points: the tip of the index finger in cursor_hand.png.
 constexpr int HAND_HOT_X = 6;
 constexpr int HAND_HOT_Y = 1;
@@ -98,6 +102,12 @@ const QPixmap &ResourceBitmap(int id)
 {
     static QHash<int, QPixmap> cache;
     return CachedPicture(cache, BITMAP_FILES, id);
+}
+
+QIcon ResourceIcon(int id)
+{
+    static QHash<int, QPixmap> cache;
+    return QIcon(CachedPicture(cache, ICON_FILES, id));
 }
 
 QCursor ResourceCursor(int id)

@@ -159,6 +159,23 @@ void Hand(QPainter &p, const QRectF &)
     p.drawLine(QPointF(15, 10), QPointF(15, 14));
 }
 
+// The program's icon: five equaliser bars in a rounded blue square.
+void ProgramIcon(QPainter &p, const QRectF &r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 90, 170));
+    p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 10, 10);
+    const double heights[] = {0.35, 0.6, 0.8, 0.5, 0.3};
+    const double barWidth = r.width() / 9;
+    const double floor = r.bottom() - r.height() * 0.18;
+    p.setBrush(QColor(250, 250, 250));
+    for (int i = 0; i < 5; ++i) {
+        const double h = heights[i] * r.height() * 0.7;
+        p.drawRoundedRect(QRectF(r.left() + barWidth * (1.5 + 1.3 * i), floor - h, barWidth, h), 2,
+                          2);
+    }
+}
+
 void WindowSize(QPainter &p, const QRectF &r)
 {
     p.fillRect(r, QColor(240, 240, 240));
@@ -200,6 +217,7 @@ const Picture PICTURES[] = {
     {"password_shown_eye.png", 20, 14, true, Eye(false)},
     {"password_hidden_eye.png", 20, 14, true, Eye(true)},
     {"cursor_hand.png", 32, 32, false, Hand},
+    {"program_icon_equaliser.png", 64, 64, false, ProgramIcon},
 };
 
 } // namespace

@@ -1,0 +1,214 @@
+#include "app/config.h"
+
+#include "model/sharedglobals.h"
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The Debian build of SimpleIni ships without its UTF converter; the narrow form needs none.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+QString g_channelNames[CHANNEL_TAB_COUNT][UI_LANGUAGE_COUNT];
+QString g_sceneNames[UI_LANGUAGE_COUNT][SCENE_COUNT];
+QString g_titleNames[UI_LANGUAGE_COUNT];
+
+namespace {
+
+constexpr char DEFAULT_TITLE[] = "Q7406 karaoke 2.2.S26.04 202507251737";
+constexpr char FIRMWARE_LOADER_NAME[] = "Burnlet v3.0.9.exe";
+
+struct SChannelKey
+{
+    const char *prefix;
+    LangText defaults;
+};
+
+// In ChannelTab order. The question marks are the shipped defaults, not lost characters.
+constexpr SChannelKey CHANNEL_KEYS[CHANNEL_TAB_COUNT] = {
+    {"Music", {"音乐", "Music", "?????", "?m nh?c", "Musik"}},
+    {"MIC1", {"输入1", "In1", "??1", "trong1", "dalam1"}},
+    {"MIC2", {"输入2", "In2", "??2", "trong2", "dalam2"}},
+    {"Effect", {"效果", "Effect", "???????", "Hi?u ?ng", "Efek"}},
+    {"MainOut1", {"输出1", "Out1", "???1", "Ngoài1", "Keluara1"}},
+    {"MainOut2", {"输出2", "Out2", "???2", "Ngoài2", "Keluara2"}},
+    {"BassOut", {"输出3", "Out3", "???3", "Ngoài3", "Keluara3"}},
+    {"OTG", {"OTG", "OTG", "OTG", "OTG", "OTG"}},
+};
+
+constexpr LangText SCENE_NAME_PREFIX = {"音效", "Effect", "??????", "Hi?u ?ng", "Efek"};
+
+enum class LoadResult { Loaded, Missing, Unreadable };
+
+/// Loads config.ini into a fresh SimpleIni object set up as every user of the file sets it:
+/// UTF-8 text, one value per key, single-line values, names compared without case.
+LoadResult LoadConfig(CSimpleIniA &ini)
+{
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    ini.SetMultiLine(false);
+    const QString path = ConfigFilePath();
+    if (!QFileInfo::exists(path))
+        return LoadResult::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadResult::Unreadable;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return LoadResult::Unreadable;
+    if (ini.LoadData(data.constData(), std::size_t(data.size())) < 0)
+        return LoadResult::Unreadable;
+    return LoadResult::Loaded;
+}
+
+void ShowConfigError(QWidget *owner)
+{
+    MessageBox(owner, {QString::fromUtf8(TEXT_CONFIG_ERROR),
+                       QString::fromUtf8(TEXT_CONFIG_ERROR_CAPTION), MB_OK, 0, g_language});
+}
+
+QString ReadText(const CSimpleIniA &ini, const QByteArray &key, const QString &defaultValue)
+{
+    const char *value = ini.GetValue(CONFIG_SECTION, key.constData(), nullptr);
+    return value ? Utf8ToWide(value) : defaultValue;
+}
+
+int ReadInt(const CSimpleIniA &ini, const char *key, int defaultValue)
+{
+    const long value = ini.GetLongValue(CONFIG_SECTION, key, defaultValue);
+    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+/// Loads, sets one key through `set`, saves. See WriteConfigText.
+template <typename SetFn> bool WriteConfigKey(QWidget *owner, SetFn set)
+{
+    CSimpleIniA ini;
+    if (LoadConfig(ini) == LoadResult::Unreadable) {
+        ShowConfigError(owner);
+        return false;
+    }
+    set(ini);
+    std::string text;
+    QSaveFile file(ConfigFilePath());
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s
+    // result; the file is only put in place when all of it was written.
+    const bool saved =
+        ini.Save(text, true) >= 0 && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
+    if (!saved)
+        ShowConfigError(owner);
+    return saved;
+}
+
+} // namespace
+
+QByteArray TitleNameKey(int language)
+{
+    return "TitleName" + QByteArray::number(language + 1);
+}
+
+QByteArray ChannelNameKey(int tab, int language)
+{
+    return QByteArray(CHANNEL_KEYS[tab].prefix) + "CHName" + QByteArray::number(language + 1);
+}
+
+QByteArray SceneNameKey(int language, int scene)
+{
+    return "SceneName" + QByteArray::number(language + 1) + QByteArray::number(scene);
+}
+
+QString DefaultTitleName()
+{
+    return QString::fromUtf8(DEFAULT_TITLE);
+}
+
+QString DefaultChannelName(int tab, int language)
+{
+    return QString::fromUtf8(CHANNEL_KEYS[tab].defaults[language]);
+}
+
+QString DefaultSceneName(int language, int scene)
+{
+    return QString::fromUtf8(SCENE_NAME_PREFIX[language]) + QString::number(scene);
+}
+
+QString DefaultFirmwareLoader()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(FIRMWARE_LOADER_NAME);
+}
+
+QString Utf8ToWide(const char *utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
+
+QByteArray WideToUtf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+QString ConfigFilePath()
+{
+    return QString::fromLatin1(CONFIG_FILE_NAME);
+}
+
+ConfigReadResult ReadStartupConfig(std::span<int, VOLUME_LIMIT_COUNT> volLimits)
+{
+    CSimpleIniA ini;
+    const LoadResult loaded = LoadConfig(ini);
+
+    const int language = ReadInt(ini, CONFIG_KEY_LANGUAGE, UI_LANG_CHINESE);
+    g_language = IsUiLanguage(language) ? language : UI_LANG_CHINESE;
+    for (int l = 0; l < UI_LANGUAGE_COUNT; ++l)
+        g_titleNames[l] = ReadText(ini, TitleNameKey(l), DefaultTitleName());
+    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
+        volLimits[i] = ReadInt(ini, VOLUME_LIMIT_KEYS[i], VOLUME_LIMIT_DEFAULTS[i]);
+    for (int l = 0; l < UI_LANGUAGE_COUNT; ++l)
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
+            g_channelNames[tab][l] =
+                ReadText(ini, ChannelNameKey(tab, l), DefaultChannelName(tab, l));
+    for (int l = 0; l < UI_LANGUAGE_COUNT; ++l)
+        for (int s = 1; s <= SCENE_COUNT; ++s)
+            g_sceneNames[l][s - 1] = ReadText(ini, SceneNameKey(l, s), DefaultSceneName(l, s));
+    // The direct pair (entries 6 and 7) is used as read.
+    for (int i = 0; i < 6; ++i)
+        volLimits[i] = std::clamp(volLimits[i], 0, VOLUME_STEP_MAX);
+
+    switch (loaded) {
+    case LoadResult::Loaded:
+        return ConfigReadResult::Loaded;
+    case LoadResult::Missing:
+        return ConfigReadResult::Missing;
+    case LoadResult::Unreadable:
+        break;
+    }
+    return ConfigReadResult::Unreadable;
+}
+
+QString ReadConfigText(const char *key, const QString &defaultValue)
+{
+    CSimpleIniA ini;
+    LoadConfig(ini);
+    return ReadText(ini, key, defaultValue);
+}
+
+bool WriteConfigText(QWidget *owner, const char *key, const QString &value)
+{
+    const QByteArray utf8 = WideToUtf8(value);
+    return WriteConfigKey(
+        owner, [&](CSimpleIniA &ini) { ini.SetValue(CONFIG_SECTION, key, utf8.constData()); });
+}
+
+bool WriteConfigInt(QWidget *owner, const char *key, long value)
+{
+    return WriteConfigKey(owner,
+                          [&](CSimpleIniA &ini) { ini.SetLongValue(CONFIG_SECTION, key, value); });
+}

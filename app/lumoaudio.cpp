@@ -1,0 +1,78 @@
+#include "app/lumoaudio.h"
+
+#include "app/v6dialog.h"
+#include "link/command.h"
+#include "link/serialport.h"
+#include "model/audiodata.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+CLumoAudioApp theApp;
+
+namespace {
+
+// SIGINT and SIGTERM arrive on any thread at any moment: the handler only writes a byte to
+// a socket that the user-interface thread watches, and the window closes from there.
+int g_signalSocket[2] = {-1, -1};
+
+void OnQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalSocket[0], &byte, 1);
+}
+
+/// Closes `window` as its close box does when SIGINT or SIGTERM arrives, until the
+/// returned notifier goes.
+std::unique_ptr<QSocketNotifier> CloseOnQuitSignals(QDialog *window)
+{
+    if (g_signalSocket[0] < 0
+        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalSocket[1], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, window, [window] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(g_signalSocket[1], &byte, 1);
+        window->reject();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return notifier;
+}
+
+} // namespace
+
+CLumoAudioApp::CLumoAudioApp() = default;
+CLumoAudioApp::~CLumoAudioApp() = default;
+
+void CLumoAudioApp::InitObjects()
+{
+    FillDefaultEqFreqs();
+    g_language = 0;
+    m_pAudioData = std::make_unique<CAudioData>();
+    m_pAudioData->InitLinkGroups();
+    m_pAudioData->LoadFactoryDefaults();
+    m_pAudioData->LoadFromScene(&g_sceneImage);
+    m_pSerialPort = std::make_unique<CSerialPort>();
+    m_pCommand = std::make_unique<CCommand>();
+}
+
+int CLumoAudioApp::InitInstance()
+{
+    InitObjects();
+    CV6Dialog dialog;
+    const auto quitSignals = CloseOnQuitSignals(&dialog);
+    dialog.DoModal();
+    return 0;
+}

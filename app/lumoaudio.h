@@ -1,0 +1,31 @@
+#pragma once
+
+// The application object: builds the process-wide tables and the objects that live for the
+// whole run, then runs the main window.
+
+#include <memory>
+
+class CAudioData;
+class CCommand;
+class CSerialPort;
+
+class CLumoAudioApp
+{
+public:
+    CLumoAudioApp();
+    ~CLumoAudioApp();
+
+    /// Everything before the main window: the default EQ frequencies, the language set to
+    /// Chinese, the parameter model with its factory scene, the serial port and the link
+    /// object. Calling it again starts over with fresh objects.
+    void InitObjects();
+    /// The whole program: InitObjects, then the main window run modally; returns the exit
+    /// code. SIGINT and SIGTERM close the main window as its close box does.
+    int InitInstance();
+
+    std::unique_ptr<CAudioData> m_pAudioData;
+    std::unique_ptr<CSerialPort> m_pSerialPort;
+    std::unique_ptr<CCommand> m_pCommand;
+};
+
+extern CLumoAudioApp theApp;

@@ -1,0 +1,633 @@
+#include "app/v6dialog.h"
+
+#include "app/lumoaudio.h"
+#include "controls/custombutton.h"
+#include "controls/eqplot.h"
+#include "controls/slider.h"
+#include "controls/xpbutton.h"
+#include "model/audiodata.h"
+#include "model/filter.h"
+#include "model/sharedglobals.h"
+#include "pages/pagefactory.h"
+#include "platform/dialogtemplate.h"
+#include "platform/prompts.h"
+#include "res/resources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <climits>
+
+CEQPlot *g_eqPlot = nullptr;
+CV6Dialog *g_mainDialog = nullptr;
+
+namespace {
+
+/// Shrinks the control's font until its text fits its width: some languages' texts are
+/// wider than the template's buttons and captions.
+void SetFittedText(QWidget *control, const QString &text)
+{
+    SetWindowText(control, text);
+    QFont font = control->parentWidget()->font();
+    const int room = control->width() - 4;
+    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSize(font.pointSize() - 1);
+    control->setFont(font);
+}
+
+constexpr unsigned TRACKBAR = WS_TABSTOP | TBS_NOTICKS;
+
+// Template 130. Positions in dialog units of Arial 9 pt; the window itself is sized in
+// pixels afterwards.
+constexpr DlgItem TEMPLATE_130_ITEMS[] = {
+    {518, DlgKind::Static, "音乐:", 4, 9, 36, 8, SS_RIGHT},
+    {519, DlgKind::TrackBar, "", 43, 10, 50, 8, TRACKBAR},
+    {520, DlgKind::Static, "0", 96, 9, 16, 8, SS_CENTER},
+    {521, DlgKind::Static, "麦克风1:", 119, 9, 36, 8, SS_RIGHT},
+    {522, DlgKind::TrackBar, "", 158, 10, 50, 8, TRACKBAR},
+    {523, DlgKind::Static, "0", 211, 9, 16, 8, SS_CENTER},
+    {524, DlgKind::Static, "麦克风2:", 234, 9, 36, 8, SS_RIGHT},
+    {525, DlgKind::TrackBar, "", 273, 10, 50, 8, TRACKBAR},
+    {526, DlgKind::Static, "0", 327, 9, 15, 8, SS_CENTER},
+    {527, DlgKind::Static, "效果:", 349, 9, 36, 8, SS_RIGHT},
+    {528, DlgKind::TrackBar, "", 389, 10, 50, 8, TRACKBAR},
+    {529, DlgKind::Static, "0", 442, 9, 16, 8, SS_CENTER},
+    {530, DlgKind::Static, "直达声:", 442, 41, 37, 8, SS_RIGHT},
+    {531, DlgKind::TrackBar, "", 480, 42, 50, 8, TRACKBAR},
+    {532, DlgKind::Static, "0", 533, 41, 9, 8, SS_CENTER},
+    {533, DlgKind::ComboBox, "", 557, 8, 50, 109, WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT},
+    {534, DlgKind::PushButton, "保存", 612, 8, 31, 12, WS_TABSTOP},
+    {535, DlgKind::PushButton, "加载", 646, 8, 31, 12, WS_TABSTOP},
+    {536, DlgKind::Custom, "连接", 683, 5, 34, 18, WS_TABSTOP},
+    {538, DlgKind::PushButton, "EQ 重置", 5, 346, 49, 12, WS_TABSTOP},
+    {539, DlgKind::PushButton, "EQ BYPASS", 57, 346, 49, 12, WS_TABSTOP},
+    {540, DlgKind::Static, "DSP占用率:", 531, 348, 65, 8, SS_RIGHT},
+    {541, DlgKind::Static, "0%", 602, 348, 20, 8, 0},
+    {542, DlgKind::Static, "内存占用率:", 630, 348, 65, 8, SS_RIGHT},
+    {543, DlgKind::Static, "0%", 700, 348, 20, 8, 0},
+    {537, DlgKind::Custom, "Static", 2, 188, 722, 156, SS_NOTIFY},
+    {544, DlgKind::Custom, "音乐", 3, 23, 54, 14, WS_TABSTOP},
+    {545, DlgKind::Custom, "麦克风1", 57, 23, 54, 14, WS_TABSTOP},
+    {546, DlgKind::Custom, "麦克风2", 111, 23, 54, 14, WS_TABSTOP},
+    {547, DlgKind::Custom, "效果", 165, 23, 54, 14, WS_TABSTOP},
+    {548, DlgKind::Custom, "主输出左", 219, 23, 54, 14, WS_TABSTOP},
+    {549, DlgKind::Custom, "主输出右", 273, 23, 54, 14, WS_TABSTOP},
+    {550, DlgKind::Custom, "超低输出", 327, 23, 54, 14, WS_TABSTOP},
+    {551, DlgKind::Custom, "OTG", 381, 23, 54, 14, WS_TABSTOP},
+    {552, DlgKind::Static, "MCU:V1.00", 307, 348, 65, 8, 0},
+    {558, DlgKind::Static, "MCU:V1.00", 179, 348, 65, 8, 0},
+};
+
+constexpr DlgTemplate TEMPLATE_130 = {728, 364, "Tunelet V1.01", "Arial", 9, TEMPLATE_130_ITEMS};
+
+constexpr int BITMAP_TAB = 234;
+constexpr int BITMAP_TAB_CHECKED = 235;
+constexpr char LOGO_FILE[] = "logo.ico";
+
+/// Commands and buttons whose handlers are not built yet: shown greyed.
+constexpr int NOT_BUILT_YET[] = {
+    ID_FILE_SINGLE_IMPORT,
+    ID_FILE_SINGLE_EXPORT,
+    ID_FILE_IMPORT_ALL,
+    ID_FILE_EXPORT_ALL,
+    ID_FILE_CONNECT,
+    ID_OPERATION_RESET_FACTORY,
+    ID_OPERATION_DSP_UPDATE,
+    ID_OPERATION_VOLUME_LIMIT,
+    ID_OPERATION_CHANGE_EFFECT_NAME,
+    ID_OPERATION_FACTORY_PERMISSION,
+    IDC_LOAD,
+    IDC_EQ_RESET,
+    IDC_EQ_BYPASS,
+};
+
+bool IsBuilt(int id)
+{
+    return std::find(std::begin(NOT_BUILT_YET), std::end(NOT_BUILT_YET), id)
+           == std::end(NOT_BUILT_YET);
+}
+
+/// The g_volumeDbMode entry of each strip (entry 1 is the second music value, no strip's).
+constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
+/// The m_volLimits entries of each strip's start and end limit; both microphones share one
+/// pair.
+constexpr int STRIP_LIMIT_START[MASTER_STRIP_COUNT] = {0, 2, 2, 4, 6};
+/// The channel name on each strip's caption (the hidden direct strip keeps its own).
+constexpr ChannelTab STRIP_CHANNEL[] = {TAB_MUSIC, TAB_MIC1, TAB_MIC2, TAB_EFFECT};
+
+/// The model channel each tab's page binds: input channels for the music and microphone
+/// pages, output channels for the output pages, 0 for the effect page.
+constexpr int PAGE_CHANNEL[CHANNEL_TAB_COUNT] = {0, 2, 3, 0, 0, 1, 2, 3};
+
+// Master strips in level mode: 0..1000 in 0.1 dB, 900 = 0 dB.
+constexpr int LEVEL_MAX = 1000;
+constexpr int LEVEL_ZERO_DB = 900;
+
+bool StripInLevelMode(int strip)
+{
+    return g_volumeDbMode[STRIP_DB_MODE_ENTRY[strip]] != 0;
+}
+
+} // namespace
+
+QString MasterValueText(int position, bool levelMode)
+{
+    if (!levelMode)
+        return QString::number(position);
+    return QString::number((position - LEVEL_ZERO_DB) * 0.1, 'f', 1);
+}
+
+bool SaveEnabledFor(int scene, bool unlocked)
+{
+    return unlocked || scene - 1 > 5;
+}
+
+SEqDragRoute RouteEqDrag(int plotId, int band)
+{
+    // The thresholds are each EQ's band count: the indexes from there on are its
+    // crossover sections. The OTG outputs have none.
+    struct SRoute
+    {
+        int plotId;
+        ChannelTab tab;
+        int bandCount;
+        EqDragTarget below;
+        EqDragTarget atOrAbove;
+    };
+    static constexpr SRoute ROUTES[] = {
+        {0, TAB_MUSIC, INT_MAX, EqDragTarget::Band, EqDragTarget::None},
+        {2, TAB_MIC1, INT_MAX, EqDragTarget::Band, EqDragTarget::None},
+        {3, TAB_MIC2, INT_MAX, EqDragTarget::Band, EqDragTarget::None},
+        {EQPLOT_ID_ECHO, TAB_EFFECT, 3, EqDragTarget::EchoBand, EqDragTarget::EchoCrossover},
+        {EQPLOT_ID_REVERB, TAB_EFFECT, 3, EqDragTarget::ReverbBand, EqDragTarget::ReverbCrossover},
+        {EQPLOT_ID_OUTPUT_BASE + 0, TAB_MAIN_OUT1, 10, EqDragTarget::Band, EqDragTarget::Crossover},
+        {EQPLOT_ID_OUTPUT_BASE + 1, TAB_MAIN_OUT2, 10, EqDragTarget::Band, EqDragTarget::Crossover},
+        {EQPLOT_ID_OUTPUT_BASE + 2, TAB_BASS_OUT, 5, EqDragTarget::Band, EqDragTarget::Crossover},
+        {EQPLOT_ID_OUTPUT_BASE + 3, TAB_OTG, 7, EqDragTarget::Band, EqDragTarget::None},
+    };
+    for (const SRoute &route : ROUTES) {
+        if (route.plotId == plotId)
+            return {route.tab, band < route.bandCount ? route.below : route.atOrAbove};
+    }
+    return {};
+}
+
+CV6Dialog::CV6Dialog(QWidget *parent)
+    : QDialog(parent)
+{
+    m_hIcon = ResourceIcon(IDI_PROGRAM);
+    CreateControls();
+    // Enter and Esc are filtered for every widget of this window before they reach it.
+    qApp->installEventFilter(this);
+}
+
+CV6Dialog::~CV6Dialog()
+{
+    // Nothing may reach a window that is gone.
+    if (g_mainDialog == this) {
+        g_mainDialog = nullptr;
+        SetMainWnd(nullptr);
+    }
+    if (g_eqPlot == m_eqPlot)
+        g_eqPlot = nullptr;
+}
+
+void CV6Dialog::CreateControls()
+{
+    CreateDialogFromTemplate(this, TEMPLATE_130, [this](const DlgItem &item, QWidget *parent) {
+        QWidget *control = nullptr;
+        if (item.kind == DlgKind::TrackBar)
+            control = new Slider(Qt::Horizontal, parent);
+        else if (item.id == IDC_CONNECT)
+            control = new CCustomButton(parent);
+        else if (item.id == IDC_EQ_PLOT)
+            control = m_eqPlot = new CEQPlot(parent);
+        else if (item.id >= IDC_TAB_FIRST && item.id < IDC_TAB_FIRST + CHANNEL_TAB_COUNT)
+            control = new CXPButton(parent);
+        if (auto *button = qobject_cast<QPushButton *>(control)) {
+            button->setText(QString::fromUtf8(item.text));
+            button->setAutoDefault(false);
+        }
+        return control;
+    });
+
+    // The menu bar takes the top of the window; the template's client area starts below it.
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    // Thai script stands taller than the others: the bar keeps the height of the tallest
+    // language, so that no switch pushes its menus out of sight.
+    for (int language = UI_LANGUAGE_COUNT - 1; language >= 0; --language) {
+        BuildMenuBar(language);
+        m_clientTop = std::max(m_clientTop, m_menuBar->sizeHint().height());
+    }
+    for (const DlgItem &item : TEMPLATE_130_ITEMS) {
+        QWidget *control = GetDlgItem(this, item.id);
+        control->move(control->pos() + QPoint(0, m_clientTop));
+    }
+
+    for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
+        m_sliderCaptions[s] = qobject_cast<QLabel *>(GetDlgItem(this, StripCaptionId(s)));
+        m_sliders[s] = qobject_cast<Slider *>(GetDlgItem(this, StripSliderId(s)));
+        m_sliderValues[s] = qobject_cast<QLabel *>(GetDlgItem(this, StripValueId(s)));
+        // A trackbar tells its window of user actions only (keys, clicks, drags, the end
+        // of a drag), never of a position the program sets.
+        const int id = StripSliderId(s);
+        connect(m_sliders[s], &QAbstractSlider::actionTriggered, this,
+                [this, id] { OnHScroll(id); });
+        connect(m_sliders[s], &QAbstractSlider::sliderReleased, this,
+                [this, id] { OnHScroll(id); });
+    }
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
+        m_tabs[t] = qobject_cast<CXPButton *>(GetDlgItem(this, IDC_TAB_FIRST + t));
+    m_comboScene = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_SCENE_COMBO));
+    m_btnSave = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_SAVE));
+    m_btnLoad = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_LOAD));
+    m_btnConnect = qobject_cast<CCustomButton *>(GetDlgItem(this, IDC_CONNECT));
+    m_btnEqReset = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_EQ_RESET));
+    m_staticDspUsageCaption = qobject_cast<QLabel *>(GetDlgItem(this, IDC_DSP_USAGE_CAPTION));
+    m_staticMemUsageCaption = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEM_USAGE_CAPTION));
+    m_staticDspUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_DSP_USAGE));
+    m_staticMemUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEM_USAGE));
+    m_staticMcuVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MCU_VERSION));
+    m_staticVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_VERSION));
+    for (int id : {IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
+        GetDlgItem(this, id)->setEnabled(IsBuilt(id));
+}
+
+void CV6Dialog::BuildMenuBar(int language)
+{
+    // The old menus may be the sender of the command that switches the language.
+    for (QMenu *menu : m_menuBar->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        menu->deleteLater();
+    m_menuBar->clear();
+    for (const SMenuPopup &popup : MenuBarTable()) {
+        QMenu *menu = m_menuBar->addMenu(QString::fromUtf8(popup.title[language]));
+        for (const SMenuItem &item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *action = menu->addAction(QString::fromUtf8(item.text[language]));
+            action->setData(item.id);
+            action->setEnabled(IsBuilt(item.id));
+            if (item.id == CheckedLanguageCommand(language)) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            const int id = item.id;
+            connect(action, &QAction::triggered, this,
+                    [this, id] { SendMessage(this, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
+        }
+    }
+}
+
+int CV6Dialog::DoModal()
+{
+    OnInitDialog();
+    return exec();
+}
+
+bool CV6Dialog::OnInitDialog()
+{
+    const QPixmap logo(QString::fromLatin1(LOGO_FILE));
+    setWindowIcon(logo.isNull() ? m_hIcon : QIcon(logo));
+    m_staticVersion->setText(QString::fromLatin1(PROGRAM_VERSION));
+    resize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
+    m_menuBar->setGeometry(0, 0, MAIN_WINDOW_WIDTH, m_clientTop);
+    m_pAudioData = theApp.m_pAudioData.get();
+
+    g_eqPlot = m_eqPlot;
+    m_eqPlot->AttachData(m_pAudioData);
+    m_eqPlot->InitPlot();
+    m_eqPlot->SetMode(EQ_OWNER_INPUT);
+    m_eqPlot->SetOwnerDlg(this);
+    m_eqPlot->SelectInputChannel(0);
+
+    // A missing file is a first start: the defaults, and the file is created by the first
+    // write. A file that cannot be read is reported, and the defaults serve this run.
+    if (ReadStartupConfig(m_volLimits) == ConfigReadResult::Unreadable) {
+        MessageBox(this, {QString::fromUtf8(TEXT_CONFIG_ERROR),
+                          QString::fromUtf8(TEXT_CONFIG_ERROR_CAPTION), MB_OK, 0, g_language});
+    }
+    setWindowTitle(g_titleNames[g_language]);
+
+    SetupMasterSliders();
+    for (int id : {530, 531, 532})
+        GetDlgItem(this, id)->hide();
+    SetupTabs();
+    m_btnConnect->SetFaceColor(RGB(255, 0, 0));
+    CreatePages();
+    OnBnClickedMusicTab();
+    SetLanguage(g_language);
+
+    g_mainDialog = this;
+    SetMainWnd(this);
+    m_staticMcuVersion->hide();
+    return true;
+}
+
+void CV6Dialog::SetupMasterSliders()
+{
+    for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
+        Slider *slider = m_sliders[s];
+        slider->setPageStep(1);
+        if (StripInLevelMode(s)) {
+            slider->setTickInterval(10);
+            slider->setRange(0, LEVEL_MAX);
+            slider->setValue(LEVEL_ZERO_DB);
+            m_sliderValues[s]->setText(QString::number(-90.0, 'f', 1));
+            continue;
+        }
+        const int start = m_volLimits[STRIP_LIMIT_START[s]];
+        const int end = m_volLimits[STRIP_LIMIT_START[s] + 1];
+        slider->setTickInterval(8);
+        slider->setRange(0, end);
+        slider->setValue(start);
+        if (s == STRIP_DIRECT) {
+            m_sliderValues[s]->setText(QString::number(start));
+            continue;
+        }
+        const int volume = s == STRIP_MUSIC  ? m_pAudioData->GetMusicVolumeL()
+                           : s == STRIP_MIC1 ? m_pAudioData->GetMic1Volume()
+                           : s == STRIP_MIC2 ? m_pAudioData->GetMic2Volume()
+                                             : m_pAudioData->GetEffectVolume();
+        m_sliderValues[s]->setText(QString::number(volume));
+        slider->setValue(volume);
+    }
+}
+
+void CV6Dialog::SetupTabs()
+{
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t) {
+        m_tabs[t]->SetBitmaps(BITMAP_TAB, BITMAP_TAB, BITMAP_TAB, BITMAP_TAB_CHECKED,
+                              BITMAP_TAB_CHECKED, BITMAP_TAB_CHECKED);
+        m_tabs[t]->SetChecked(t == TAB_MUSIC);
+    }
+}
+
+void CV6Dialog::CreatePages()
+{
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t) {
+        m_pages[t] = CreateChannelPage(ChannelTab(t), this);
+        QWidget *window = m_pages[t]->Window();
+        window->setGeometry(PAGE_X, m_clientTop + PAGE_Y, PAGE_WIDTH, PAGE_HEIGHT);
+        window->setVisible(t == TAB_MUSIC);
+    }
+}
+
+void CV6Dialog::SelectTab(int tab)
+{
+    m_curTab = tab;
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
+        m_tabs[t]->SetChecked(t == tab);
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
+        m_pages[t]->Window()->setVisible(t == tab);
+    m_pages[tab]->LoadChannel(PAGE_CHANNEL[tab]);
+}
+
+void CV6Dialog::UpdateSaveButton()
+{
+    m_btnSave->setEnabled(SaveEnabledFor(m_curScene, g_mode1To6Unlocked != 0));
+}
+
+void CV6Dialog::SetLanguage(int language)
+{
+    if (!IsUiLanguage(language))
+        return;
+    BuildMenuBar(language);
+    setWindowTitle(g_titleNames[language]);
+
+    m_comboScene->clear();
+    for (int n = 1; n <= SCENE_COUNT; ++n) {
+        // A name is plain text, never a format: "%d-%s" is built by joining.
+        m_comboScene->insertItem(n - 1, QString::number(n) + QLatin1Char('-')
+                                            + g_sceneNames[language][n - 1]);
+    }
+    m_comboScene->setCurrentIndex(m_curScene >= 1 ? m_curScene - 1 : 0);
+    UpdateSaveButton();
+
+    SetFittedText(m_btnSave, QString::fromUtf8(TEXT_SAVE[language]));
+    SetFittedText(m_btnLoad, QString::fromUtf8(TEXT_LOAD[language]));
+    for (int s = 0; s < int(std::size(STRIP_CHANNEL)); ++s)
+        SetFittedText(m_sliderCaptions[s], g_channelNames[STRIP_CHANNEL[s]][language]);
+    for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
+        m_tabs[t]->setText(g_channelNames[t][language]);
+    SetFittedText(m_btnEqReset, QString::fromUtf8(TEXT_EQ_RESET[language]));
+    SetFittedText(m_staticDspUsageCaption, QString::fromUtf8(TEXT_DSP_USAGE[language]));
+    SetFittedText(m_staticMemUsageCaption, QString::fromUtf8(TEXT_MEMORY_USAGE[language]));
+    SetFittedText(m_btnConnect, QString::fromUtf8(TEXT_CONNECT[language]));
+    g_language = language;
+
+    // The OTG page keeps its texts until its next load.
+    if (m_curTab != TAB_OTG)
+        SelectTab(m_curTab);
+
+    WriteConfigInt(this, CONFIG_KEY_LANGUAGE, language);
+}
+
+void CV6Dialog::OnExit()
+{
+    done(IDOK);
+}
+
+void CV6Dialog::done(int result)
+{
+    // The close box rejects; the program's callers know it as IDCANCEL.
+    QDialog::done(result == QDialog::Rejected ? IDCANCEL : result);
+}
+
+void CV6Dialog::ApplyMusicVolume(int apply)
+{
+    ApplyStripVolume(STRIP_MUSIC, apply);
+}
+
+void CV6Dialog::ApplyMic1Volume(int apply)
+{
+    ApplyStripVolume(STRIP_MIC1, apply);
+}
+
+void CV6Dialog::ApplyMic2Volume(int apply)
+{
+    ApplyStripVolume(STRIP_MIC2, apply);
+}
+
+void CV6Dialog::ApplyEffectVolume(int apply)
+{
+    ApplyStripVolume(STRIP_EFFECT, apply);
+}
+
+void CV6Dialog::ApplyDirectVolume(int apply)
+{
+    ApplyStripVolume(STRIP_DIRECT, apply);
+}
+
+void CV6Dialog::ApplyStripVolume(int strip, int apply)
+{
+    Slider *slider = m_sliders[strip];
+    if (slider == nullptr)
+        return;
+    const int position = slider->sliderPosition();
+    const bool levelMode = StripInLevelMode(strip);
+    m_sliderValues[strip]->setText(MasterValueText(position, levelMode));
+    if (apply)
+        SetStripModelVolume(strip, position);
+    if (strip == STRIP_EFFECT && !levelMode) {
+        g_savedEffectVolume = m_pAudioData->GetEffectVolume();
+        if (CChannelPage *effectPage = m_pages[TAB_EFFECT])
+            effectPage->UpdateEffectSwitch();
+    }
+}
+
+void CV6Dialog::SetStripModelVolume(int strip, int position)
+{
+    switch (strip) {
+    case STRIP_MUSIC:
+        // Both music values follow the one fader.
+        m_pAudioData->SetMusicVolumeL(position);
+        m_pAudioData->SetMusicVolumeR(position);
+        break;
+    case STRIP_MIC1:
+        m_pAudioData->SetMic1Volume(position);
+        break;
+    case STRIP_MIC2:
+        m_pAudioData->SetMic2Volume(position);
+        break;
+    case STRIP_EFFECT:
+        m_pAudioData->SetEffectVolume(position);
+        break;
+    case STRIP_DIRECT:
+        m_pAudioData->SetDirectVolume(position);
+        break;
+    }
+}
+
+void CV6Dialog::OnHScroll(int controlId)
+{
+    for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
+        if (StripSliderId(s) == controlId)
+            ApplyStripVolume(s, 1);
+    }
+}
+
+LRESULT CV6Dialog::OnEffectVolumeChanged(WPARAM wParam, LPARAM)
+{
+    Slider *slider = m_sliders[STRIP_EFFECT];
+    slider->setValue(int(wParam));
+    m_sliderValues[STRIP_EFFECT]->setText(QString::number(slider->sliderPosition()));
+    return 0;
+}
+
+LRESULT CV6Dialog::OnEqPointDragged(WPARAM wParam, LPARAM lParam)
+{
+    const int band = int(wParam);
+    const SEqDragRoute route = RouteEqDrag(int(lParam), band);
+    CChannelPage *page = m_pages[route.tab];
+    if (page == nullptr)
+        return 0;
+    switch (route.target) {
+    case EqDragTarget::None:
+        break;
+    case EqDragTarget::Band:
+        page->UpdateBandFromPlot(band);
+        break;
+    case EqDragTarget::Crossover:
+        page->UpdateCrossoverFromPlot(band);
+        break;
+    case EqDragTarget::EchoBand:
+        page->UpdateEchoBandFromPlot(band);
+        break;
+    case EqDragTarget::EchoCrossover:
+        page->UpdateEchoCrossoverFromPlot(band);
+        break;
+    case EqDragTarget::ReverbBand:
+        page->UpdateReverbBandFromPlot(band);
+        break;
+    case EqDragTarget::ReverbCrossover:
+        page->UpdateReverbCrossoverFromPlot(band);
+        break;
+    }
+    return 0;
+}
+
+void CV6Dialog::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_EXIT:
+        OnExit();
+        break;
+    case ID_LANGUAGE_CHINESE:
+        OnLanguageChinese();
+        break;
+    case ID_LANGUAGE_ENGLISH:
+        OnLanguageEnglish();
+        break;
+    case ID_LANGUAGE_THAI:
+        OnLanguageThai();
+        break;
+    case ID_LANGUAGE_VIETNAMESE:
+        OnLanguageVietnamese();
+        break;
+    case ID_LANGUAGE_INDONESIAN:
+        OnLanguageIndonesian();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND: {
+        const int id = int(LOWORD(wParam));
+        const unsigned code = HIWORD(wParam);
+        if (id >= IDC_TAB_FIRST && id < IDC_TAB_FIRST + CHANNEL_TAB_COUNT) {
+            if (code == BN_CLICKED)
+                SelectTab(id - IDC_TAB_FIRST);
+            return 0;
+        }
+        OnCommand(id);
+        return 0;
+    }
+    case WM_EQ_POINT_DRAGGED:
+        return OnEqPointDragged(wParam, lParam);
+    case WM_EFFECT_VOLUME_CHANGED:
+        return OnEffectVolumeChanged(wParam, lParam);
+    default:
+        return 0;
+    }
+}
+
+bool CV6Dialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool enterOrEsc =
+            key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+        // The key still goes on to its widget; the window only takes the focus.
+        if (enterOrEsc && widget != nullptr && widget->window() == this && widget != this)
+            setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CV6Dialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter and Esc never press a default button or close the window.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+// The program's main window: the master volume strip, the channel tabs and their pages, the
+// scene selector, the Connect button, the status fields, the one EQ graph and the menus of
+// the current language. It is the target of every private window message of the program.
+
+#include "app/config.h"
+#include "pages/channelpage.h"
+#include "pages/channeltab.h"
+#include "platform/messages.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <array>
+
+class CAudioData;
+class CCustomButton;
+class CEQPlot;
+class CXPButton;
+class QComboBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class Slider;
+
+// Control ids of the main window.
+constexpr int IDC_MUSIC_CAPTION = 518;
+constexpr int IDC_MUSIC_SLIDER = 519;
+constexpr int IDC_MUSIC_VALUE = 520;
+constexpr int IDC_SCENE_COMBO = 533;
+constexpr int IDC_SAVE = 534;
+constexpr int IDC_LOAD = 535;
+constexpr int IDC_CONNECT = 536;
+constexpr int IDC_EQ_PLOT = 537;
+constexpr int IDC_EQ_RESET = 538;
+constexpr int IDC_EQ_BYPASS = 539;
+constexpr int IDC_DSP_USAGE_CAPTION = 540;
+constexpr int IDC_DSP_USAGE = 541;
+constexpr int IDC_MEM_USAGE_CAPTION = 542;
+constexpr int IDC_MEM_USAGE = 543;
+constexpr int IDC_TAB_FIRST = 544; // + ChannelTab
+constexpr int IDC_MCU_VERSION = 552;
+constexpr int IDC_VERSION = 558;
+
+/// The master strips: music, microphone 1, microphone 2, effect, direct sound (hidden).
+enum MasterStrip : int {
+    STRIP_MUSIC = 0,
+    STRIP_MIC1 = 1,
+    STRIP_MIC2 = 2,
+    STRIP_EFFECT = 3,
+    STRIP_DIRECT = 4,
+};
+constexpr int MASTER_STRIP_COUNT = 5;
+/// Caption, trackbar and value label of strip s are 518 + 3s, 519 + 3s and 520 + 3s.
+constexpr int StripCaptionId(int strip)
+{
+    return IDC_MUSIC_CAPTION + 3 * strip;
+}
+constexpr int StripSliderId(int strip)
+{
+    return IDC_MUSIC_SLIDER + 3 * strip;
+}
+constexpr int StripValueId(int strip)
+{
+    return IDC_MUSIC_VALUE + 3 * strip;
+}
+
+/// The window's size in pixels, whatever the template's size in dialog units.
+constexpr int MAIN_WINDOW_WIDTH = 1280;
+constexpr int MAIN_WINDOW_HEIGHT = 726;
+/// Where every page sits in the client area, in pixels.
+constexpr int PAGE_X = 5;
+constexpr int PAGE_Y = 70;
+constexpr int PAGE_WIDTH = 1260;
+constexpr int PAGE_HEIGHT = 275;
+
+constexpr char PROGRAM_VERSION[] = "V2.2.S26.04";
+
+/// The value label of a master strip: the step as a whole number, or in level mode the
+/// level in dB, (position - 900) / 10, with one decimal.
+QString MasterValueText(int position, bool levelMode);
+
+/// The Save button's state: enabled with the factory-settings permission, otherwise only
+/// for scenes 7 to 16 (0 is no scene chosen yet).
+bool SaveEnabledFor(int scene, bool unlocked);
+
+/// Which page operation a drag on the EQ graph reaches, for plot id and band index.
+enum class EqDragTarget {
+    None,
+    Band,
+    Crossover,
+    EchoBand,
+    EchoCrossover,
+    ReverbBand,
+    ReverbCrossover,
+};
+struct SEqDragRoute
+{
+    ChannelTab tab = TAB_MUSIC;
+    EqDragTarget target = EqDragTarget::None;
+};
+SEqDragRoute RouteEqDrag(int plotId, int band);
+
+class CV6Dialog : public QDialog, public MessageTarget
+{
+    Q_OBJECT
+
+public:
+    explicit CV6Dialog(QWidget *parent = nullptr);
+    ~CV6Dialog() override;
+
+    /// Initialises the window and runs it modally; returns IDOK (Exit) or IDCANCEL (close
+    /// box, or the program told to stop).
+    int DoModal();
+    /// The window's start-up, in its fixed order. Run once, before the window is shown.
+    bool OnInitDialog();
+    void CreatePages();
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(int id);
+
+    void SetLanguage(int language);
+    void OnLanguageChinese() { SetLanguage(UI_LANG_CHINESE); }
+    void OnLanguageEnglish() { SetLanguage(UI_LANG_ENGLISH); }
+    void OnLanguageThai() { SetLanguage(UI_LANG_THAI); }
+    void OnLanguageVietnamese() { SetLanguage(UI_LANG_VIETNAMESE); }
+    void OnLanguageIndonesian() { SetLanguage(UI_LANG_INDONESIAN); }
+    void OnExit();
+
+    /// Sets the Save button from the selected scene and the factory-settings permission.
+    /// Every place that changes either calls this.
+    void UpdateSaveButton();
+
+    // Refresh of one master strip's value label; with `apply`, the position goes to the
+    // model as well.
+    void ApplyMusicVolume(int apply);
+    void ApplyMic1Volume(int apply);
+    void ApplyMic2Volume(int apply);
+    void ApplyEffectVolume(int apply);
+    void ApplyDirectVolume(int apply);
+    /// A user moved a master trackbar (any notification: drag, page, keys, end of drag).
+    void OnHScroll(int controlId);
+    LRESULT OnEffectVolumeChanged(WPARAM wParam, LPARAM lParam);
+
+    void OnBnClickedMusicTab() { SelectTab(TAB_MUSIC); }
+    void OnBnClickedMic1Tab() { SelectTab(TAB_MIC1); }
+    void OnBnClickedMic2Tab() { SelectTab(TAB_MIC2); }
+    void OnBnClickedEffectTab() { SelectTab(TAB_EFFECT); }
+    void OnBnClickedMainOut1Tab() { SelectTab(TAB_MAIN_OUT1); }
+    void OnBnClickedMainOut2Tab() { SelectTab(TAB_MAIN_OUT2); }
+    void OnBnClickedBassOutTab() { SelectTab(TAB_BASS_OUT); }
+    void OnBnClickedOtgTab() { SelectTab(TAB_OTG); }
+    LRESULT OnEqPointDragged(WPARAM wParam, LPARAM lParam);
+
+    int CurTab() const { return m_curTab; }
+    int CurScene() const { return m_curScene; }
+    CChannelPage *Page(ChannelTab tab) const { return m_pages[tab]; }
+    CEQPlot *EqPlot() const { return m_eqPlot; }
+    QMenuBar *MenuBar() const { return m_menuBar; }
+    Slider *MasterSlider(int strip) const { return m_sliders[strip]; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    void CreateControls();
+    void SetupMasterSliders();
+    void SetupTabs();
+    void BuildMenuBar(int language);
+    void SelectTab(int tab);
+    void ApplyStripVolume(int strip, int apply);
+    void SetStripModelVolume(int strip, int position);
+
+    CEQPlot *m_eqPlot = nullptr;
+    std::array<QLabel *, MASTER_STRIP_COUNT> m_sliderCaptions{};
+    std::array<Slider *, MASTER_STRIP_COUNT> m_sliders{};
+    std::array<QLabel *, MASTER_STRIP_COUNT> m_sliderValues{};
+    std::array<CXPButton *, CHANNEL_TAB_COUNT> m_tabs{};
+    QComboBox *m_comboScene = nullptr;
+    QPushButton *m_btnSave = nullptr;
+    QPushButton *m_btnLoad = nullptr;
+    CCustomButton *m_btnConnect = nullptr;
+    QPushButton *m_btnEqReset = nullptr;
+    QLabel *m_staticDspUsageCaption = nullptr;
+    QLabel *m_staticMemUsageCaption = nullptr;
+    QLabel *m_staticDspUsage = nullptr;
+    QLabel *m_staticMemUsage = nullptr;
+    QLabel *m_staticMcuVersion = nullptr;
+    QLabel *m_staticVersion = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    int m_clientTop = 0; // the menu bar's height: client coordinates start below it
+
+    CAudioData *m_pAudioData = nullptr; // not owned; lives for the whole program
+    int m_curTab = TAB_MUSIC;
+    int m_volLimits[VOLUME_LIMIT_COUNT] = {};
+    int m_curScene = 0;
+    std::array<CChannelPage *, CHANNEL_TAB_COUNT> m_pages{}; // owned by this window
+    QIcon m_hIcon;
+};
+
+/// The main window's single EQ graph, through which the channel pages drive it. Set as the
+/// window starts, before anything uses the graph.
+extern CEQPlot *g_eqPlot;
+/// The main window, to which the reply parser and the effect page post. Set as the last
+/// step of the window's start-up, never reset.
+extern CV6Dialog *g_mainDialog;

@@ -1,0 +1,134 @@
+#include "tests/support/guiharness.h"
+
+#include "app/lumoaudio.h"
+#include "app/v6dialog.h"
+#include "controls/slider.h"
+#include "platform/dialogtemplate.h"
+#include "sim/processorsimulator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+QAction *FindCommand(QMenuBar *bar, int commandId, QMenu **owner)
+{
+    for (QAction *popup : bar->actions()) {
+        QMenu *menu = popup->menu();
+        if (menu == nullptr)
+            continue;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toInt() == commandId) {
+                *owner = menu;
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void SendMouseMove(QWidget *widget, QPoint position, Qt::MouseButtons buttons)
+{
+    QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+GuiHarness::GuiHarness()
+    : GuiHarness(Options())
+{
+}
+
+GuiHarness::GuiHarness(Options options)
+    : m_options(std::move(options))
+{
+    if (m_options.config)
+        m_folder.WriteConfig(*m_options.config);
+}
+
+GuiHarness::~GuiHarness()
+{
+    if (m_window) {
+        if (m_window->isVisible())
+            m_window->OnExit();
+        m_window.reset();
+    }
+    if (m_simulator)
+        m_simulator->Stop();
+}
+
+void GuiHarness::Start()
+{
+    theApp.InitObjects();
+    m_window = std::make_unique<CV6Dialog>();
+    m_window->OnInitDialog();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        throw std::runtime_error("the main window was not shown");
+}
+
+std::vector<sim::ReceivedFrame> GuiHarness::Frames() const
+{
+    return m_simulator ? m_simulator->ReceivedFrames() : std::vector<sim::ReceivedFrame>{};
+}
+
+bool GuiHarness::ClickMenu(int commandId)
+{
+    QMenuBar *bar = m_window->MenuBar();
+    QMenu *menu = nullptr;
+    QAction *action = FindCommand(bar, commandId, &menu);
+    if (action == nullptr || !action->isEnabled())
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!WaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+void GuiHarness::ClickTab(ChannelTab tab)
+{
+    ClickControl(IDC_TAB_FIRST + tab);
+}
+
+void GuiHarness::ClickControl(int id)
+{
+    QWidget *control = GetDlgItem(m_window.get(), id);
+    if (control == nullptr)
+        throw std::runtime_error("no such control");
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void GuiHarness::DragFader(int sliderId, int position)
+{
+    auto *slider = qobject_cast<Slider *>(GetDlgItem(m_window.get(), sliderId));
+    if (slider == nullptr)
+        throw std::runtime_error("no such fader");
+    QPoint at = slider->GetThumbRect().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    const int step = position > slider->sliderPosition() ? 1 : -1;
+    while (slider->sliderPosition() != position && slider->rect().contains(at)) {
+        at.rx() += step;
+        SendMouseMove(slider, at, Qt::LeftButton);
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+}
+
+bool GuiHarness::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QTest::qWait(2);
+    }
+    return true;
+}

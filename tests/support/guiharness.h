@@ -1,0 +1,79 @@
+#pragma once
+
+// The whole tool in process for end-to-end tests: a temporary working folder with an optional
+// config.ini, the processor simulator found through LUMO_EXTRA_PORTS while the machine's own
+// ports stay out of the listing, the real main window on the offscreen platform, prompts
+// answered by a scripted responder, and real mouse and key events on menus, tabs, buttons
+// and faders. Waits are on conditions, never fixed sleeps.
+
+#include "pages/channeltab.h"
+#include "platform/prompts.h"
+#include "tests/support/workingfolder.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CV6Dialog;
+class QWidget;
+class Slider;
+
+namespace sim {
+class ProcessorSimulator;
+struct ProcessorState;
+struct ReceivedFrame;
+} // namespace sim
+
+class GuiHarness
+{
+public:
+    struct Options
+    {
+        /// config.ini's bytes; none: the file is absent.
+        std::optional<QByteArray> config;
+        /// Start the simulator and list it as the one port; otherwise no port is listed.
+        bool simulator = false;
+    };
+
+    GuiHarness();
+    explicit GuiHarness(Options options);
+    /// Ends the window as Exit does (the link goes down with it) and stops the simulator.
+    ~GuiHarness();
+    GuiHarness(const GuiHarness &) = delete;
+    GuiHarness &operator=(const GuiHarness &) = delete;
+
+    /// Builds the program's objects and the main window, runs its start-up and shows it.
+    void Start();
+
+    CV6Dialog &Window() const { return *m_window; }
+    ScriptedResponder &Prompts() { return m_prompts; }
+    WorkingFolder &Folder() { return m_folder; }
+    sim::ProcessorSimulator &Simulator() const { return *m_simulator; }
+    /// The frames the simulator received, in order.
+    std::vector<sim::ReceivedFrame> Frames() const;
+
+    /// Opens the menu that holds `commandId` with a click on the menu bar and clicks the entry.
+    /// False when no enabled entry carries the command.
+    bool ClickMenu(int commandId);
+    void ClickTab(ChannelTab tab);
+    /// A left click in the middle of the main window's control `id`.
+    void ClickControl(int id);
+    /// Drags the thumb of a master fader (by its trackbar id) to `position`, with a press on
+    /// the thumb, moves, and a release.
+    void DragFader(int sliderId, int position);
+
+    /// Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
+    bool WaitFor(const std::function<bool()> &condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+private:
+    Options m_options;
+    WorkingFolder m_folder;
+    ScriptedResponder m_prompts;
+    std::unique_ptr<sim::ProcessorSimulator> m_simulator;
+    std::unique_ptr<CV6Dialog> m_window;
+};
