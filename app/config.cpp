@@ -3,8 +3,6 @@
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -24,7 +22,6 @@ QString g_titleNames[UI_LANGUAGE_COUNT];
 namespace {
 
 constexpr char DEFAULT_TITLE[] = "Q7406 karaoke 2.2.S26.04 202507251737";
-constexpr char FIRMWARE_LOADER_NAME[] = "Burnlet v3.0.9.exe";
 
 struct SChannelKey
 {
@@ -138,11 +135,6 @@ QString DefaultChannelName(int tab, int language)
 QString DefaultSceneName(int language, int scene)
 {
     return QString::fromUtf8(SCENE_NAME_PREFIX[language]) + QString::number(scene);
-}
-
-QString DefaultFirmwareLoader()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(FIRMWARE_LOADER_NAME);
 }
 
 QString Utf8ToWide(const char *utf8)

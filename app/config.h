@@ -25,7 +25,7 @@ inline constexpr char CONFIG_SECTION[] = "Config";
 inline constexpr char CONFIG_KEY_LANGUAGE[] = "Language";
 /// Read at start-up as the tool always did; nothing depends on it.
 inline constexpr char CONFIG_KEY_ROUTE_VOL_FLAG[] = "RouteVolFlag";
-/// Absolute path of the external firmware loader.
+/// Absolute path of the external firmware loader; default DefaultFirmwareLoaderPath().
 inline constexpr char CONFIG_KEY_FIRMWARE_LOADER[] = "FirmwareLoader";
 /// Salted PBKDF2 strings, "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>", of the
 /// factory-settings access code and of the two device passwords.
@@ -55,8 +55,6 @@ QByteArray SceneNameKey(int language, int scene);
 QString DefaultTitleName();
 QString DefaultChannelName(int tab, int language);
 QString DefaultSceneName(int language, int scene);
-/// "Burnlet v3.0.9.exe" in the program's own folder.
-QString DefaultFirmwareLoader();
 
 /// The names the user gave, per language, as config.ini holds them.
 extern QString g_channelNames[CHANNEL_TAB_COUNT][UI_LANGUAGE_COUNT];
