@@ -3,6 +3,7 @@
 
 #include "app/config.h"
 
+#include "app/passwordhash.h"
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 #include "tests/support/workingfolder.h"
@@ -231,6 +232,13 @@ TEST_F(ConfigTest, NamesWithMarkupAndFormatCharactersSurviveAsTheyAre)
     Limits limits{};
     ReadStartupConfig(limits);
     EXPECT_EQ(g_titleNames[UI_LANG_CHINESE], name);
+}
+
+TEST(ConfigDefaults, TheFactoryCodeSettingHoldsTheShippedCode)
+{
+    const QString setting = QString::fromLatin1(DEFAULT_FACTORY_CODE_HASH);
+    EXPECT_EQ(CheckPasswordHash(setting, "384052"), PasswordCheck::Match);
+    EXPECT_EQ(CheckPasswordHash(setting, "384053"), PasswordCheck::Mismatch);
 }
 
 struct SFailedWrite
