@@ -1,5 +1,6 @@
 #include "app/presettext.h"
 
+#include "globaldefinelib/conversions.h"
 #include "globaldefinelib/volumesteps.h"
 #include "model/audiochannel.h"
 #include "model/audiodata.h"

@@ -61,6 +61,82 @@ QString FormatValue(const SValueFormatter &formatter, int v)
     return FormatFixed(limited * formatter.scale + formatter.add, formatter.decimals);
 }
 
+int EqGainFromDevice(std::int32_t gain)
+{
+    const double db = (static_cast<double>(gain) - 25600.0) / 100.0;
+    return SaturatingTrunc((db + 0.005 + 24.0) * 10.0);
+}
+
+int EqQFromDevice(std::int32_t q)
+{
+    return SaturatingTrunc(std::clamp(q, 40, 12800) / 10.0);
+}
+
+int CompThresholdFromDevice(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(11 - value / 10, INT_MIN, INT_MAX));
+}
+
+int CompRatioToDevice(double ratio)
+{
+    return SaturatingTrunc(ratio * 10.0);
+}
+
+int GateLevelToDevice(std::int32_t level)
+{
+    return level == INT_MIN ? INT_MAX : -level;
+}
+
+int GateLevelFromDevice(std::int32_t value)
+{
+    return GateLevelToDevice(value);
+}
+
+int DbLevelFromDevice(std::int32_t value)
+{
+    // An imported preset may put any int into the field: subtract without overflowing.
+    return static_cast<int>(std::max<std::int64_t>(std::int64_t{value} - 1100, INT_MIN));
+}
+
+int MasterVolumeToDevice(int volume, bool dbMode, const VolStepTable &steps)
+{
+    if (dbMode)
+        return DbLevelToDevice(volume);
+    return steps[std::size_t(std::clamp(volume, 0, VOL_STEP_COUNT - 1))];
+}
+
+int MasterVolumeFromDevice(std::int32_t value, bool dbMode, int (*toStep)(int))
+{
+    return dbMode ? DbLevelFromDevice(value) : toStep(value);
+}
+
+int VBassPreGainFromDevice(std::int32_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{value} - 100, -72, 18));
+}
+
+int BtlModeToDevice(int mode)
+{
+    constexpr int CODES[] = {0, 6, 5};
+    return mode >= 0 && mode < int(std::size(CODES)) ? CODES[mode] : 0;
+}
+
+int TempThresholdToDevice(int index)
+{
+    constexpr int HIGHEST = 84; // degrees Celsius at index 0
+    constexpr int LAST_INDEX = 6;
+    return index >= 0 && index <= LAST_INDEX ? HIGHEST - index : HIGHEST - LAST_INDEX;
+}
+
+int FbcFreqCode(int mode, bool lowBase)
+{
+    constexpr int HIGH_BASE[] = {200, 170, 140, 110};
+    constexpr int LOW_BASE[] = {200, 70, 40, 10};
+    if (mode < 0 || mode >= int(std::size(HIGH_BASE)))
+        return -1;
+    return lowBase ? LOW_BASE[mode] : HIGH_BASE[mode];
+}
+
 int EqGainCodeToIndex(int v)
 {
     return static_cast<int>((std::clamp(v, 24400, 26800) - 24400 + 0.5) / 10);

@@ -6,6 +6,8 @@
 // out-of-range device value never gives an out-of-range index. Texts are read and written
 // independently of the user's locale.
 
+#include "globaldefinelib/volumesteps.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -140,6 +142,86 @@ int MapTypeShelf(int type);
 int MapTypeNext(int type);
 /// 1->2, 2->3, 3->1, anything else 0.
 int MapTypeRotate(int type);
+
+// ---- The model's values in the processor's encodings ----
+// One pair per quantity: to the processor's form (...ToDevice), as the model's mirror writes,
+// the frame builders and the factory image hold it, and back (...FromDevice), as the loaders
+// read it.
+
+/// EQ band gain index of 0 dB, and the Q index of Q 1.0.
+inline constexpr int EQ_GAIN_INDEX_0DB = 240;
+inline constexpr int EQ_Q_INDEX_UNITY = 10;
+
+/// EQ band gain index 0..360, 0.1 dB steps from -24 dB, to the processor's 0.01 dB above
+/// -256 dB (index 240, 0 dB, is 25600).
+constexpr int EqGainToDevice(int gainIndex)
+{
+    return (gainIndex + 2320) * 10;
+}
+/// The processor's band gain to the 0.1 dB index at or below it (a bias of 0.005 dB keeps
+/// exact steps exact), not limited: an out-of-range gain gives an out-of-range index.
+int EqGainFromDevice(std::int32_t gain);
+/// EQ band Q index (Q x 10) to the processor's Q x 100.
+constexpr int EqQToDevice(int qIndex)
+{
+    return qIndex * 10;
+}
+/// The processor's Q x 100, limited to 40..12800, to the Q index 4..1280.
+int EqQFromDevice(std::int32_t q);
+
+/// The processor's form of a 0 dB compressor threshold; a text preset holds thresholds less it.
+inline constexpr int COMP_THRESHOLD_DEVICE_ZERO = 110;
+/// Compressor threshold in dB (-96..0) to the processor's 110 - 10 x dB (1070..110).
+constexpr int CompThresholdToDevice(int db)
+{
+    return COMP_THRESHOLD_DEVICE_ZERO - 10 * db;
+}
+/// The processor's threshold to dB, 11 - value / 10 with integer division, saturating.
+int CompThresholdFromDevice(std::int64_t value);
+/// Compressor ratio to the processor's ratio x 10, saturating.
+int CompRatioToDevice(double ratio);
+/// The processor's ratio x 10 to the ratio, with integer division.
+constexpr int CompRatioFromDevice(std::int32_t value)
+{
+    return value / 10;
+}
+
+/// Gate level in dB (-80..0) to the processor's positive dB below full scale; the same
+/// negation reads it back. The one int without a negation gives the largest int.
+int GateLevelToDevice(std::int32_t level);
+int GateLevelFromDevice(std::int32_t value);
+
+/// A volume level in 0.1 dB (outputs, inputs and masters in dB mode) to the processor's
+/// level + 1100.
+constexpr int DbLevelToDevice(int level)
+{
+    return level + 1100;
+}
+/// The processor's level + 1100 to the level, saturating at the lowest int.
+int DbLevelFromDevice(std::int32_t value);
+
+/// Master volume to the processor's value: in dB mode the level + 1100, otherwise the step
+/// (limited to 0..64) looked up in the master's table.
+int MasterVolumeToDevice(int volume, bool dbMode, const VolStepTable &steps);
+/// The processor's master value to the model's: the level in dB mode, otherwise the nearest
+/// step by the master's reverse lookup.
+int MasterVolumeFromDevice(std::int32_t value, bool dbMode, int (*toStep)(int));
+
+/// Virtual-bass pre-gain in dB to the processor's dB + 100.
+constexpr int VBassPreGainToDevice(int db)
+{
+    return db + 100;
+}
+/// The processor's pre-gain to dB, limited to -72..18.
+int VBassPreGainFromDevice(std::int32_t value);
+
+/// Output bridging mode 0..2 to the processor's code 0, 6 or 5; any other mode gives 0.
+int BtlModeToDevice(int mode);
+/// Over-temperature index 0..6 to degrees Celsius 84 down to 78; any other index gives 78.
+int TempThresholdToDevice(int index);
+/// Feedback-control mode 0..3 to the processor's frequency code, on the low or the high code
+/// base that the processor reports; -1 for any other mode.
+int FbcFreqCode(int mode, bool lowBase);
 
 // ---- Bytes and text ----
 

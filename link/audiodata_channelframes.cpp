@@ -1,6 +1,7 @@
 // Write frames of one input or output channel (class F1). Each builder returns null for a
 // channel or band that the processor has no slot for; every caller stays in range.
 
+#include "globaldefinelib/conversions.h"
 #include "link/frame.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
@@ -11,18 +12,12 @@
 
 namespace {
 
-// Band gain on the wire: 0.01 dB above -256 dB, so 0 dB is 25600.
-int BandGainWire(int gainIndex)
-{
-    return (gainIndex + 2320) * 10;
-}
-
 // The band fields of DSP_EQ from bytes 4 to 10: gain, frequency, Q, type code.
 CFramePayload &AppendBand(CFramePayload &p, const CFilter &band)
 {
-    return p.Word(BandGainWire(band.GetGainIndex()))
+    return p.Word(EqGainToDevice(band.GetGainIndex()))
         .Word(band.GetFreq())
-        .Word(band.GetQIndex() * 10)
+        .Word(EqQToDevice(band.GetQIndex()))
         .Byte(BandTypeCode(band.GetType()));
 }
 
@@ -50,8 +45,8 @@ template <class TChannel> CFramePayload DrcPayload(int code, const TChannel &ch)
         .Byte(ch.GetCompOn())
         .Word(ch.GetCompAttack())
         .Word(ch.GetCompRelease())
-        .Word(110 - 10 * ch.GetCompThreshold())
-        .Word(10 * ch.GetCompRatio())
+        .Word(CompThresholdToDevice(ch.GetCompThreshold()))
+        .Word(CompRatioToDevice(ch.GetCompRatio()))
         .Byte(ch.GetCompKnee());
     return p;
 }
@@ -125,14 +120,13 @@ std::unique_ptr<CSendData> CAudioData::BuildNoiseGateFrame(int channel)
         return nullptr;
     const CAudioInData &in = *GetInData(channel);
     CFramePayload p;
-    // The processor takes the gate levels as positive dB below full scale.
     p.Byte(code)
         .Byte(in.GetGateOn())
         .Word(in.GetGateHold())
         .Word(in.GetGateAttack())
         .Word(in.GetGateRelease())
-        .Byte(-in.GetGateStartLevel())
-        .Byte(-in.GetGateEndLevel());
+        .Byte(GateLevelToDevice(in.GetGateStartLevel()))
+        .Byte(GateLevelToDevice(in.GetGateEndLevel()));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_NOISE_GATE, p, BT_NORMAL, 1);
 }
 
@@ -144,7 +138,7 @@ std::unique_ptr<CSendData> CAudioData::BuildOutputVolumeFrame(int channel)
     const CAudioOutData &out = *GetOutData(channel);
     CFramePayload p;
     // Always the 0.1 dB form (byte 3 = 1), whatever mode the processor reported.
-    p.Byte(code).Byte(1).Byte(out.GetMute()).Byte(1).Word(out.GetVolume() + 1100);
+    p.Byte(code).Byte(1).Byte(out.GetMute()).Byte(1).Word(DbLevelToDevice(out.GetVolume()));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 

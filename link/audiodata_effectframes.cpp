@@ -1,5 +1,6 @@
 // Write frames of the echo, the reverb and the device-wide parameters (class F1).
 
+#include "globaldefinelib/conversions.h"
 #include "globaldefinelib/volumesteps.h"
 #include "link/frame.h"
 #include "link/senddata.h"
@@ -21,8 +22,6 @@ constexpr int EFFECT_PEQ_BANDS = 3;
 // Type byte of the fixed high-pass and low-pass records.
 constexpr int EFFECT_HP_TYPE = 5;
 constexpr int EFFECT_LP_TYPE = 4;
-constexpr int FLAT_GAIN_WIRE = 25600; // 0 dB
-constexpr int UNITY_Q_WIRE = 100;     // Q 1.0
 
 CFramePayload EffectBandPayload(int effect, const CFilter &band, int bandIndex)
 {
@@ -33,8 +32,8 @@ CFramePayload EffectBandPayload(int effect, const CFilter &band, int bandIndex)
         .Byte(bandIndex + 1)
         .Byte(effect)
         .Word(band.GetFreq())
-        .Word((band.GetGainIndex() + 2320) * 10)
-        .Word(band.GetQIndex() * 10)
+        .Word(EqGainToDevice(band.GetGainIndex()))
+        .Word(EqQToDevice(band.GetQIndex()))
         .Byte(BandTypeCode(band.GetType()));
     return p;
 }
@@ -47,8 +46,8 @@ CFramePayload EffectFilterPayload(int effect, int record, int freq)
         .Byte(record)
         .Byte(effect)
         .Word(freq)
-        .Word(FLAT_GAIN_WIRE)
-        .Word(UNITY_Q_WIRE)
+        .Word(EqGainToDevice(EQ_GAIN_INDEX_0DB))
+        .Word(EqQToDevice(EQ_Q_INDEX_UNITY))
         .Byte(record == EFFECT_HP_RECORD ? EFFECT_HP_TYPE : EFFECT_LP_TYPE);
     return p;
 }
@@ -76,9 +75,6 @@ const SMasterVolume MASTER_VOLUMES[] = {
     {DEV_CH_EFFECT, &CAudioData::GetEffectVolume, 4, &g_effectVolSteps},
     {DEV_CH_DIRECT, &CAudioData::GetDirectVolume, 5, &g_directVolSteps},
 };
-
-// Feedback frequency codes per mode; the processor reports which base it runs on.
-constexpr int FBC_CODES[2][4] = {{200, 170, 140, 110}, {200, 70, 40, 10}};
 
 } // namespace
 
@@ -169,7 +165,7 @@ std::unique_ptr<CSendData> CAudioData::BuildVBassFrame()
         .Word(GetVBassLowPassFreq())
         .Word(GetVBassHighPassFreq())
         .Byte(GetVBassIntensity())
-        .Byte(GetVBassPreGain() + 100);
+        .Byte(VBassPreGainToDevice(GetVBassPreGain()));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VBASS, p, BT_NORMAL, 1);
 }
 
@@ -180,8 +176,8 @@ std::unique_ptr<CSendData> CAudioData::BuildFbcFrame()
     {
         // Gain, phase and the code base are the processor's, kept by the reply decoder.
         CSceneImageWrite lock;
-        const int base = g_fbcBaseFlag != 0 ? 1 : 0;
-        const int code = mode >= 0 && mode < 4 ? FBC_CODES[base][mode] : mode;
+        const int freqCode = FbcFreqCode(mode, g_fbcBaseFlag != 0);
+        const int code = freqCode < 0 ? mode : freqCode;
         p.Byte(DEV_CH_MIC_FBC)
             .Byte(mode != 0 ? 1 : 0)
             .Byte(g_sceneImage.header.ffs_gain)
@@ -206,11 +202,9 @@ std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
         dbMode = g_volumeDbMode[master->dbModeEntry] != 0;
     }
     CFramePayload p;
-    p.Byte(code).Byte(1).Byte(0);
-    if (dbMode)
-        p.Byte(1).Word(volume + 1100);
-    else
-        p.Byte(0).Byte((*master->steps)[std::clamp(volume, 0, VOL_STEP_COUNT - 1)]).Byte(0);
+    // A table value fits the low byte, so both modes share the 16-bit field.
+    p.Byte(code).Byte(1).Byte(0).Byte(dbMode ? 1 : 0);
+    p.Word(MasterVolumeToDevice(volume, dbMode, *master->steps));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 

@@ -2,6 +2,7 @@
 // input phase and volume, the volume and routing matrix). Nothing sends them; they are kept
 // byte-exact so a tool talking to such firmware builds the same frames.
 
+#include "globaldefinelib/conversions.h"
 #include "link/frame.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
@@ -32,7 +33,7 @@ CFramePayload &AppendOldBand(CFramePayload &p, const CFilter &band)
 {
     return p.Word((band.GetGainIndex() + OLD_GAIN_OFFSET) * 10)
         .Word(band.GetFreq())
-        .Word(band.GetQIndex() * 10);
+        .Word(EqQToDevice(band.GetQIndex()));
 }
 
 int MixSource(const CAudioOutData &out, int source)

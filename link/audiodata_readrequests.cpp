@@ -1,19 +1,12 @@
 // Read requests (class F5) and device commands (class F9). Each builder is a thin entry over
 // one row of the protocol: command, payload and how the queued frame is marked.
 
+#include "globaldefinelib/conversions.h"
 #include "link/frame.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int BTL_CODES[] = {0, 6, 5};
-constexpr int TEMPERATURE_HIGHEST = 84; // degrees Celsius at index 0
-constexpr int TEMPERATURE_INDEX_LAST = 6;
-
-} // namespace
 
 std::unique_ptr<CSendData> CAudioData::BuildReadRequest(std::uint8_t command, int selector)
 {
@@ -262,18 +255,13 @@ std::unique_ptr<CSendData> CAudioData::BuildMcu35Frame()
 
 std::unique_ptr<CSendData> CAudioData::BuildBtlModeFrame()
 {
-    const int mode = GetBtlMode();
-    const int code = mode >= 0 && mode < int(std::size(BTL_CODES)) ? BTL_CODES[mode] : 0;
-    return BuildMcuCommand(MCU_SET_BTL_MODE, code, BT_NORMAL, 1);
+    return BuildMcuCommand(MCU_SET_BTL_MODE, BtlModeToDevice(GetBtlMode()), BT_NORMAL, 1);
 }
 
 std::unique_ptr<CSendData> CAudioData::BuildTemperatureFrame()
 {
-    const int index = GetTempThreshold();
-    const int degrees = index >= 0 && index <= TEMPERATURE_INDEX_LAST
-                            ? TEMPERATURE_HIGHEST - index
-                            : TEMPERATURE_HIGHEST - TEMPERATURE_INDEX_LAST;
-    return BuildMcuCommand(MCU_SET_TEMPERATURE, degrees, BT_NORMAL, 1);
+    return BuildMcuCommand(MCU_SET_TEMPERATURE, TempThresholdToDevice(GetTempThreshold()),
+                           BT_NORMAL, 1);
 }
 
 std::unique_ptr<CSendData> CAudioData::BuildD2Frame()

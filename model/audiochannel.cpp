@@ -1,28 +1,11 @@
 #include "model/audiochannel.h"
 
+#include "globaldefinelib/conversions.h"
 #include "model/sceneimage.h"
 #include "platform/archive.h"
 
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-/// Processor encoding of a compressor threshold in dB (-96..0 is 1070..110).
-int ThresholdToDevice(int threshold)
-{
-    return COMP_THRESHOLD_DEVICE_ZERO - 10 * threshold;
-}
-
-/// Threshold in dB of a record value. The image holds the processor's encoding also while a
-/// text preset is imported: the preset reader has put the 110 back already.
-int ThresholdFromDevice(std::int32_t stored)
-{
-    return static_cast<int>(
-        std::clamp<std::int64_t>(11 - std::int64_t{stored} / 10, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
 
 template <> SInChannelRecord &CAudioChannel<SInChannelRecord>::ImageRecord() const
 {
@@ -98,7 +81,7 @@ template <class TRecord> void CAudioChannel<TRecord>::SetCompOn(int v)
 template <class TRecord> void CAudioChannel<TRecord>::SetCompThreshold(int v)
 {
     StoreAndMirror(m_compThreshold, m_compThresholdChanged, ImageRecord().drc_threshold, v,
-                   ThresholdToDevice(v));
+                   CompThresholdToDevice(v));
 }
 
 template <class TRecord> void CAudioChannel<TRecord>::SetCompKnee(int v)
@@ -154,8 +137,10 @@ template <class TRecord> void CAudioChannel<TRecord>::LoadCompressor(const TReco
     m_compOn = r.drc_switch;
     m_compAttack = r.drc_attack_time;
     m_compRelease = r.drc_release_time;
-    m_compThreshold = ThresholdFromDevice(r.drc_threshold);
-    m_compRatio = r.drc_ratio / 10;
+    // The image holds the processor's encoding also while a text preset is imported: the
+    // preset reader has put the 110 back already.
+    m_compThreshold = CompThresholdFromDevice(r.drc_threshold);
+    m_compRatio = CompRatioFromDevice(r.drc_ratio);
     m_compKnee = r.drc_knee;
 }
 

@@ -10,10 +10,6 @@ class CArchive;
 struct SInChannelRecord;
 struct SOutChannelRecord;
 
-/// The processor's encoding of a compressor threshold is this minus 10 x the threshold in dB
-/// (0 dB is 110, -96 dB is 1070).
-constexpr int COMP_THRESHOLD_DEVICE_ZERO = 110;
-
 /// Start values of a channel's compressor.
 struct SCompressorDefaults
 {

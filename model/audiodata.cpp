@@ -1,5 +1,6 @@
 #include "model/audiodata.h"
 
+#include "globaldefinelib/conversions.h"
 #include "globaldefinelib/volumesteps.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -35,22 +35,18 @@ constexpr SOutChannelLayout OUT_LAYOUT[ROUTE_CHANNEL_COUNT] = {
     {7, 1, 0x8DB5B2},  {7, 1, 0},         {7, 1, 0},        {7, 1, 0},
 };
 
-constexpr int DB_LEVEL_OFFSET = 1100;
-
 /// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
 int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
 {
-    if (g_volumeDbMode[dbModeEntry] != 0)
-        return volume + DB_LEVEL_OFFSET;
-    return table[std::size_t(std::clamp(volume, 0, VOL_STEP_COUNT - 1))];
+    return MasterVolumeToDevice(volume, g_volumeDbMode[dbModeEntry] != 0, table);
 }
 
 void FillBand(SEqBandRecord &band, int freq, int type)
 {
     band.lead = 1;
     band.enable = 1;
-    band.gain = 25600;
-    band.q = 100;
+    band.gain = EqGainToDevice(EQ_GAIN_INDEX_0DB);
+    band.q = EqQToDevice(EQ_Q_INDEX_UNITY);
     band.freq = freq;
     band.type = type;
 }
@@ -60,8 +56,8 @@ int Hz(double tableEntry)
     return static_cast<int>(tableEntry); // the tables hold whole numbers; truncation as stored
 }
 
-// Gate and compressor factory values of an input record. The threshold is the processor's
-// encoding of 0 dB (110 - 10 x 0), like every other value in the image.
+// Gate and compressor factory values of an input record, in the processor's encodings like
+// every other value in the image.
 void FillInputDynamics(SInChannelRecord &r)
 {
     r.noise_switch = 0;
@@ -73,7 +69,7 @@ void FillInputDynamics(SInChannelRecord &r)
     r.drc_switch = 1;
     r.drc_attack_time = 119;
     r.drc_release_time = 140;
-    r.drc_threshold = 110;
+    r.drc_threshold = CompThresholdToDevice(0);
     r.drc_ratio = 20;
     r.drc_knee = 0;
     r.eq_enable = 1;
@@ -198,11 +194,7 @@ void FillFactoryImage(SSceneImage &img)
 
 int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
 {
-    // A processor or a file may put any int into the field: subtract without overflowing.
-    if (g_volumeDbMode[dbModeEntry] != 0)
-        return static_cast<int>(std::max<std::int64_t>(std::int64_t{device} - DB_LEVEL_OFFSET,
-                                                       std::numeric_limits<int>::min()));
-    return toStep(device);
+    return MasterVolumeFromDevice(device, g_volumeDbMode[dbModeEntry] != 0, toStep);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -363,8 +355,7 @@ void CAudioData::LoadFromScene(SSceneImage *scene)
     m_vbassLowPassFreq = cur.vbass_lowcutoff_freq;
     m_vbassHighPassFreq = cur.vbass_highcutoff_freq;
     m_vbassIntensity = cur.vbass_intensity;
-    m_vbassPreGain =
-        static_cast<int>(std::clamp<std::int64_t>(std::int64_t{cur.vbass_pregain} - 100, -72, 18));
+    m_vbassPreGain = VBassPreGainFromDevice(cur.vbass_pregain);
     m_loudness = cur.loudness;
     m_bassEnhance = cur.bass_enhance;
 
@@ -520,15 +511,14 @@ void CAudioData::SetBtlMode(int mode)
 {
     m_btlMode = mode;
     m_btlModeChanged = 1;
-    const int code = mode == 1 ? 6 : (mode == 2 ? 5 : 0);
-    WriteSceneField(g_sceneImage.header.btl_mode, code);
+    WriteSceneField(g_sceneImage.header.btl_mode, BtlModeToDevice(mode));
 }
 
 void CAudioData::SetTempThreshold(int index)
 {
     m_tempThreshold = index;
     m_tempThresholdChanged = 1;
-    WriteSceneField(g_sceneImage.header.temp_limit, index >= 0 && index <= 6 ? 84 - index : 78);
+    WriteSceneField(g_sceneImage.header.temp_limit, TempThresholdToDevice(index));
 }
 
 void CAudioData::SetMusicSource(int source)
@@ -542,16 +532,14 @@ void CAudioData::SetFbcMode(int mode)
 {
     m_fbcMode = mode;
     m_fbcModeChanged = 1;
-    if (mode < 0 || mode > 3)
-        return;
-    // The processor's feedback frequency codes per mode, on its two kinds of base.
-    constexpr int FC_HIGH_BASE[4] = {200, 170, 140, 110};
-    constexpr int FC_LOW_BASE[4] = {200, 70, 40, 10};
     CSceneImageWrite lock;
+    const int code = FbcFreqCode(mode, g_fbcBaseFlag != 0);
+    if (code < 0)
+        return;
     SSceneHeader &h = g_sceneImage.header;
     h.ffs_switch = mode == 0 ? 0 : 1;
     h.ffs_gain = 100;
-    h.ffs_fc = g_fbcBaseFlag != 0 ? FC_LOW_BASE[mode] : FC_HIGH_BASE[mode];
+    h.ffs_fc = code;
     h.ffs_phase = 0;
     h.ffs_level = mode;
 }
@@ -648,7 +636,7 @@ void CAudioData::SetVBassPreGain(int db)
 {
     m_vbassPreGain = db;
     m_vbassPreGainChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_pregain, db + 100);
+    WriteSceneField(g_sceneImage.header.vbass_pregain, VBassPreGainToDevice(db));
 }
 
 void CAudioData::SetVolumeLimits(int musicStart, int musicEnd, int micStart, int micEnd,

@@ -1,5 +1,6 @@
 #include "model/audioindata.h"
 
+#include "globaldefinelib/conversions.h"
 #include "model/sceneimage.h"
 
 #include <algorithm>
@@ -7,11 +8,6 @@
 #include <cstring>
 
 namespace {
-
-int Negated(std::int32_t v)
-{
-    return v == INT32_MIN ? INT32_MAX : -v;
-}
 
 /// Number of band records 1..N whose enables decide the channel's EQ enable: the speaker
 /// bands at the end of the music and microphone EQs take no part.
@@ -38,7 +34,8 @@ CAudioInData::CAudioInData()
 
 void CAudioInData::SetCompRatio(int v)
 {
-    StoreAndMirror(m_compRatio, m_compRatioChanged, ImageRecord().drc_ratio, v, 10 * v);
+    StoreAndMirror(m_compRatio, m_compRatioChanged, ImageRecord().drc_ratio, v,
+                   CompRatioToDevice(v));
 }
 
 void CAudioInData::SetGateOn(int v)
@@ -49,12 +46,13 @@ void CAudioInData::SetGateOn(int v)
 void CAudioInData::SetGateStartLevel(int v)
 {
     StoreAndMirror(m_gateStartLevel, m_gateStartLevelChanged, ImageRecord().start_gate, v,
-                   Negated(v));
+                   GateLevelToDevice(v));
 }
 
 void CAudioInData::SetGateEndLevel(int v)
 {
-    StoreAndMirror(m_gateEndLevel, m_gateEndLevelChanged, ImageRecord().end_gate, v, Negated(v));
+    StoreAndMirror(m_gateEndLevel, m_gateEndLevelChanged, ImageRecord().end_gate, v,
+                   GateLevelToDevice(v));
 }
 
 void CAudioInData::SetGateHold(int v)
@@ -89,8 +87,8 @@ void CAudioInData::SetEqEnable(int v)
 
 void CAudioInData::SetVolume(int v)
 {
-    // Level + 1100, the encoding the import reads back.
-    StoreAndMirror(m_volume, m_volumeChanged, ImageRecord().volume, v, v + 1100);
+    // The dB encoding, which the import reads back.
+    StoreAndMirror(m_volume, m_volumeChanged, ImageRecord().volume, v, DbLevelToDevice(v));
 }
 
 void CAudioInData::SetAllChangedFlags(int value)
@@ -135,7 +133,7 @@ void CAudioInData::LoadFromScene(SSceneImage *scene)
     CSceneImageWrite lock;
     const SInChannelRecord &r = scene->in[m_channel];
     m_mute = r.mute;
-    m_volume = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{r.volume} - 1100, 0, 1000));
+    m_volume = std::clamp(DbLevelFromDevice(r.volume), 0, 1000);
     if (r.phase_param == 0)
         m_phase = 0;
     else if (r.phase_param == 180)
@@ -145,8 +143,8 @@ void CAudioInData::LoadFromScene(SSceneImage *scene)
     m_gateHold = r.noise_hold_time;
     m_gateAttack = r.noise_attack_time;
     m_gateRelease = r.noise_release_time;
-    m_gateStartLevel = Negated(r.start_gate);
-    m_gateEndLevel = Negated(r.end_gate);
+    m_gateStartLevel = GateLevelFromDevice(r.start_gate);
+    m_gateEndLevel = GateLevelFromDevice(r.end_gate);
     m_effectVolume = r.mic_eff_volume;
     m_directVolume = r.mic_dir_volume;
 

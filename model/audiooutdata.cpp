@@ -54,7 +54,7 @@ bool CAudioOutData::HasCrossovers() const
 void CAudioOutData::SetVolume(int v)
 {
     StoreAndMirror(m_volume, m_volumeChanged, ImageRecord().volume, v,
-                   OutputInDbMode(m_channel) ? v + 1100 : v);
+                   OutputInDbMode(m_channel) ? DbLevelToDevice(v) : v);
 }
 
 void CAudioOutData::SetDelay(int v)
@@ -65,7 +65,7 @@ void CAudioOutData::SetDelay(int v)
 void CAudioOutData::SetCompRatio(double ratio)
 {
     StoreAndMirror(m_compRatio, m_compRatioChanged, ImageRecord().drc_ratio, SaturatingTrunc(ratio),
-                   SaturatingTrunc(ratio * 10.0));
+                   CompRatioToDevice(ratio));
 }
 
 void CAudioOutData::SetRouteMic1(int v)
@@ -173,8 +173,7 @@ void CAudioOutData::LoadFromScene(SSceneImage *scene)
     const SOutChannelRecord &r = scene->out[m_channel];
     m_phase = r.phase_param == 0 ? 0 : 1;
     if (OutputInDbMode(m_channel))
-        m_volume =
-            static_cast<int>(std::clamp<std::int64_t>(std::int64_t{r.volume} - 1100, 0, 1000));
+        m_volume = std::clamp(DbLevelFromDevice(r.volume), 0, 1000);
     else
         m_volume = r.volume;
     m_mute = r.mute;

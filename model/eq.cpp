@@ -120,11 +120,9 @@ void CEQ::CreateBands(int ownerKind, int channel, int count, int allPeq)
 void CEQ::LoadBand(const SEqBandRecord &record, int band)
 {
     CFilter &f = *m_bands[band];
-    // Nearest 0.1 dB step, not limited: an out-of-range gain gives an out-of-range index.
-    const double db = (static_cast<double>(record.gain) - 25600.0) / 100.0;
-    f.SetGain(SaturatingTrunc((db + 0.005 + 24.0) * 10.0));
+    f.SetGain(EqGainFromDevice(record.gain));
     f.SetFreq(ClampFreqHz(record.freq));
-    f.SetQ(SaturatingTrunc(std::clamp(record.q, 40, 12800) / 10.0));
+    f.SetQ(EqQFromDevice(record.q));
     f.SetType(TypeFromDeviceCode(record.type));
     f.SetEnable(record.enable);
     f.OnTypeChanged();

@@ -180,7 +180,7 @@ void CFilter::SetGain(int index)
     SetGainValue(index);
     m_gainChanged = 1;
     if (SEqBandRecord *rec = ImageBandRecord())
-        WriteSceneField(rec->gain, (index + 2320) * 10);
+        WriteSceneField(rec->gain, EqGainToDevice(index));
 }
 
 void CFilter::SetQ(int index)
@@ -189,7 +189,7 @@ void CFilter::SetQ(int index)
     SetQValue(index);
     m_qChanged = 1;
     if (SEqBandRecord *rec = ImageBandRecord())
-        WriteSceneField(rec->q, index * 10);
+        WriteSceneField(rec->q, EqQToDevice(index));
 }
 
 void CFilter::SetEnable(int on)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -184,6 +185,81 @@ TEST(RatioConversions, LimitedBothWays)
     EXPECT_FLOAT_EQ(RatioIndexToFloat(0), 1.5f);
     EXPECT_FLOAT_EQ(RatioIndexToFloat(100), 100.5f);
     EXPECT_FLOAT_EQ(RatioIndexToFloat(500), 100.5f);
+}
+
+// The processor's encodings: what the setters and builders write, the loaders must read back
+// to the same model value across the whole model range.
+TEST(DeviceEncodings, EveryModelValueComesBackFromItsEncoding)
+{
+    for (int index = 0; index <= 360; ++index) {
+        EXPECT_EQ(EqGainFromDevice(EqGainToDevice(index)), index) << "gain index " << index;
+    }
+    for (int index = 4; index <= 1280; ++index)
+        EXPECT_EQ(EqQFromDevice(EqQToDevice(index)), index) << "Q index " << index;
+    for (int db = -96; db <= 0; ++db)
+        EXPECT_EQ(CompThresholdFromDevice(CompThresholdToDevice(db)), db) << "threshold " << db;
+    for (int ratio = 1; ratio <= 100; ++ratio)
+        EXPECT_EQ(CompRatioFromDevice(CompRatioToDevice(ratio)), ratio) << "ratio " << ratio;
+    for (int level = -80; level <= 0; ++level)
+        EXPECT_EQ(GateLevelFromDevice(GateLevelToDevice(level)), level) << "gate " << level;
+    for (int level = 0; level <= 1000; ++level)
+        EXPECT_EQ(DbLevelFromDevice(DbLevelToDevice(level)), level) << "level " << level;
+    for (int db = -72; db <= 18; ++db)
+        EXPECT_EQ(VBassPreGainFromDevice(VBassPreGainToDevice(db)), db) << "pre-gain " << db;
+    for (int step = 0; step < VOL_STEP_COUNT; ++step) {
+        const int device = MasterVolumeToDevice(step, false, g_micVolSteps);
+        EXPECT_EQ(MasterVolumeFromDevice(device, false, MicVolToStep), step) << "step " << step;
+    }
+}
+
+TEST(DeviceEncodings, ProcessorFormsAndTheirEdges)
+{
+    const struct
+    {
+        const char *what;
+        int got;
+        int want;
+    } cases[] = {
+        {"gain -24 dB", EqGainToDevice(0), 23200},
+        {"gain 0 dB", EqGainToDevice(EQ_GAIN_INDEX_0DB), 25600},
+        {"gain +12 dB", EqGainToDevice(360), 26800},
+        // The 0.1 dB step at or below, not limited.
+        {"gain 0.09 dB", EqGainFromDevice(25609), 240},
+        {"gain -0.01 dB", EqGainFromDevice(25599), 239},
+        {"gain beyond +12 dB", EqGainFromDevice(30000), 680},
+        {"gain at the lowest int", EqGainFromDevice(INT_MIN), -214750684},
+        {"Q 1.0", EqQToDevice(EQ_Q_INDEX_UNITY), 100},
+        {"Q below its range", EqQFromDevice(0), 4},
+        {"Q above its range", EqQFromDevice(INT_MAX), 1280},
+        {"Q between steps", EqQFromDevice(109), 10},
+        {"threshold -20 dB", CompThresholdToDevice(-20), 310},
+        {"threshold past the int range", CompThresholdFromDevice(-std::int64_t{INT_MAX} * 20),
+         INT_MAX},
+        {"ratio 2.59", CompRatioToDevice(2.59), 25},
+        {"ratio beyond the int range", CompRatioToDevice(1e300), INT_MAX},
+        {"gate -40 dB", GateLevelToDevice(-40), 40},
+        {"gate without a negation", GateLevelFromDevice(INT_MIN), INT_MAX},
+        {"level 0 dB", DbLevelToDevice(900), 2000},
+        {"level below the int range", DbLevelFromDevice(INT_MIN), INT_MIN},
+        {"master step 40", MasterVolumeToDevice(40, false, g_musicVolSteps), 100},
+        {"master step past 64", MasterVolumeToDevice(99, false, g_musicVolSteps),
+         g_musicVolSteps[64]},
+        {"master in dB mode", MasterVolumeToDevice(900, true, g_musicVolSteps), 2000},
+        {"master from dB mode", MasterVolumeFromDevice(2000, true, MusicVolToStep), 900},
+        {"pre-gain limited low", VBassPreGainFromDevice(INT_MIN), -72},
+        {"pre-gain limited high", VBassPreGainFromDevice(INT_MAX), 18},
+        {"bridging mode 1", BtlModeToDevice(1), 6},
+        {"bridging mode 2", BtlModeToDevice(2), 5},
+        {"bridging mode unknown", BtlModeToDevice(3), 0},
+        {"temperature index 0", TempThresholdToDevice(0), 84},
+        {"temperature index 6", TempThresholdToDevice(6), 78},
+        {"temperature index unknown", TempThresholdToDevice(-1), 78},
+        {"feedback mode 1, high base", FbcFreqCode(1, false), 170},
+        {"feedback mode 3, low base", FbcFreqCode(3, true), 10},
+        {"feedback mode unknown", FbcFreqCode(4, false), -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(XoverCodes, DecodeWhatTheEncodersWrite)
