@@ -10,6 +10,7 @@
 #include "model/audiooutdata.h"
 #include "model/audioreverbdata.h"
 #include "model/filter.h"
+#include "model/sceneimage.h"
 
 namespace {
 
@@ -208,9 +209,6 @@ const SBuiltFlag<CAudioReverbData> REVERB_SCALAR_FLAGS[] = {
      &CAudioData::BuildEffectParamsFrame},
 };
 
-constexpr int SCANNED_INPUTS = 4;             // music left and right, microphones 1 and 2
-constexpr int SCANNED_OUTPUTS = 5;            // main left and right, sub, OTG left and right
-constexpr int XOVER_OUTPUTS = 3;              // only the main and sub outputs carry crossovers
 constexpr int EFFECT_FILTERS_AFTER_BANDS = 2; // the effect's own high-pass and low-pass
 
 } // namespace
@@ -242,7 +240,7 @@ std::unique_ptr<CSendData> CAudioData::BuildNextChangedFrame()
 
     for (int a = 0; a < SCANNED_OUTPUTS; ++a) {
         CAudioOutData &out = *GetOutData(a);
-        const bool hasXover = a < XOVER_OUTPUTS;
+        const bool hasXover = OUT_CHANNEL_LAYOUT[a].crossovers;
         const int bands = hasXover ? out.GetBandCount() - 2 : out.GetBandCount();
         for (int b = 0; b < bands; ++b) {
             if (TakeFlag(*out.GetBand(b), BAND_FLAGS))

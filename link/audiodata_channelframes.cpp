@@ -27,17 +27,6 @@ CFramePayload &AppendBand(CFramePayload &p, const SEqBandRecord &record)
     return p.Word(record.gain).Word(record.freq).Word(record.q).Byte(record.type);
 }
 
-// Bands the model edits per channel; the processor holds more, and the ones beyond go out as
-// the image holds them (the tweeter, midrange and woofer bands of the inputs among them).
-int ModelBandLimit(bool input, int channel)
-{
-    if (input)
-        return channel < 2 ? 7 : 12;
-    if (channel < 2)
-        return 10;
-    return channel == 2 ? 5 : SCENE_BAND_RECORDS;
-}
-
 template <class TChannel> CFramePayload DrcPayload(int code, const TChannel &ch)
 {
     CFramePayload p;
@@ -54,7 +43,12 @@ template <class TChannel> CFramePayload DrcPayload(int code, const TChannel &ch)
 constexpr int MIXER_ROW_FILL = 100;
 constexpr int MIC1_INPUT = 2;
 constexpr int MIC2_INPUT = 3;
-constexpr int SCANNED_OUTPUTS = 5;
+
+// The blocks of the main and sub outputs only: they come with the crossovers.
+bool HasOutputBlocks(int channel)
+{
+    return OutputLayout(channel).crossovers;
+}
 
 } // namespace
 
@@ -66,7 +60,8 @@ std::unique_ptr<CSendData> CAudioData::BuildBandFrame(bool input, int channel, i
 
     CFramePayload p;
     p.Byte(code).Byte(1);
-    if (band < ModelBandLimit(input, channel)) {
+    const SChannelLayout &layout = input ? InputLayout(channel) : OutputLayout(channel);
+    if (band < layout.imageBandsFrom) {
         const int count =
             input ? GetInData(channel)->GetBandCount() : GetOutData(channel)->GetBandCount();
         if (band >= count)
@@ -107,7 +102,7 @@ std::unique_ptr<CSendData> CAudioData::BuildInputDrcFrame(int channel)
 
 std::unique_ptr<CSendData> CAudioData::BuildOutputDrcFrame(int channel)
 {
-    if (channel < 0 || channel > 2)
+    if (!HasOutputBlocks(channel))
         return nullptr;
     return ComposeFrame(FRAME_DSP_WRITE, DSP_DRC,
                         DrcPayload(OutputChannelCode(channel), *GetOutData(channel)), BT_NORMAL, 1);
@@ -144,7 +139,7 @@ std::unique_ptr<CSendData> CAudioData::BuildOutputVolumeFrame(int channel)
 
 std::unique_ptr<CSendData> CAudioData::BuildOutputDelayFrame(int channel)
 {
-    if (channel < 0 || channel > 2)
+    if (!HasOutputBlocks(channel))
         return nullptr;
     CFramePayload p;
     p.Byte(OutputChannelCode(channel)).Byte(1).Word(GetOutData(channel)->GetDelay());
@@ -153,7 +148,7 @@ std::unique_ptr<CSendData> CAudioData::BuildOutputDelayFrame(int channel)
 
 std::unique_ptr<CSendData> CAudioData::BuildOutputPhaseFrame(int channel)
 {
-    if (channel < 0 || channel > 2)
+    if (!HasOutputBlocks(channel))
         return nullptr;
     const int phase = GetOutData(channel)->GetPhase();
     CFramePayload p;
@@ -163,7 +158,7 @@ std::unique_ptr<CSendData> CAudioData::BuildOutputPhaseFrame(int channel)
 
 std::unique_ptr<CSendData> CAudioData::BuildCrossoverFrame(int channel, bool highPass)
 {
-    if (channel < 0 || channel > 2)
+    if (!HasOutputBlocks(channel))
         return nullptr;
     CAudioOutData &out = *GetOutData(channel);
     const CFilter *section = highPass ? out.GetCrossoverHp() : out.GetCrossoverLp();

@@ -1,5 +1,7 @@
 #include "link/frame.h"
 
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
 #include "model/filter.h"
 #include "model/sceneimage.h"
 
@@ -19,13 +21,13 @@ struct SBulkReply
 constexpr SBulkReply BULK_REPLIES[] = {
     {DSP_EFFECT_VOLUME, EFFECT_SELECTOR, 2},
     {DSP_EFFECT_EQ, EFFECT_SELECTOR, 10},
-    {DSP_EQ, DEV_CH_MUSIC_L, 12},
-    {DSP_EQ, DEV_CH_MIC1, 17},
-    {DSP_EQ, DEV_CH_MIC2, 17},
-    {DSP_EQ, DEV_CH_OUT_L, 33},
-    {DSP_EQ, DEV_CH_OUT_R, 33},
-    {DSP_EQ, DEV_CH_SUB, 7},
-    {DSP_EQ, DEV_CH_OTG_L, 9},
+    {DSP_EQ, DEV_CH_MUSIC_L, IN_CHANNEL_LAYOUT[IN_CH_MUSIC_L].bandRecords},
+    {DSP_EQ, DEV_CH_MIC1, IN_CHANNEL_LAYOUT[IN_CH_MIC1].bandRecords},
+    {DSP_EQ, DEV_CH_MIC2, IN_CHANNEL_LAYOUT[IN_CH_MIC2].bandRecords},
+    {DSP_EQ, DEV_CH_OUT_L, OUT_CHANNEL_LAYOUT[OUT_CH_MAIN_L].bandRecords},
+    {DSP_EQ, DEV_CH_OUT_R, OUT_CHANNEL_LAYOUT[OUT_CH_MAIN_R].bandRecords},
+    {DSP_EQ, DEV_CH_SUB, OUT_CHANNEL_LAYOUT[OUT_CH_SUB].bandRecords},
+    {DSP_EQ, DEV_CH_OTG_L, OUT_CHANNEL_LAYOUT[OUT_CH_OTG_L].bandRecords},
     {DSP_MIXER, MIX_INPUT, 3},
     {DSP_MIXER, MIX_OUTPUT, 6},
 };

@@ -23,17 +23,9 @@ namespace {
 constexpr COLORREF IN_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0xE3D045, 0xE3D045, 0xE1E2C9, 0xA3A5ED,
                                                            0xC385E3, 0x9ABB7B, 0xB392EA, 0x63CA6C};
 
-// The output route's band lists: count including the two crossover sections unless allPeq.
-struct SOutChannelLayout
-{
-    int bandCount;
-    int allPeq;
-    COLORREF color; // 0: keep the channel's own colour
-};
-constexpr SOutChannelLayout OUT_LAYOUT[ROUTE_CHANNEL_COUNT] = {
-    {12, 0, 0x07DBAC}, {12, 0, 0xDC8CCD}, {7, 0, 0xA7ECAE}, {7, 1, 0x85E2C7},
-    {7, 1, 0x8DB5B2},  {7, 1, 0},         {7, 1, 0},        {7, 1, 0},
-};
+// Curve colours of the outputs; 0: the channel keeps its own colour.
+constexpr COLORREF OUT_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0x07DBAC, 0xDC8CCD, 0xA7ECAE, 0x85E2C7,
+                                                            0x8DB5B2, 0,        0,        0};
 
 /// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
 int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
@@ -120,7 +112,7 @@ void FillFactoryImage(SSceneImage &img)
     h.bass_enhance = 255;
     h.vbass_flag = 0;
 
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < SCANNED_INPUTS; ++n) {
         SInChannelRecord &r = img.in[n];
         const bool music = n < 2;
         const int own = music ? MUSIC_EQ_FREQ_COUNT : INPUT_EQ_FREQ_COUNT;
@@ -156,16 +148,16 @@ void FillFactoryImage(SSceneImage &img)
     v.damp = 0;
     v.wet_volume = 79;
 
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < SCANNED_OUTPUTS; ++n) {
         SOutChannelRecord &r = img.out[n];
-        const int last = n < 2 ? 32 : (n == 2 ? 6 : 8);
+        const int last = OUT_CHANNEL_LAYOUT[n].bandRecords - 1;
         const double *freqs = n < 2 ? g_outputEqFreqs : g_smallOutputEqFreqs;
         FillBand(r.bands[0], 20, EQ_CODE_PEAK);
         for (int b = 1; b < last; ++b)
             FillBand(r.bands[b], Hz(freqs[b - 1]), EQ_CODE_PEAK);
         FillBand(r.bands[last], 20000, EQ_CODE_PEAK);
 
-        if (n < 3) {
+        if (OUT_CHANNEL_LAYOUT[n].crossovers) {
             r.xover.hp_switch = 0;
             r.xover.hp_code = 1;
             r.xover.hp_freq = 20;
@@ -214,8 +206,8 @@ void CAudioInRoute::CreateChannels()
 {
     for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i) {
         auto channel = std::make_unique<CAudioInData>();
-        if (i < 4)
-            channel->InitEq(EQ_OWNER_INPUT, i, i < 2 ? 10 : 15, 0);
+        if (const int bands = IN_CHANNEL_LAYOUT[i].modelBands; bands > 0)
+            channel->InitEq(EQ_OWNER_INPUT, i, bands, 0);
         channel->SetCurveColor(IN_CURVE_COLORS[i]);
         channel->SetChannel(i);
         m_channels.push_back(std::move(channel));
@@ -268,10 +260,10 @@ void CAudioOutRoute::CreateChannels()
 {
     for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i) {
         auto channel = std::make_unique<CAudioOutData>();
-        const SOutChannelLayout &layout = OUT_LAYOUT[i];
-        if (layout.color != 0)
-            channel->SetCurveColor(layout.color);
-        channel->InitEq(EQ_OWNER_OUTPUT, i, layout.bandCount, layout.allPeq);
+        if (OUT_CURVE_COLORS[i] != 0)
+            channel->SetCurveColor(OUT_CURVE_COLORS[i]);
+        const SChannelLayout &layout = OUT_CHANNEL_LAYOUT[i];
+        channel->InitEq(EQ_OWNER_OUTPUT, i, layout.modelBands, layout.crossovers ? 0 : 1);
         channel->SetChannel(i);
         m_channels.push_back(std::move(channel));
     }

@@ -9,22 +9,6 @@
 
 namespace {
 
-/// Number of band records 1..N whose enables decide the channel's EQ enable: the speaker
-/// bands at the end of the music and microphone EQs take no part.
-int EqEnableRecords(int channel)
-{
-    switch (channel) {
-    case IN_CH_MUSIC_L:
-    case IN_CH_MUSIC_R:
-        return 7;
-    case IN_CH_MIC1:
-    case IN_CH_MIC2:
-        return 12;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 CAudioInData::CAudioInData()
@@ -148,7 +132,8 @@ void CAudioInData::LoadFromScene(SSceneImage *scene)
     m_effectVolume = r.mic_eff_volume;
     m_directVolume = r.mic_dir_volume;
 
-    const int records = EqEnableRecords(m_channel);
+    // The speaker bands at the end of the music and microphone EQs take no part.
+    const int records = InputLayout(m_channel).enableRecords;
     m_eqEnable = records > 0 ? DeriveEqEnable(r.bands, 1, records) : 0;
     // Loading g_sceneImage itself: this mirrors the derived enable into the band records that
     // the band loads below read back.

@@ -17,24 +17,6 @@ bool OutputInDbMode(int channel)
     return channel < 0 || channel >= OUTPUT_DB_MODE_COUNT || g_outputDbMode[channel] != 0;
 }
 
-/// Number of band records 1..N whose enables decide the channel's EQ enable. The main
-/// outputs look at all 31 although they have ten PEQ bands.
-int EqEnableRecords(int channel)
-{
-    switch (channel) {
-    case OUT_CH_MAIN_L:
-    case OUT_CH_MAIN_R:
-        return 31;
-    case OUT_CH_SUB:
-        return 5;
-    case OUT_CH_OTG_L:
-    case OUT_CH_OTG_R:
-        return 7;
-    default:
-        return 0;
-    }
-}
-
 /// Start values of an output's compressor; an input's are all 0.
 constexpr SCompressorDefaults OUTPUT_COMPRESSOR = {
     .on = 1, .threshold = 85, .ratio = 1, .knee = 1, .attack = 1000, .release = 16};
@@ -101,11 +83,10 @@ void CAudioOutData::SetRouteMusicR(int v)
 void CAudioOutData::SetEqEnable(int v)
 {
     // The crossover sections keep their own switches; the idle channels switch nothing.
+    const SChannelLayout &layout = OutputLayout(m_channel);
     int peqBands = 0;
-    if (m_channel >= OUT_CH_MAIN_L && m_channel <= OUT_CH_SUB)
-        peqBands = m_eq.GetSize() - 2;
-    else if (m_channel == OUT_CH_OTG_L || m_channel == OUT_CH_OTG_R)
-        peqBands = m_eq.GetSize();
+    if (layout.bandRecords > 0)
+        peqBands = layout.crossovers ? m_eq.GetSize() - 2 : m_eq.GetSize();
     StoreEqEnable(peqBands, v);
 }
 
@@ -186,7 +167,7 @@ void CAudioOutData::LoadFromScene(SSceneImage *scene)
     m_routeMusicL = r.musicl_volume;
     m_routeMusicR = r.musicr_volume;
 
-    const int records = EqEnableRecords(m_channel);
+    const int records = OutputLayout(m_channel).enableRecords;
     m_eqEnable = records > 0 ? DeriveEqEnable(r.bands, 1, records) : 0;
     // Loading g_sceneImage itself: this mirrors the derived enable into the band records that
     // the band loads below read back.

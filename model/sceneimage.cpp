@@ -130,10 +130,10 @@ std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> BuildArchivedFields()
     t.Add(H + offsetof(SSceneHeader, voc_switch), R_BYTE);
     t.Add(H + offsetof(SSceneHeader, voc_val), R_BYTE);
 
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < SCANNED_INPUTS; ++n) {
         const std::size_t in =
             offsetof(SSceneImage, in) + std::size_t(n) * sizeof(SInChannelRecord);
-        t.AddBands(in + offsetof(SInChannelRecord, bands), n < 2 ? 12 : 17);
+        t.AddBands(in + offsetof(SInChannelRecord, bands), IN_CHANNEL_LAYOUT[n].bandRecords);
         t.Add(in + offsetof(SInChannelRecord, noise_switch), R_SWITCH);
         t.Add(in + offsetof(SInChannelRecord, noise_hold_time), R_GATE_HOLD);
         t.Add(in + offsetof(SInChannelRecord, noise_attack_time), R_GATE_TIME);
@@ -173,12 +173,11 @@ std::array<SArchivedField, ARCHIVE_FIELDS_PER_SCENE> BuildArchivedFields()
     t.Add(E + offsetof(SEchoRecord, lr_volume), R_PERCENT);
     t.Add(V + offsetof(SReverbRecord, lr_volume), R_PERCENT);
 
-    for (int n = 0; n < 5; ++n) {
+    for (int n = 0; n < SCANNED_OUTPUTS; ++n) {
         const std::size_t out =
             offsetof(SSceneImage, out) + std::size_t(n) * sizeof(SOutChannelRecord);
-        const int bands = n < 2 ? 33 : (n == 2 ? 7 : 9);
-        t.AddBands(out + offsetof(SOutChannelRecord, bands), bands);
-        if (n < 3) {
+        t.AddBands(out + offsetof(SOutChannelRecord, bands), OUT_CHANNEL_LAYOUT[n].bandRecords);
+        if (OUT_CHANNEL_LAYOUT[n].crossovers) {
             const std::size_t x = out + offsetof(SOutChannelRecord, xover);
             t.Add(out + offsetof(SOutChannelRecord, delay_time), R_OUT_DELAY);
             t.Add(out + offsetof(SOutChannelRecord, energy_switch), R_BYTE);

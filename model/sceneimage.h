@@ -227,6 +227,63 @@ static_assert(offsetof(SSceneImage, echo) == 0x4418);
 static_assert(offsetof(SSceneImage, reverb) == 0x44D0);
 static_assert(sizeof(SSceneImage) == 17796);
 
+// ---- The processor's channels: one layout row per channel record of the image ----
+
+/// What one input or output channel has on the processor and in the model. The model, the
+/// image, the frame builders, the change scan and the pages take every band count and the
+/// presence of the crossovers from here.
+struct SChannelLayout
+{
+    int bandRecords = 0;     // band records the processor reports and the archive keeps; 0: idle
+    int modelBands = 0;      // filters of the model's band list, crossover sections included
+    bool crossovers = false; // the list ends in a high-pass and a low-pass section, and the
+                             // channel has phase, delay and compressor blocks of its own
+    int imageBandsFrom = 0;  // the builders send the bands from this one on as the image holds
+                             // them (the speaker bands of the inputs among them)
+    int enableRecords = 0;   // band records 1..N whose enables decide the channel's EQ enable
+};
+
+/// imageBandsFrom of a channel whose every band goes from the model.
+constexpr int NO_IMAGE_BANDS = SCENE_BAND_RECORDS;
+
+inline constexpr SChannelLayout IN_CHANNEL_LAYOUT[SCENE_IN_RECORDS] = {
+    {12, 10, false, 7, 7},   // music left
+    {12, 10, false, 7, 7},   // music right, loaded as a copy of music left
+    {17, 15, false, 12, 12}, // microphone 1
+    {17, 15, false, 12, 12}, // microphone 2
+    {},
+    {},
+    {},
+    {},
+};
+inline constexpr SChannelLayout OUT_CHANNEL_LAYOUT[SCENE_OUT_RECORDS] = {
+    {33, 12, true, 10, 31},           // main left: the enable looks past its ten PEQ bands
+    {33, 12, true, 10, 31},           // main right
+    {7, 7, true, 5, 5},               // sub
+    {9, 7, false, NO_IMAGE_BANDS, 7}, // OTG left
+    {9, 7, false, NO_IMAGE_BANDS, 7}, // OTG right, loaded as a copy of OTG left
+    {0, 7, false, NO_IMAGE_BANDS, 0}, // idle, with bands the model never loads
+    {0, 7, false, NO_IMAGE_BANDS, 0},
+    {0, 7, false, NO_IMAGE_BANDS, 0},
+};
+
+/// The channels the processor has: records 0..3 of the inputs and 0..4 of the outputs. The
+/// change scan walks these; the records behind them are idle.
+constexpr int SCANNED_INPUTS = 4;
+constexpr int SCANNED_OUTPUTS = 5;
+
+inline constexpr SChannelLayout IDLE_CHANNEL{};
+
+/// The row of input or output record `channel`; an idle row for an index outside the image.
+constexpr const SChannelLayout &InputLayout(int channel)
+{
+    return channel >= 0 && channel < SCENE_IN_RECORDS ? IN_CHANNEL_LAYOUT[channel] : IDLE_CHANNEL;
+}
+constexpr const SChannelLayout &OutputLayout(int channel)
+{
+    return channel >= 0 && channel < SCENE_OUT_RECORDS ? OUT_CHANNEL_LAYOUT[channel] : IDLE_CHANNEL;
+}
+
 extern SSceneImage g_sceneImage;               // the current scene
 extern SSceneImage g_scenes[SCENE_SLOT_COUNT]; // slot n - 1 holds scene n
 extern SSceneImage g_sceneBackup;              // saved by the link around all-scenes transfers
