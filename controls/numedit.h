@@ -2,97 +2,17 @@
 
 // Numeric parameter box: holds one parameter as an integer raw value, shows it by the rule of
 // its type code, lets the user type freely and commits the typed text when the box loses the
-// focus, telling the parent with WM_COMMAND(id, 0).
+// focus, telling the parent with WM_COMMAND(id, 0). The rules themselves are CNumEditValue's;
+// the box adds the focus, keys and text.
 
+#include "controls/numeditvalue.h"
 #include "platform/colorref.h"
 
 #include <QBrush>
 #include <QLineEdit>
 #include <QString>
 
-#include <array>
 #include <span>
-
-enum NumEditType : int {
-    NUMEDIT_TYPE_FIXED1_SUFFIX = 101,
-    NUMEDIT_TYPE_DECIMALS = 102,
-    NUMEDIT_TYPE_TABLE = 103,
-    NUMEDIT_TYPE_FIXED1_104 = 104,
-    NUMEDIT_TYPE_OFFSET_INT_105 = 105,
-    NUMEDIT_TYPE_OFFSET_INT_106 = 106,
-    NUMEDIT_TYPE_FREQ = 107,
-    NUMEDIT_TYPE_GAIN = 108,
-    NUMEDIT_TYPE_Q = 109,
-    NUMEDIT_TYPE_OFFSET_INT_110 = 110,
-    NUMEDIT_TYPE_OFFSET_INT_111 = 111,
-    NUMEDIT_TYPE_INT_112 = 112,
-    NUMEDIT_TYPE_INT_113 = 113,
-    NUMEDIT_TYPE_DELAY_MS = 114,
-    NUMEDIT_TYPE_DELAY_INCH = 115,
-    NUMEDIT_TYPE_DELAY_CM = 116,
-    NUMEDIT_TYPE_SCALED_INT_117 = 117,
-    NUMEDIT_TYPE_RATIO_ONE_TO = 118,
-    NUMEDIT_TYPE_RATIO_TO_ONE = 119,
-    NUMEDIT_TYPE_FINE_COARSE = 120,
-    NUMEDIT_TYPE_TENTHS_INT = 121,
-    NUMEDIT_TYPE_SCALED_INT_122 = 122,
-    NUMEDIT_TYPE_INT_123 = 123,
-    NUMEDIT_TYPE_FIXED1_124 = 124,
-    NUMEDIT_TYPE_FIXED1_125 = 125,
-    NUMEDIT_TYPE_INT_126 = 126,
-    NUMEDIT_TYPE_INT_127 = 127,
-    NUMEDIT_TYPE_FIXED1_128 = 128,
-    NUMEDIT_TYPE_FIXED1_129 = 129,
-    NUMEDIT_TYPE_FIXED1_130 = 130,
-    NUMEDIT_TYPE_INT_131 = 131,
-    NUMEDIT_TYPE_INT_132 = 132,
-    NUMEDIT_TYPE_FIXED1_133 = 133,
-    NUMEDIT_TYPE_INT_134 = 134,
-    NUMEDIT_TYPE_FIXED1_135 = 135,
-    NUMEDIT_TYPE_FIXED2_136 = 136,
-    NUMEDIT_TYPE_BLANK = 137,
-    NUMEDIT_TYPE_FIXED1_138 = 138,
-    NUMEDIT_TYPE_FIXED1_139 = 139,
-    NUMEDIT_TYPE_INT_140 = 140,
-    NUMEDIT_TYPE_FIXED1_141 = 141,
-    NUMEDIT_TYPE_INT_142 = 142,
-    NUMEDIT_TYPE_FIXED1_143 = 143,
-    NUMEDIT_TYPE_FIXED2_144 = 144,
-    NUMEDIT_TYPE_FIXED4_145 = 145,
-    NUMEDIT_TYPE_FIXED4_146 = 146,
-    NUMEDIT_TYPE_FIXED1_147 = 147,
-    NUMEDIT_TYPE_FIXED1_148 = 148,
-    NUMEDIT_TYPE_INT_149 = 149,
-    NUMEDIT_TYPE_FIXED1_150 = 150,
-    NUMEDIT_TYPE_INT_151 = 151,
-    NUMEDIT_TYPE_FIXED2_152 = 152,
-    NUMEDIT_TYPE_FIXED2_153 = 153,
-    NUMEDIT_TYPE_SCALED_INT_154 = 154,
-    NUMEDIT_TYPE_FIXED1_155 = 155,
-    NUMEDIT_TYPE_FIXED1_156 = 156,
-    NUMEDIT_TYPE_FIXED2_157 = 157,
-    NUMEDIT_TYPE_SCALED_INT_158 = 158,
-    NUMEDIT_TYPE_FIXED1_159 = 159,
-    NUMEDIT_TYPE_SCALED_INT_160 = 160,
-    NUMEDIT_TYPE_FIXED2_161 = 161,
-    NUMEDIT_TYPE_SCALED_INT_162 = 162,
-    NUMEDIT_TYPE_FIXED1_163 = 163,
-    NUMEDIT_TYPE_SCALED_INT_164 = 164,
-    NUMEDIT_TYPE_FIXED1_165 = 165,
-    NUMEDIT_TYPE_FIXED2_166 = 166,
-    NUMEDIT_TYPE_HUNDREDTHS = 167,
-    NUMEDIT_TYPE_FIXED2_168 = 168,
-    NUMEDIT_TYPE_FIXED2_169 = 169,
-    NUMEDIT_TYPE_FIXED3_170 = 170,
-    NUMEDIT_TYPE_FIXED1_171 = 171,
-    NUMEDIT_TYPE_FIXED1_172 = 172,
-    NUMEDIT_TYPE_INT_173 = 173,
-    NUMEDIT_TYPE_OFFSET_INT_174 = 174,
-    NUMEDIT_TYPE_OFFSET_INT_175 = 175,
-    NUMEDIT_TYPE_SCALED_INT_176 = 176,
-};
-
-inline constexpr int NUMEDIT_TABLE_SIZE = 400;
 
 // Numeric box of the channel pages (EQ frequency, gain and Q) and of every other numeric
 // parameter; the type code picks how the raw value is shown, committed and parsed.
@@ -106,28 +26,28 @@ public:
     /// The raw value; an edited text that was not committed yet is parsed silently first.
     int GetValue();
     int IsModified() const { return m_edited; }
-    int GetValueType() const { return m_type; }
-    QString GetSuffixText() const { return m_suffixText; }
-    QString GetPrefixText() const { return m_prefixText; }
-    QString GetMinText() const { return m_minText; }
-    QString GetExtraText() const { return m_extraText; }
-    int GetDecimals() const { return m_decimals; }
+    int GetValueType() const { return m_number.GetValueType(); }
+    QString GetSuffixText() const { return m_number.GetSuffixText(); }
+    QString GetPrefixText() const { return m_number.GetPrefixText(); }
+    QString GetMinText() const { return m_number.GetMinText(); }
+    QString GetExtraText() const { return m_number.GetExtraText(); }
+    int GetDecimals() const { return m_number.GetDecimals(); }
 
-    void SetScale(double scale) { m_scale = scale; }
-    void SetOffset(double offset) { m_offset = offset; }
+    void SetScale(double scale) { m_number.SetScale(scale); }
+    void SetOffset(double offset) { m_number.SetOffset(offset); }
     void SetValueType(int type);
     void SetRange(int minimum, int maximum);
     /// A value outside the range is ignored.
     void SetValue(int value);
-    void SetDecimals(int decimals) { m_decimals = decimals; }
+    void SetDecimals(int decimals) { m_number.SetDecimals(decimals); }
     /// Copies entries 0..maximum of values into the value table (maximum as set now).
     /// Refuses, and returns false, when that is more than the table's 400 entries or more
     /// than values holds.
-    bool SetValueTable(std::span<const double> values);
-    void SetSuffixText(const QString &text) { m_suffixText = text; }
-    void SetPrefixText(const QString &text) { m_prefixText = text; }
-    void SetMinText(const QString &text) { m_minText = text; }
-    void SetExtraText(const QString &text) { m_extraText = text; }
+    bool SetValueTable(std::span<const double> values) { return m_number.SetValueTable(values); }
+    void SetSuffixText(const QString &text) { m_number.SetSuffixText(text); }
+    void SetPrefixText(const QString &text) { m_number.SetPrefixText(text); }
+    void SetMinText(const QString &text) { m_number.SetMinText(text); }
+    void SetExtraText(const QString &text) { m_number.SetExtraText(text); }
     void SetModified(int edited) { m_edited = edited; }
     void SetTextColor(COLORREF color);
     void SetBkColor(COLORREF color);
@@ -139,18 +59,32 @@ public:
     void ParseText();
     void InvalidateFrame();
 
-    /// "%.1f" of value x scale - offset, or the text at minimum for the minimum.
-    QString FormatFixed1(int value, double offset, double scale) const;
-    /// "%d" of value x scale - offset truncated.
-    QString FormatOffsetInt(int value, double offset, double scale) const;
-    /// value x scale with the box's decimals (1..5; any other count prints one).
-    QString FormatDecimals(double value, double scale) const;
-    /// "%d" of value x factor.
-    QString FormatIntProduct(int value, int factor) const;
-    QString FormatTableFixed1(int index, std::span<const double> values) const;
-    QString FormatTableInt(int index, std::span<const double> values) const;
-    /// Index of the value-table entry nearest x within the range; a tie goes up.
-    int FindNearestTableIndex(double x) const;
+    // The formatting the rules share, for the pages and the spin.
+    QString FormatFixed1(int value, double offset, double scale) const
+    {
+        return m_number.FormatFixed1(value, offset, scale);
+    }
+    QString FormatOffsetInt(int value, double offset, double scale) const
+    {
+        return m_number.FormatOffsetInt(value, offset, scale);
+    }
+    QString FormatDecimals(double value, double scale) const
+    {
+        return m_number.FormatDecimals(value, scale);
+    }
+    QString FormatIntProduct(int value, int factor) const
+    {
+        return m_number.FormatIntProduct(value, factor);
+    }
+    QString FormatTableFixed1(int index, std::span<const double> values) const
+    {
+        return m_number.FormatTableFixed1(index, values);
+    }
+    QString FormatTableInt(int index, std::span<const double> values) const
+    {
+        return m_number.FormatTableInt(index, values);
+    }
+    int FindNearestTableIndex(double x) const { return m_number.FindNearestTableIndex(x); }
 
     void OnKillFocus();
     void OnEnChange();
@@ -163,48 +97,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Limits
-    {
-        double upper;
-        double lower;
-    };
-
-    void Clamp();
-    /// The rules that set a range end for text beyond their span (delays, 144..146);
-    /// false for every other code.
-    bool StoreClamping(double x);
-    void ApplyRule(double x);
-    void ApplySpecial(double x);
-    void ParseSpecial(const QString &typed, double x);
-    void StoreTenths(double x);
-    /// Stores trunc(value) unless the divisor it came from was 0.
-    void StoreQuotient(double numerator, double divisor);
-    Limits TextLimits() const;
-    Limits OffsetIntLimits() const;
-    Limits IntProductLimits() const;
-    int TableLow() const;
-    int TableHigh() const;
-    QString DisplayText();
-
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = RGB(255, 255, 255);
     COLORREF m_borderColor = RGB(200, 200, 200);
     QBrush m_bkBrush;
-    int m_value = 0;
-    int m_type = 0;
-    int m_min = 0;
-    int m_max = 0;
-    double m_scale = 0.0;
-    double m_offset = 0.0;
-    QString m_suffixText;
-    QString m_prefixText;
-    QString m_extraText;
-    QString m_minText;
+    CNumEditValue m_number; // the raw value, its range and the rules of its type code
     int m_edited = 0;
-    // The text is what the user typed rather than the display of m_value. A display read
+    // The text is what the user typed rather than the display of the value. A display read
     // back is not always the value shown (code 122 shows raw x scale and reads x x scale),
     // so only typed text is ever turned into a value.
     bool m_textTyped = false;
-    std::array<double, NUMEDIT_TABLE_SIZE> m_valueTable{};
-    int m_decimals = 0;
 };

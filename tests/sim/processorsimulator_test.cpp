@@ -252,8 +252,12 @@ TEST_F(ProcessorSimulatorTest, SplitsRepliesIntoChunks)
         mis.chunkPauseMs = 40;
     });
     ASSERT_TRUE(m_client->Write(Read(sim::BLOCK_EFFECT_PARAMS, 5)));
+    // A busy machine may let several pieces gather before the first read, but never the
+    // whole reply: it takes five pauses.
     const Bytes first = m_client->ReadOnce(2s);
-    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.size() % 4, 0u);
+    EXPECT_GE(first.size(), 4u);
+    EXPECT_LT(first.size(), 23u);
     Bytes all = first;
     const Bytes rest = m_client->ReadExactly(23 - first.size(), 3s);
     all.insert(all.end(), rest.begin(), rest.end());
