@@ -351,17 +351,16 @@ TEST_F(EqPlotTest, ChangesWaitForAnOwner)
 
 TEST_F(EqPlotTest, ReportsArriveAtMostOncePerNotifyPeriod)
 {
-    SetTimer(m_plot.get(), EQPLOT_TIMER_NOTIFY, EQPLOT_NOTIFY_MS);
     CFilter *band = MusicEq()->GetAt(5);
     DragBy(band, QPoint(10, 10));
     for (int i = 1; i <= 20; ++i)
         QTest::mouseMove(m_plot.get(), Centre(band) + QPoint(i % 3, 0));
     Release(Centre(band));
-    for (int i = 0; i < 200 && m_main.reports.empty(); ++i)
-        QTest::qWait(10);
+    Tick(EQPLOT_TIMER_NOTIFY);
     ASSERT_EQ(m_main.reports.size(), 1u);
-    // Nothing more was dragged, so later ticks stay silent.
-    QTest::qWait(int(EQPLOT_NOTIFY_MS) * 2 + 50);
+    // Nothing more was dragged, so later periods stay silent.
+    Tick(EQPLOT_TIMER_NOTIFY);
+    Tick(EQPLOT_TIMER_NOTIFY);
     EXPECT_EQ(m_main.reports.size(), 1u);
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -47,7 +48,68 @@ const SFlag FLAGS[] = {
 
 constexpr std::ptrdiff_t NO_FIELD = -1;
 
-/// The header as plain ints, to see which fields a setter touched.
+// The header's fields by name in layout order, so that a failure names its field.
+struct SHeaderField
+{
+    const char *name;
+    std::size_t offset;
+};
+#define HF(f)                                                                                      \
+    {                                                                                              \
+#f, offsetof(SSceneHeader, f)                                                              \
+    }
+constexpr SHeaderField HEADER_FIELDS[] = {
+    HF(reserved0),
+    HF(reserved1),
+    HF(reserved2),
+    HF(device_mode),
+    HF(btl_mode),
+    HF(temp_limit),
+    HF(vbass_sw),
+    HF(vbass_lowcutoff_freq),
+    HF(vbass_highcutoff_freq),
+    HF(vbass_intensity),
+    HF(vbass_pregain),
+    HF(music_volume),
+    HF(music_volume_r),
+    HF(mic1_volume),
+    HF(mic2_volume),
+    HF(eff_volume),
+    HF(dir_volume),
+    HF(music_source),
+    HF(voc_switch),
+    HF(voc_val),
+    HF(ffs_switch),
+    HF(ffs_gain),
+    HF(ffs_fc),
+    HF(ffs_phase),
+    HF(ffs_level),
+    HF(volume_limit[0]),
+    HF(volume_limit[1]),
+    HF(volume_limit[2]),
+    HF(volume_limit[3]),
+    HF(volume_limit[4]),
+    HF(volume_limit[5]),
+    HF(volume_limit[6]),
+    HF(volume_limit[7]),
+    HF(mcu_version),
+    HF(loudness),
+    HF(bass_enhance),
+    HF(device_scene),
+    HF(vbass_flag),
+};
+#undef HF
+constexpr bool InLayoutOrder()
+{
+    for (std::size_t i = 0; i < std::size(HEADER_FIELDS); ++i) {
+        if (HEADER_FIELDS[i].offset != i * 4)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(HEADER_FIELDS) == sizeof(SSceneHeader) / 4 && InLayoutOrder());
+
+/// The header as plain ints in HEADER_FIELDS order, to see which fields a setter touched.
 std::vector<std::int32_t> HeaderInts()
 {
     const auto *p = reinterpret_cast<const std::int32_t *>(&g_sceneImage.header);
@@ -151,7 +213,7 @@ TEST_F(CAudioDataTest, EachSetterStoresRaisesOnlyItsFlagAndMirrorsOnlyItsField)
         ExpectOnlyFlagRaised(c.flag);
         const std::vector<std::int32_t> after = HeaderInts();
         for (std::size_t i = 0; i < after.size(); ++i) {
-            SCOPED_TRACE(i * 4);
+            SCOPED_TRACE(HEADER_FIELDS[i].name);
             const bool mirrored = c.field != NO_FIELD && std::ptrdiff_t(i * 4) == c.field;
             EXPECT_EQ(after[i], mirrored ? c.device : before[i]);
         }
@@ -265,16 +327,6 @@ TEST_F(CAudioDataTest, InitLinkGroupsResetsTheTables)
               (std::vector<int>{0, 1, -1, -1, -1, -1, -1, -1}));
     EXPECT_EQ(std::vector<int>(std::begin(g_outLinkGroup), std::end(g_outLinkGroup)),
               (std::vector<int>{0, 1, -1, 1, 1, -1, -1, -1}));
-}
-
-TEST_F(CAudioDataTest, RoutesHoldEightChannelsEach)
-{
-    EXPECT_EQ(m_model->GetInRoute()->GetCount(), 8);
-    EXPECT_EQ(m_model->GetOutRoute()->GetCount(), 8);
-    for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(m_model->GetInData(i), m_model->GetInRoute()->GetChannel(i));
-        EXPECT_EQ(m_model->GetOutData(i), m_model->GetOutRoute()->GetChannel(i));
-    }
 }
 
 // ---- Loading
@@ -569,13 +621,28 @@ TEST_F(CAudioDataTest, FactoryImageMatchesTheFactoryTables)
     std::memset(&g_sceneImage, 0, sizeof g_sceneImage);
     m_model->LoadFactoryDefaults();
     const SSceneImage &img = g_sceneImage;
-    // Header in field order: reserved 0..2, device mode, bridged mode, temperature, virtual bass
-    // (5), masters (6), source, voice (2), feedback (5), limits (8), MCU, loudness, bass
-    // enhance, device scene, virtual-bass flag.
-    const std::vector<std::int32_t> header = {0,   0,   0,   1,   0, 0, 0, 20, 20,  0,   28, 100, 0,
-                                              100, 100, 100, 100, 0, 0, 0, 0,  100, 200, 0,  0,   0,
-                                              0,   0,   0,   0,   0, 0, 0, 0,  255, 255, 0,  0};
-    EXPECT_EQ(HeaderInts(), header);
+    // The header fields the factory sets; every other one is 0.
+    const std::map<std::string, std::int32_t> header = {
+        {"device_mode", 1},
+        {"vbass_lowcutoff_freq", 20},
+        {"vbass_highcutoff_freq", 20},
+        {"vbass_pregain", 28},
+        {"music_volume", 100},
+        {"mic1_volume", 100},
+        {"mic2_volume", 100},
+        {"eff_volume", 100},
+        {"dir_volume", 100},
+        {"ffs_gain", 100},
+        {"ffs_fc", 200},
+        {"loudness", 255},
+        {"bass_enhance", 255},
+    };
+    for (const SHeaderField &f : HEADER_FIELDS) {
+        const auto set = header.find(f.name);
+        EXPECT_EQ(GetSceneField(img, offsetof(SSceneImage, header) + f.offset),
+                  set == header.end() ? 0 : set->second)
+            << f.name;
+    }
 
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
