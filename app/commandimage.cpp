@@ -1,10 +1,12 @@
 #include "app/commandimage.h"
 
+#include "globaldefinelib/conversions.h"
 #include "link/frame.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
+#include "model/sceneimage.h"
 
 #include <QSaveFile>
 
@@ -55,14 +57,21 @@ bool CCommandImageWriter::WriteFrameRecord(const CSendData *frame)
 bool CCommandImageWriter::WriteFiller(int code, int record, int freq)
 {
     // A flat, enabled band in the layout of a band frame's command and payload.
+    constexpr int GAIN = EqGainToDevice(EQ_GAIN_INDEX_0DB);
+    constexpr int Q = EqQToDevice(EQ_Q_INDEX_UNITY);
     const std::array<std::uint8_t, IMAGE_RECORD_BYTES> filler = {
-        DSP_EQ, std::uint8_t(code),        0x01,
-        0x01,   std::uint8_t(record),
-        0x00, // gain 25600 (0 dB), low byte first
-        0x64,   std::uint8_t(freq & 0xFF), std::uint8_t(freq >> 8),
-        0x64, // Q 100 (1.00)
-        0x00,
-        0x00, // peaking
+        DSP_EQ,
+        std::uint8_t(code),
+        0x01,
+        0x01,
+        std::uint8_t(record),
+        std::uint8_t(GAIN & 0xFF),
+        std::uint8_t(GAIN >> 8),
+        std::uint8_t(freq & 0xFF),
+        std::uint8_t(freq >> 8),
+        std::uint8_t(Q & 0xFF),
+        std::uint8_t(Q >> 8),
+        std::uint8_t(EQ_CODE_PEAK),
     };
     return WriteImageRecord(filler.data(), IMAGE_RECORD_BYTES);
 }

@@ -100,8 +100,6 @@ constexpr int EQ_GAIN_INDEX_MAX = 360;
 constexpr int EQ_Q_MIN = 40;
 constexpr int EQ_Q_MAX = 12800;
 constexpr int EQ_TYPE_MAX = 7;
-constexpr int EQ_GAIN_ZERO_DB = 25600; // 0.01 dB units
-constexpr int EQ_GAIN_INDEX_ZERO_DB = 240;
 constexpr int ECHO_WET_WRITTEN_MAX = 100;
 // The reader's feedback frequency codes for levels 0..3 (not those of the model's setter).
 constexpr std::int32_t FFS_FC_BY_LEVEL[] = {200, 70, 30, 10};
@@ -495,13 +493,10 @@ void AppendEqRows(QString &text, const SEqBlock &eq, const SSceneImage &image)
         const Offset band = eq.firstBand + std::size_t(r) * sizeof(SEqBandRecord);
         const int freq = std::clamp(GetSceneField(image, band + offsetof(SEqBandRecord, freq)),
                                     EQ_FREQ_MIN, EQ_FREQ_MAX);
-        // Floor division toward minus infinity: the 0.1 dB step at or below the gain.
-        const std::int64_t gainSteps =
-            std::int64_t{GetSceneField(image, band + offsetof(SEqBandRecord, gain))}
-            - EQ_GAIN_ZERO_DB;
-        const std::int64_t floorTenth = gainSteps >= 0 ? gainSteps / 10 : -((-gainSteps + 9) / 10);
-        const int gain = static_cast<int>(
-            std::clamp<std::int64_t>(EQ_GAIN_INDEX_ZERO_DB + floorTenth, 0, EQ_GAIN_INDEX_MAX));
+        // The 0.1 dB step at or below the gain.
+        const int gain =
+            std::clamp(EqGainFromDevice(GetSceneField(image, band + offsetof(SEqBandRecord, gain))),
+                       0, EQ_GAIN_INDEX_MAX);
         const int q =
             std::clamp(GetSceneField(image, band + offsetof(SEqBandRecord, q)), EQ_Q_MIN, EQ_Q_MAX);
         const int type =
@@ -611,8 +606,7 @@ private:
             const int gainIndex = Clamp(ParsePresetDecimal(f.at(1)), 0, EQ_GAIN_INDEX_MAX);
             SetSceneField(m_image, band + offsetof(SEqBandRecord, freq),
                           Clamp(ParsePresetDecimal(f.at(0)), EQ_FREQ_MIN, EQ_FREQ_MAX));
-            SetSceneField(m_image, band + offsetof(SEqBandRecord, gain),
-                          10 * gainIndex + EQ_GAIN_ZERO_DB - 10 * EQ_GAIN_INDEX_ZERO_DB);
+            SetSceneField(m_image, band + offsetof(SEqBandRecord, gain), EqGainToDevice(gainIndex));
             SetSceneField(m_image, band + offsetof(SEqBandRecord, q),
                           Clamp(ParsePresetDecimal(f.at(2)), EQ_Q_MIN, EQ_Q_MAX));
             SetSceneField(m_image, band + offsetof(SEqBandRecord, type),
