@@ -482,9 +482,7 @@ void CAudioData::Serialize(CArchive &ar)
 
 void CAudioData::SetDeviceMode(int mode)
 {
-    m_deviceMode = mode;
-    m_deviceModeChanged = 1;
-    WriteSceneField(g_sceneImage.header.device_mode, mode);
+    StoreAndMirror(m_deviceMode, m_deviceModeChanged, g_sceneImage.header.device_mode, mode, mode);
 }
 
 void CAudioData::SetLoadScene(int scene)
@@ -501,23 +499,20 @@ void CAudioData::SetSaveScene(int scene)
 
 void CAudioData::SetBtlMode(int mode)
 {
-    m_btlMode = mode;
-    m_btlModeChanged = 1;
-    WriteSceneField(g_sceneImage.header.btl_mode, BtlModeToDevice(mode));
+    StoreAndMirror(m_btlMode, m_btlModeChanged, g_sceneImage.header.btl_mode, mode,
+                   BtlModeToDevice(mode));
 }
 
 void CAudioData::SetTempThreshold(int index)
 {
-    m_tempThreshold = index;
-    m_tempThresholdChanged = 1;
-    WriteSceneField(g_sceneImage.header.temp_limit, TempThresholdToDevice(index));
+    StoreAndMirror(m_tempThreshold, m_tempThresholdChanged, g_sceneImage.header.temp_limit, index,
+                   TempThresholdToDevice(index));
 }
 
 void CAudioData::SetMusicSource(int source)
 {
-    m_musicSource = source;
-    m_musicSourceChanged = 1;
-    WriteSceneField(g_sceneImage.header.music_source, source);
+    StoreAndMirror(m_musicSource, m_musicSourceChanged, g_sceneImage.header.music_source, source,
+                   source);
 }
 
 void CAudioData::SetFbcMode(int mode)
@@ -538,50 +533,38 @@ void CAudioData::SetFbcMode(int mode)
 
 void CAudioData::SetMusicVolumeL(int volume)
 {
-    m_musicVolumeL = volume;
-    m_musicVolumeLChanged = 1;
-    WriteSceneField(g_sceneImage.header.music_volume,
-                    MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
+    StoreAndMirror(m_musicVolumeL, m_musicVolumeLChanged, g_sceneImage.header.music_volume, volume,
+                   MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
 }
 
 void CAudioData::SetMusicVolumeR(int volume)
 {
-    m_musicVolumeR = volume;
-    m_musicVolumeRChanged = 1;
-    WriteSceneField(g_sceneImage.header.music_volume_r,
-                    MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
+    StoreAndMirror(m_musicVolumeR, m_musicVolumeRChanged, g_sceneImage.header.music_volume_r,
+                   volume, MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
 }
 
 void CAudioData::SetMic1Volume(int volume)
 {
-    m_mic1Volume = volume;
-    m_mic1VolumeChanged = 1;
-    WriteSceneField(g_sceneImage.header.mic1_volume,
-                    MasterDeviceValue(volume, DB_MODE_MIC1, g_micVolSteps));
+    StoreAndMirror(m_mic1Volume, m_mic1VolumeChanged, g_sceneImage.header.mic1_volume, volume,
+                   MasterDeviceValue(volume, DB_MODE_MIC1, g_micVolSteps));
 }
 
 void CAudioData::SetMic2Volume(int volume)
 {
-    m_mic2Volume = volume;
-    m_mic2VolumeChanged = 1;
-    WriteSceneField(g_sceneImage.header.mic2_volume,
-                    MasterDeviceValue(volume, DB_MODE_MIC2, g_micVolSteps));
+    StoreAndMirror(m_mic2Volume, m_mic2VolumeChanged, g_sceneImage.header.mic2_volume, volume,
+                   MasterDeviceValue(volume, DB_MODE_MIC2, g_micVolSteps));
 }
 
 void CAudioData::SetEffectVolume(int volume)
 {
-    m_effectVolume = volume;
-    m_effectVolumeChanged = 1;
-    WriteSceneField(g_sceneImage.header.eff_volume,
-                    MasterDeviceValue(volume, DB_MODE_EFFECT, g_effectVolSteps));
+    StoreAndMirror(m_effectVolume, m_effectVolumeChanged, g_sceneImage.header.eff_volume, volume,
+                   MasterDeviceValue(volume, DB_MODE_EFFECT, g_effectVolSteps));
 }
 
 void CAudioData::SetDirectVolume(int volume)
 {
-    m_directVolume = volume;
-    m_directVolumeChanged = 1;
-    WriteSceneField(g_sceneImage.header.dir_volume,
-                    MasterDeviceValue(volume, DB_MODE_DIRECT, g_directVolSteps));
+    StoreAndMirror(m_directVolume, m_directVolumeChanged, g_sceneImage.header.dir_volume, volume,
+                   MasterDeviceValue(volume, DB_MODE_DIRECT, g_directVolSteps));
 }
 
 void CAudioData::SetLoudness(int loudness)
@@ -598,37 +581,31 @@ void CAudioData::SetBassEnhance(int bassEnhance)
 
 void CAudioData::SetVBassSwitch(int on)
 {
-    m_vbassSwitch = on;
-    m_vbassSwitchChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_sw, on);
+    StoreAndMirror(m_vbassSwitch, m_vbassSwitchChanged, g_sceneImage.header.vbass_sw, on, on);
 }
 
 void CAudioData::SetVBassLowPassFreq(int hz)
 {
-    m_vbassLowPassFreq = hz;
-    m_vbassLowPassFreqChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_lowcutoff_freq, hz);
+    StoreAndMirror(m_vbassLowPassFreq, m_vbassLowPassFreqChanged,
+                   g_sceneImage.header.vbass_lowcutoff_freq, hz, hz);
 }
 
 void CAudioData::SetVBassHighPassFreq(int hz)
 {
-    m_vbassHighPassFreq = hz;
-    m_vbassHighPassFreqChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_highcutoff_freq, hz);
+    StoreAndMirror(m_vbassHighPassFreq, m_vbassHighPassFreqChanged,
+                   g_sceneImage.header.vbass_highcutoff_freq, hz, hz);
 }
 
 void CAudioData::SetVBassIntensity(int percent)
 {
-    m_vbassIntensity = percent;
-    m_vbassIntensityChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_intensity, percent);
+    StoreAndMirror(m_vbassIntensity, m_vbassIntensityChanged, g_sceneImage.header.vbass_intensity,
+                   percent, percent);
 }
 
 void CAudioData::SetVBassPreGain(int db)
 {
-    m_vbassPreGain = db;
-    m_vbassPreGainChanged = 1;
-    WriteSceneField(g_sceneImage.header.vbass_pregain, VBassPreGainToDevice(db));
+    StoreAndMirror(m_vbassPreGain, m_vbassPreGainChanged, g_sceneImage.header.vbass_pregain, db,
+                   VBassPreGainToDevice(db));
 }
 
 void CAudioData::SetVolumeLimits(int musicStart, int musicEnd, int micStart, int micEnd,

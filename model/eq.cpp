@@ -301,10 +301,3 @@ int DeriveEqEnable(const SEqBandRecord *bands, int first, int last)
     }
     return enable;
 }
-
-void StoreAndMirror(int &member, int &changed, std::int32_t &field, int value, int deviceValue)
-{
-    member = value;
-    changed = 1;
-    WriteSceneField(field, deviceValue);
-}

@@ -89,7 +89,3 @@ void LayoutChannelCurve(CurvePoints &curve, int width, int height);
 /// EQ enable of a channel from the enables of band records first..last: reading stops at the
 /// first 1, so the result is 1 when any of them holds 1, else the enable of the last one.
 int DeriveEqEnable(const SEqBandRecord *bands, int first, int last);
-
-/// The common setter of the channel and effect classes: stores the value, raises its flag
-/// and mirrors the device value into the image field under the image lock.
-void StoreAndMirror(int &member, int &changed, std::int32_t &field, int value, int deviceValue);

@@ -319,6 +319,16 @@ inline void WriteSceneField(std::int32_t &field, std::int32_t deviceValue)
     field = deviceValue;
 }
 
+/// The common setter of the model's classes: stores the value, raises its change flag and
+/// mirrors the device value into the image field under the image lock.
+inline void StoreAndMirror(int &member, int &changed, std::int32_t &field, int value,
+                           int deviceValue)
+{
+    member = value;
+    changed = 1;
+    WriteSceneField(field, deviceValue);
+}
+
 /// Copies one whole scene (17796 bytes, nothing else) under the image lock.
 void CopySceneImage(SSceneImage &dst, const SSceneImage &src);
 

@@ -6,16 +6,13 @@
 #include "link/serialport.h"
 #include "link/thread.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,11 +35,9 @@ bool AnswerSeen(const CComThreads &threads, std::chrono::milliseconds wait)
 TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
 {
     // A pseudo-terminal nobody answers on, like a modem port with nothing behind it.
-    const int silentMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(silentMaster, 0);
-    ASSERT_EQ(::grantpt(silentMaster), 0);
-    ASSERT_EQ(::unlockpt(silentMaster), 0);
-    const QString silentPath = QString::fromLocal8Bit(::ptsname(silentMaster));
+    const Pty silent;
+    ASSERT_TRUE(silent.IsValid());
+    const QString silentPath = silent.SlavePath();
 
     sim::ProcessorSimulator processor;
     std::string error;
@@ -75,7 +70,6 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
     ASSERT_TRUE(processor.WaitForFrames(1, 1s));
     EXPECT_EQ(processor.ReceivedFrames().front().bytes,
               sim::Bytes(std::begin(PROBE_FRAME), std::end(PROBE_FRAME)));
-    ::close(silentMaster);
 }
 
 } // namespace

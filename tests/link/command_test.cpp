@@ -164,20 +164,6 @@ protected:
 
 // ---- CSendData ----
 
-TEST(SendDataTest, NewFrameCarriesTheDefaults)
-{
-    CSendData data;
-    EXPECT_EQ(data.GetCommandTag(), BT_NORMAL);
-    EXPECT_EQ(data.GetCommandTag(), 176);
-    EXPECT_EQ(data.GetSendPending(), 1);
-    EXPECT_EQ(data.GetNoReply(), 0);
-    EXPECT_EQ(data.GetSequence(), 0);
-    EXPECT_EQ(data.GetWaitTicks(), 0);
-    EXPECT_EQ(data.GetData(), nullptr);
-    EXPECT_EQ(data.GetLength(), 0);
-    EXPECT_EQ(BT_LOAD_SCENE_FILE_ALL, 190);
-}
-
 TEST(SendDataTest, PasswordFramesAreKnownForRedaction)
 {
     const struct

@@ -1,6 +1,7 @@
 #include "link/portenum.h"
 
 #include "link/serialport.h"
+#include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal whose slave path stands for a serial port the system does not list.
-class Pty
-{
-public:
-    Pty()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~Pty()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-
-    bool IsValid() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
-    const QString &SlavePath() const { return m_slavePath; }
-
-private:
-    int m_master = -1;
-    QString m_slavePath;
-};
 
 // Sets LUMO_EXTRA_PORTS for one test and puts the old value back.
 class ExtraPortsEnv

@@ -5,6 +5,7 @@
 #include "link/senddata.h"
 #include "link/thread.h"
 #include "model/sceneimage.h"
+#include "tests/support/pty.h"
 
 #include <QDir>
 
@@ -19,71 +20,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal standing in for the processor's USB serial adapter: the test plays the
-// processor on the master side, the port under test opens the slave path.
-class Pty
-{
-public:
-    Pty()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~Pty() { CloseMaster(); }
-    Pty(const Pty &) = delete;
-    Pty &operator=(const Pty &) = delete;
-
-    bool IsValid() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
-    const QString &SlavePath() const { return m_slavePath; }
-    int Master() const { return m_master; }
-    void CloseMaster()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
-
-    void Send(const std::vector<std::uint8_t> &bytes) const
-    {
-        ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-
-    /// What arrives on the master until `count` bytes came or `timeoutMs` passed.
-    std::vector<std::uint8_t> Receive(std::size_t count, int timeoutMs = 5000) const
-    {
-        std::vector<std::uint8_t> bytes;
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (bytes.size() < count) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                break;
-            pollfd ready{m_master, POLLIN, 0};
-            if (::poll(&ready, 1, int(left.count())) <= 0)
-                continue;
-            std::uint8_t chunk[256];
-            const ssize_t n = ::read(m_master, chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-        return bytes;
-    }
-
-private:
-    int m_master = -1;
-    QString m_slavePath;
-};
 
 /// Reads from the port until `count` bytes came or five seconds passed.
 std::vector<std::uint8_t> ReadPort(CSerialPort &port, std::size_t count)
@@ -456,10 +398,11 @@ TEST_F(ComThreadsTest, ReaderThreadFeedsTheParserAndStopsWithoutATrace)
         threads.StopReaderThread();
         EXPECT_FALSE(threads.HasReaderThread());
         EXPECT_EQ(ThreadCount(), m_baseThreads);
-        // Stopped means stopped: what arrives now stays in the port.
+        // Stopped means stopped: what arrives now stays in the port for whoever reads next.
         m_command.AddSendData(VersionRequest());
-        m_pty.Send(VersionReply(0x0200));
-        ::usleep(50000);
+        const std::vector<std::uint8_t> late = VersionReply(0x0200);
+        m_pty.Send(late);
+        EXPECT_EQ(ReadPort(m_port, late.size()), late);
         EXPECT_EQ(m_command.GetQueueCount(), 1);
         m_port.Close();
     }

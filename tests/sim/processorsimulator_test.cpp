@@ -122,7 +122,6 @@ TEST_F(ProcessorSimulatorTest, AnswersTheWholeReadAll)
             EXPECT_EQ(sim::FrameChecksum(reply), reply.back());
         }
     }
-    EXPECT_TRUE(m_client->ReadFor(100ms).empty());
 
     const auto log = m_sim.ReceivedFrames();
     ASSERT_EQ(log.size(), requests.size());
@@ -133,6 +132,8 @@ TEST_F(ProcessorSimulatorTest, AnswersTheWholeReadAll)
             EXPECT_LE(log[i - 1].time, log[i].time);
         }
     }
+    // Nothing more came: the next bytes on the line answer the next request.
+    EXPECT_EQ(m_client->Exchange(Vector("request_poll"), 6), Vector("reply_poll"));
 }
 
 // The slave is raw at 115200 before the tool touches it: a cooked line would echo the probe.
@@ -165,7 +166,8 @@ TEST_F(ProcessorSimulatorTest, WritesOverTheLineChangeStateSilently)
     ASSERT_TRUE(m_client->Write(Vector("write_vbass")));
     ASSERT_TRUE(m_client->Write(Mcu(sim::MCU_SAVE_SCENE, {9})));
     ASSERT_TRUE(m_sim.WaitForFrames(2, 2s));
-    EXPECT_TRUE(m_client->ReadFor(100ms).empty());
+    // No answer to either: the next bytes on the line answer the next request.
+    EXPECT_EQ(m_client->Exchange(Vector("request_poll"), 6), Vector("reply_poll"));
     const sim::ProcessorState state = m_sim.State();
     EXPECT_EQ(state.current.vbass, (sim::VirtualBass{1, 100, 150, 50, 28}));
     EXPECT_EQ(state.scenes[8].vbass, state.current.vbass);
@@ -187,9 +189,10 @@ TEST_F(ProcessorSimulatorTest, ResynchronisesOnSplitAndDamagedInput)
     Bytes expected = Vector("reply_poll");
     expected.insert(expected.end(), Vector("reply_usage").begin(), Vector("reply_usage").end());
     EXPECT_EQ(sim::ToHex(m_client->ReadExactly(expected.size(), 3s)), sim::ToHex(expected));
-    EXPECT_TRUE(m_client->ReadFor(100ms).empty());
     EXPECT_EQ(m_sim.ReceivedCount(), 2u);
     EXPECT_EQ(m_sim.DiscardedBytes(), 3 + damaged.size());
+    // The damaged frame got no answer: the next bytes on the line answer the next request.
+    EXPECT_EQ(m_client->Exchange(Vector("request_poll"), 6), Vector("reply_poll"));
 }
 
 TEST_F(ProcessorSimulatorTest, PasswordNeverEntersTheLogInTheClear)
@@ -212,8 +215,10 @@ TEST_F(ProcessorSimulatorTest, StaysSilentForAKindAsOftenAsTold)
     const Bytes volume9 = Read(sim::BLOCK_VOLUME, 9);
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(m_client->Write(volume9));
-        EXPECT_TRUE(m_client->ReadFor(200ms).empty());
-        EXPECT_EQ(m_client->Exchange(Read(sim::BLOCK_VOLUME, 10), 11).size(), 11u);
+        // Unanswered: the next reply on the line is the one for output 10.
+        const Bytes next = m_client->Exchange(Read(sim::BLOCK_VOLUME, 10), 11);
+        ASSERT_EQ(next.size(), 11u);
+        EXPECT_EQ(next[4], 10);
     }
     EXPECT_EQ(m_client->Exchange(volume9, 11), Vector("reply_main_out_volume"));
     EXPECT_EQ(m_sim.ReceivedCount(), 5u);
@@ -223,7 +228,7 @@ TEST_F(ProcessorSimulatorTest, OmitsTheVirtualBassAnswer)
 {
     SetMisbehaviour([](sim::Misbehaviour &mis) { mis.omitVirtualBass = true; });
     ASSERT_TRUE(m_client->Write(Vector("request_read_vbass")));
-    EXPECT_TRUE(m_client->ReadFor(200ms).empty());
+    // Unanswered: the next bytes on the line answer the next request.
     EXPECT_EQ(m_client->Exchange(Read(sim::BLOCK_VOICE, 0x14), 8), Vector("reply_voice"));
 }
 
@@ -273,7 +278,7 @@ TEST_F(ProcessorSimulatorTest, GluesAFrameBehindTheNextReply)
     ASSERT_TRUE(m_client->Write(Vector("request_poll")));
     EXPECT_EQ(sim::ToHex(m_client->ReadOnce(2s)), sim::ToHex(glued));
     EXPECT_EQ(m_client->Exchange(Vector("request_poll"), 6), Vector("reply_poll"));
-    EXPECT_TRUE(m_client->ReadFor(100ms).empty());
+    EXPECT_EQ(m_client->Exchange(Vector("request_poll"), 6), Vector("reply_poll"));
 }
 
 TEST_F(ProcessorSimulatorTest, SendsAnUnsolicitedSourceReport)
@@ -287,9 +292,10 @@ TEST_F(ProcessorSimulatorTest, SendsAnUnsolicitedSourceReport)
 TEST_F(ProcessorSimulatorTest, DelaysReplies)
 {
     SetMisbehaviour([](sim::Misbehaviour &mis) { mis.replyDelayMs = 600; });
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_client->Write(Vector("request_poll")));
-    EXPECT_TRUE(m_client->ReadFor(150ms).empty());
     EXPECT_EQ(m_client->ReadExactly(6, 3s), Vector("reply_poll"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 600ms);
 }
 
 // Hanging up on the Nth frame leaves that frame unanswered and the tool's end sees the line go.

@@ -1,4 +1,4 @@
-#include "controls/utfconvert.h"
+#include "globaldefinelib/utfconvert.h"
 
 #include <gtest/gtest.h>
 
