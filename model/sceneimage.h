@@ -25,7 +25,7 @@ struct SEqBandRecord
     std::int32_t lead_copy; // copy of lead; written only by the reply decoder
     std::int32_t lead;      // first byte of the processor's band record; 1 in every band sent
     std::int32_t enable;    // 0/1
-    std::int32_t gain;      // 25600 + 100 x dB (23200..26800 for -24..+12 dB)
+    std::int32_t gain;      // 25600 + 100 x dB, -24..+12 dB (EqGainToDevice)
     std::int32_t freq;      // Hz, 20..20000
     std::int32_t q;         // Q x 100 (40..12800)
     std::int32_t type;      // EQ_CODE_PEAK, EQ_CODE_LOW_SHELF, EQ_CODE_HIGH_SHELF
