@@ -13,6 +13,8 @@ namespace {
 
 const QLatin1String USB_SUFFIX(",usb");
 
+SystemPortLister s_systemPortLister = nullptr;
+
 bool IsListed(const std::vector<SSerInfo> &ports, const QString &path)
 {
     return std::any_of(ports.begin(), ports.end(),
@@ -21,6 +23,13 @@ bool IsListed(const std::vector<SSerInfo> &ports, const QString &path)
 
 void AppendSystemPorts(std::vector<SSerInfo> &ports)
 {
+    if (s_systemPortLister != nullptr) {
+        for (const SSerInfo &info : s_systemPortLister()) {
+            if (info.strDevPath.startsWith(QLatin1Char('/')) && !IsListed(ports, info.strDevPath))
+                ports.push_back(info);
+        }
+        return;
+    }
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
         const QString path = port.systemLocation();
         if (!path.startsWith(QLatin1Char('/')) || IsListed(ports, path))
@@ -145,6 +154,29 @@ int ListCandidatePorts(QStringList &portNames, QString &portName)
         ports.clear();
     }
     return PickCandidatePorts(ports, portNames, portName);
+}
+
+void SetSystemPortLister(SystemPortLister lister)
+{
+    s_systemPortLister = lister;
+}
+
+QStringList ListPresentPorts()
+{
+    std::vector<SSerInfo> ports;
+    try {
+        EnumSerialPorts(ports, false);
+    } catch (const CPortEnumError &error) {
+        qWarning("%s", error.what());
+        return {};
+    }
+    QStringList present;
+    for (const SSerInfo &info : ports) {
+        // The extra ports are listed whether or not they exist.
+        if (QFileInfo::exists(info.strDevPath))
+            present.append(info.strDevPath);
+    }
+    return present;
 }
 
 char DriveLetterFromMask(std::uint32_t unitMask)

@@ -36,6 +36,15 @@ public:
 /// CPortEnumError.
 void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy);
 
+/// Where the system's own ports come from: QSerialPortInfo unless replaced. Tests replace it
+/// so that only the ports they name in LUMO_EXTRA_PORTS take part, whatever the machine has;
+/// nullptr restores the system's listing.
+using SystemPortLister = std::vector<SSerInfo> (*)();
+void SetSystemPortLister(SystemPortLister lister);
+
+/// Device paths of the ports present now, busy or not: what the port watcher compares.
+QStringList ListPresentPorts();
+
 /// The last steps of the enumeration for one entry: an empty friendly name becomes the port
 /// name and an empty description the friendly name without a trailing " (...)" part.
 void CompletePortInfo(SSerInfo &info);

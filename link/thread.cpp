@@ -1,6 +1,7 @@
 #include "link/thread.h"
 
 #include "link/command.h"
+#include "link/frame.h"
 #include "link/serialport.h"
 
 #include <QtDebug>
@@ -27,15 +28,41 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
     return 0;
 }
 
+namespace {
+
+/// Whether `bytes` continue an answer of the processor: a start byte followed by a length
+/// byte of a whole frame. `afterStart` carries a start byte seen last across reads.
+bool SeesFrameStart(const std::uint8_t *bytes, int count, bool &afterStart)
+{
+    for (int i = 0; i < count; ++i) {
+        if (afterStart && bytes[i] >= FRAME_OVERHEAD)
+            return true;
+        afterStart = bytes[i] == FRAME_START;
+    }
+    return false;
+}
+
+} // namespace
+
 int ThreadProcScanComData(CSerialPort &port, const std::atomic<bool> &run)
 {
     std::uint8_t buffer[READ_CHUNK_SIZE];
+    std::uint32_t scannedOpening = 0;
+    bool afterStart = false;
     while (run) {
         std::uint32_t openId = 0;
         const int count = port.Read(buffer, READ_CHUNK_SIZE, &openId);
         if (count > 0) {
             qDebug("ThreadProcScanComData dwLen:%d", count);
-            g_probeReplySeen = openId;
+            // Any byte would do for an answer, but then a device that chatters on its own
+            // would pass for the processor: only the start of a frame counts, on the
+            // opening it arrived on.
+            if (openId != scannedOpening) {
+                scannedOpening = openId;
+                afterStart = false;
+            }
+            if (SeesFrameStart(buffer, count, afterStart))
+                g_probeReplySeen = openId;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(READ_PAUSE_MS));
     }

@@ -21,5 +21,6 @@ constexpr int READ_PAUSE_MS = 10;
 /// `run` is cleared; returns 0.
 int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomic<bool> &run);
 /// Scan thread of a probe run: like the reader, but only notes in g_probeReplySeen which
-/// opening of the port some byte arrived on; the bytes are dropped. Returns 0.
+/// opening of the port answered: a start byte and then a length byte of at least a whole
+/// frame, possibly split across reads. The bytes are not parsed. Returns 0.
 int ThreadProcScanComData(CSerialPort &port, const std::atomic<bool> &run);

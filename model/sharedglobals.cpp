@@ -8,6 +8,7 @@ int g_outputDbMode[OUTPUT_DB_MODE_COUNT] = {1, 1, 1, 1, 1};
 int g_fbcBaseFlag = 1;
 int g_importingPreset = 0;
 int g_savedEffectVolume = 0;
+int g_importingSceneSlot = 0;
 int g_language = 0;
 int g_selectedScene = 0;
 int g_mode1To6Unlocked = 0;

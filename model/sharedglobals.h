@@ -33,6 +33,8 @@ extern int g_fbcBaseFlag;
 extern int g_importingPreset;
 /// The effect master volume that the effect page's on/off button restores.
 extern int g_savedEffectVolume;
+/// 1 while the all-scenes import loads the model from one scene slot.
+extern int g_importingSceneSlot;
 
 /// The UI language (UiLanguage, 0..4) that picks every text of the windows.
 extern int g_language;

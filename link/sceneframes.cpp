@@ -1,0 +1,85 @@
+#include "link/sceneframes.h"
+
+#include "link/frame.h"
+#include "link/senddata.h"
+#include "model/audiodata.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+
+namespace {
+
+/// Channel band counts as the scene list sends them.
+constexpr int MUSIC_SCENE_BANDS = 7;
+constexpr int MIC_SCENE_BANDS = 12;
+constexpr int MAIN_OUT_SCENE_BANDS = 10;
+constexpr int SUB_SCENE_BANDS = 5;
+constexpr int OTG_SCENE_BANDS = 7;
+constexpr int EFFECT_SCENE_BANDS = 3;
+
+} // namespace
+
+std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool withVBass)
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    const auto add = [&frames](auto frame) {
+        if (frame)
+            frames.emplace_back(std::move(frame));
+    };
+
+    if (withVBass)
+        add(data.BuildVBassFrame());
+    for (const int code : {DEV_CH_MUSIC_L, DEV_CH_MUSIC_R, DEV_CH_MIC1, DEV_CH_MIC2, DEV_CH_EFFECT})
+        add(data.BuildMasterVolumeFrame(code));
+
+    add(data.BuildFbcFrame());
+    add(data.BuildMicEffectMixFrame());
+    add(data.BuildMicDirectMixFrame(IN_CH_MIC1));
+    add(data.BuildMicDirectMixFrame(IN_CH_MIC2));
+
+    for (const int channel : {IN_CH_MUSIC_L, IN_CH_MUSIC_R}) {
+        for (int b = 0; b < MUSIC_SCENE_BANDS; ++b)
+            add(data.BuildInputEqFrame(channel, b));
+    }
+    add(data.BuildNoiseGateFrame(IN_CH_MUSIC_L));
+    add(data.BuildInputDrcFrame(IN_CH_MUSIC_L));
+    for (const int channel : {IN_CH_MIC1, IN_CH_MIC2}) {
+        for (int b = 0; b < MIC_SCENE_BANDS; ++b)
+            add(data.BuildInputEqFrame(channel, b));
+        add(data.BuildNoiseGateFrame(channel));
+        add(data.BuildInputDrcFrame(channel));
+    }
+
+    for (int b = 0; b < EFFECT_SCENE_BANDS; ++b)
+        add(data.BuildEchoEqFrame(b));
+    for (int b = 0; b < EFFECT_SCENE_BANDS; ++b)
+        add(data.BuildReverbEqFrame(b));
+    add(data.BuildEchoHighPassFrame());
+    add(data.BuildEchoLowPassFrame());
+    add(data.BuildReverbHighPassFrame());
+    add(data.BuildReverbLowPassFrame());
+    add(data.BuildEffectParamsFrame());
+    add(data.BuildEchoVolumeFrame());
+    add(data.BuildReverbVolumeFrame());
+
+    const std::pair<int, int> outputs[] = {{OUT_CH_MAIN_L, MAIN_OUT_SCENE_BANDS},
+                                           {OUT_CH_MAIN_R, MAIN_OUT_SCENE_BANDS},
+                                           {OUT_CH_SUB, SUB_SCENE_BANDS}};
+    for (const auto &[channel, bands] : outputs) {
+        for (int b = 0; b < bands; ++b)
+            add(data.BuildOutputEqFrame(channel, b));
+        add(data.BuildOutputPhaseFrame(channel));
+        add(data.BuildOutputVolumeFrame(channel));
+        add(data.BuildOutputDelayFrame(channel));
+        add(data.BuildOutputDrcFrame(channel));
+        add(data.BuildOutputMixFrame(channel));
+        add(data.BuildOutputHighPassFrame(channel));
+        add(data.BuildOutputLowPassFrame(channel));
+    }
+    for (const int channel : {OUT_CH_OTG_L, OUT_CH_OTG_R}) {
+        for (int b = 0; b < OTG_SCENE_BANDS; ++b)
+            add(data.BuildOutputEqFrame(channel, b));
+    }
+    add(data.BuildOutputMixFrame(OUT_CH_OTG_L));
+    add(data.BuildOutputMixFrame(OUT_CH_OTG_R));
+    return frames;
+}

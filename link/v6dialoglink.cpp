@@ -1,0 +1,1060 @@
+#include "link/v6dialoglink.h"
+
+#include "controls/gradientprogressctrl.h"
+#include "globaldefinelib/volumesteps.h"
+#include "link/command.h"
+#include "link/connectdlg.h"
+#include "link/frame.h"
+#include "link/portenum.h"
+#include "link/readrequests.h"
+#include "link/sceneframes.h"
+#include "link/senddata.h"
+#include "link/serialport.h"
+#include "model/audiodata.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "platform/portwatcher.h"
+#include "platform/suspendwatcher.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+#include <QtDebug>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <string.h>
+
+int g_connected = 0;
+int g_portOpen = 0;
+int g_fastPump = 0;
+int g_connectEqSent = 0;
+
+namespace {
+
+// Every frame the pump writes, as the protocol log pieces show it. Off unless asked for with
+// QT_LOGGING_RULES="lumo.protocol.debug=true".
+Q_LOGGING_CATEGORY(lcProtocol, "lumo.protocol", QtWarningMsg)
+
+/// MCU_POLL with payload 06: the processor answers it whatever state it is in.
+constexpr std::uint8_t PROBE_FRAME[] = {0xA5, 0x06, 0xF9, 0x03, 0x06, 0x08};
+
+constexpr int PUMP_TICKS_PER_ACTION = 10;
+/// Status polls from the change scan: only every fifth in a row is sent.
+constexpr int STATUS_POLLS_SKIPPED = 4;
+
+// Reply waits, in pump actions after the write.
+constexpr int READ_REPLY_LIMIT = 10;
+constexpr int READ_ATTEMPTS = 4; // three resends
+constexpr int STATUS_REPLY_LIMIT = 20;
+constexpr int STATUS_REPLY_LIMIT_WAITING = 125; // while the processor loads or stores a scene
+constexpr int STATUS_ATTEMPTS = 3;              // two resends
+
+constexpr int CLOSE_PROGRESS_TICKS = 2;
+constexpr int MAX_USAGE_PERCENT = 100;
+
+/// Pump actions from the first write of an unanswered status poll to the end of the
+/// connection: each of its writes waits limit + 1 actions and the next write follows.
+constexpr int StatusPollLifetime(int limit)
+{
+    return (limit + 2) * STATUS_ATTEMPTS - 1;
+}
+
+struct STagName
+{
+    std::int32_t tag;
+    const char *name;
+};
+
+constexpr STagName TAG_NAMES[] = {
+    {BT_NORMAL, "BT_NORMAL"},
+    {BT_CONNECT_DEVICE, "BT_CONNECT_DEVICE"},
+    {BT_LINK_INCH, "BT_LINK_INCH"},
+    {BT_LINK_OUTCH, "BT_LINK_OUTCH"},
+    {BT_LOAD_SCENE_DEVICE, "BT_LOAD_SCENE_DEVICE"},
+    {BT_LOAD_SCENE_FILE, "BT_LOAD_SCENE_FILE"},
+    {BT_EQRESET_INCH, "BT_EQRESET_INCH"},
+    {BT_EQRESET_OUTCH, "BT_EQRESET_OUTCH"},
+    {BT_LINK_STATUS, "BT_LINK_STATUS"},
+    {BT_SAVE_SCENE_DEVICE, "BT_SAVE_SCENE_DEVICE"},
+    {BT_EQBYPASS_INCH, "BT_EQBYPASS_INCH"},
+    {BT_EQBYPASS_OUTCH, "BT_EQBYPASS_OUTCH"},
+    {BT_CONNECT_DEVICE_EQ, "BT_CONNECT_DEVICE_EQ"},
+    {BT_SAVE_SCENE_FILE_ALL, "BT_SAVE_SCENE_FILE_ALL"},
+    {BT_LOAD_SCENE_FILE_ALL, "BT_LOAD_SCENE_FILE_ALL"},
+};
+
+QString TagPrefix(std::int32_t tag)
+{
+    for (const STagName &entry : TAG_NAMES) {
+        if (entry.tag == tag)
+            return QLatin1String(entry.name) + QLatin1String(" - (PC To MCU) - ");
+    }
+    return {};
+}
+
+/// A frame taken from the head for writing, with what the progress step needs of it.
+struct SOutgoing
+{
+    std::vector<std::uint8_t> bytes;
+    std::int32_t tag = BT_NORMAL;
+    int sequence = 0;
+    bool progress = false;
+    bool close = false;
+
+    ~SOutgoing()
+    {
+        // The password frame passes through here.
+        if (!bytes.empty())
+            explicit_bzero(bytes.data(), bytes.size());
+    }
+};
+
+SOutgoing Take(const CSendData &frame, bool progress, bool close)
+{
+    SOutgoing out;
+    out.bytes.assign(frame.GetData(), frame.GetData() + frame.GetLength());
+    out.tag = frame.GetCommandTag();
+    out.sequence = frame.GetSequence();
+    out.progress = progress;
+    out.close = close;
+    return out;
+}
+
+bool IsCommand(const CSendData &frame, std::uint8_t frameClass, std::uint8_t command)
+{
+    const std::uint8_t *b = frame.GetData();
+    return b != nullptr && frame.GetLength() >= FRAME_OVERHEAD && b[2] == frameClass
+           && b[3] == command;
+}
+
+/// Payload byte 0 of a frame, 0 when it has none.
+int FirstPayloadByte(const CSendData &frame)
+{
+    return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
+}
+
+} // namespace
+
+CV6DialogLink::CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command)
+    : m_pAudioData(&audioData)
+    , m_pSerialPort(&serialPort)
+    , m_pCommand(&command)
+    , m_comThreads(serialPort, command)
+{
+}
+
+CV6DialogLink::~CV6DialogLink()
+{
+    // Threads first: the port they read must still be there when they stop.
+    m_comThreads.StopReaderThread();
+    m_comThreads.StopScanThread();
+}
+
+QObject *CV6DialogLink::HostWindow() const
+{
+    return AfxGetMainWnd();
+}
+
+bool CV6DialogLink::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result)
+{
+    result = 0;
+    switch (msg) {
+    case WM_TIMER:
+        switch (wParam) {
+        case MAIN_TIMER_CONNECT:
+        case MAIN_TIMER_PUMP:
+        case MAIN_TIMER_RESERVED:
+        case MAIN_TIMER_CLOSE_PROGRESS:
+        case MAIN_TIMER_STATUS:
+        case MAIN_TIMER_PROBE:
+            OnTimer(UINT(wParam));
+            return true;
+        default:
+            return false;
+        }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_BTN_CONNECT) {
+            OnBnClickedConnect();
+            return true;
+        }
+        if (HIWORD(wParam) == 0 && LOWORD(wParam) == ID_FILE_CONNECT) {
+            OnFileConnect();
+            return true;
+        }
+        return false;
+    case WM_DEVICE_SYNCED:
+        result = OnDeviceSynced();
+        return true;
+    case WM_DEVICE_USAGE:
+        result = OnDeviceUsage(wParam, lParam);
+        return true;
+    case WM_MUSIC_SOURCE:
+        result = OnMusicSource(wParam);
+        return true;
+    case WM_RESYNC_DEVICE:
+        result = OnResyncDevice(wParam);
+        return true;
+    case WM_CLOSE_PROGRESS:
+        result = OnCloseProgress();
+        return true;
+    case WM_DEVICECHANGE:
+        result = OnDeviceChange(UINT(wParam), reinterpret_cast<const DEV_BROADCAST_HDR *>(lParam));
+        return true;
+    case WM_POWERBROADCAST:
+        result = OnPowerBroadcast(wParam);
+        return true;
+    case WM_LINK_WRITE_FAILED:
+        OnWriteFailed(wParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Connection
+
+void CV6DialogLink::OnTimer(UINT id)
+{
+    switch (id) {
+    case MAIN_TIMER_CONNECT:
+        OnConnectTick();
+        break;
+    case MAIN_TIMER_PUMP:
+        OnPumpTick();
+        break;
+    case MAIN_TIMER_CLOSE_PROGRESS:
+        OnCloseProgressTick();
+        break;
+    case MAIN_TIMER_PROBE:
+        OnProbeTick();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CV6DialogLink::IsIdle() const
+{
+    return g_connected == 0 && g_portOpen == 0 && !IsTimerSet(HostWindow(), MAIN_TIMER_PROBE)
+           && !IsTimerSet(HostWindow(), MAIN_TIMER_CONNECT);
+}
+
+void CV6DialogLink::OnBnClickedConnect()
+{
+    if (g_connected) {
+        OnCloseComConnect();
+        return;
+    }
+    // A probe or an open under way starts again from the first candidate of a new listing.
+    KillTimer(HostWindow(), MAIN_TIMER_CONNECT);
+    if (IsTimerSet(HostWindow(), MAIN_TIMER_PROBE) || m_comThreads.IsProbeRunning())
+        EndProbe();
+    m_probeIndex = 0;
+    m_portsFound = ListCandidatePorts();
+    m_portCount = std::uint8_t(m_portNames.size());
+    if (m_portsFound != 0) {
+        if (m_portCount == 1)
+            SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
+        else
+            SetTimer(HostWindow(), MAIN_TIMER_PROBE, MAIN_TIMER_PROBE_MS);
+    }
+    m_popupCloseTicks = 0;
+    m_batchCount = 0;
+}
+
+void CV6DialogLink::OnFileConnect()
+{
+    if (g_connected)
+        return;
+    if (IsTimerSet(HostWindow(), MAIN_TIMER_PROBE) || m_comThreads.IsProbeRunning())
+        EndProbe();
+    m_portsFound = ListCandidatePorts();
+    SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
+    m_probeIndex = 0;
+    m_popupCloseTicks = 0;
+    m_batchCount = 0;
+}
+
+int CV6DialogLink::ListCandidatePorts()
+{
+    return ::ListCandidatePorts(m_portNames, m_portName);
+}
+
+int CV6DialogLink::OpenComPort(const QString &portName)
+{
+    return m_comThreads.OpenComPort(portName) ? 1 : 0;
+}
+
+int CV6DialogLink::OpenProbePort(const QString &portName)
+{
+    return m_comThreads.OpenProbePort(portName) ? 1 : 0;
+}
+
+int CV6DialogLink::ClosePort()
+{
+    m_pSerialPort->Close();
+    return 1;
+}
+
+void CV6DialogLink::OnProbeTick()
+{
+    if (!m_comThreads.IsProbeRunning()) {
+        if (m_probeIndex < int(m_portCount))
+            OpenNextCandidate();
+        else
+            EndProbe();
+        return;
+    }
+    if (m_probeIndex >= int(m_portCount)) {
+        // Every candidate was tried and none answered.
+        EndProbe();
+        return;
+    }
+    if (m_comThreads.IsProbeReplySeen()) {
+        m_portName = m_portNames.value(m_probeIndex);
+        qDebug().noquote() << QStringLiteral("扫描到可用串口:%1").arg(m_portName);
+        EndProbe();
+        SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
+        return;
+    }
+    if (g_portOpen) {
+        if (m_probesSent < PROBES_PER_PORT)
+            WriteProbe();
+        else
+            NextCandidate();
+        return;
+    }
+    OpenNextCandidate();
+}
+
+void CV6DialogLink::OpenNextCandidate()
+{
+    g_portOpen = OpenProbePort(m_portNames.value(m_probeIndex));
+    if (g_portOpen) {
+        WriteProbe();
+    } else {
+        m_probesSent = 0;
+        m_probeIndex += 1;
+    }
+}
+
+void CV6DialogLink::WriteProbe()
+{
+    if (m_pSerialPort->Write(PROBE_FRAME, int(sizeof PROBE_FRAME)) == int(sizeof PROBE_FRAME))
+        m_probesSent += 1;
+    else
+        NextCandidate();
+}
+
+void CV6DialogLink::NextCandidate()
+{
+    g_portOpen = 0;
+    ClosePort();
+    m_probesSent = 0;
+    m_probeIndex += 1;
+}
+
+void CV6DialogLink::EndProbe()
+{
+    KillTimer(HostWindow(), MAIN_TIMER_PROBE);
+    // The scan thread stops before its port closes.
+    m_comThreads.StopScanThread();
+    if (g_portOpen)
+        ClosePort();
+    g_portOpen = 0;
+    m_probeIndex = 0;
+    m_probesSent = 0;
+    g_probeReplySeen = 0;
+}
+
+void CV6DialogLink::OnConnectTick()
+{
+    KillTimer(HostWindow(), MAIN_TIMER_CONNECT);
+    g_portOpen = OpenComPort(m_portName);
+    if (g_portOpen) {
+        QueueReadAll(0);
+        m_pAudioData->SetAllChangedFlags(0);
+        qDebug().noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
+        SetTimer(HostWindow(), MAIN_TIMER_PUMP, MAIN_TIMER_PUMP_MS);
+        EnableMainWindow(false);
+    } else {
+        SetConnectButtonColor(CONNECT_COLOR_DOWN);
+        EnableMainWindow(true);
+    }
+}
+
+void CV6DialogLink::OnCloseProgressTick()
+{
+    m_popupCloseTicks += 1;
+    if (m_popupCloseTicks < CLOSE_PROGRESS_TICKS)
+        return;
+    m_popupCloseTicks = 0;
+    KillTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS);
+    DeleteProgressWindow();
+}
+
+LRESULT CV6DialogLink::OnDeviceSynced()
+{
+    std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 0);
+    std::fill(std::begin(g_outputDbMode), std::end(g_outputDbMode), 1);
+
+    g_connected = 1;
+    EnableMainWindow(true);
+    SetConnectButtonColor(CONNECT_COLOR_UP);
+    SetTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS, MAIN_TIMER_CLOSE_PROGRESS_MS);
+
+    SSceneHeader header;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        header = g_sceneImage.header;
+    }
+    int (*const toStep[])(int) = {MusicVolToStep, MicVolToStep, EffectVolToStep, DirectVolToStep};
+    for (int i = 0; i < 8; ++i)
+        m_volLimits[i] = toStep[i / 2](header.volume_limit[i]);
+    SetMasterSliderRange(IDC_MUSIC_VOLUME, m_volLimits[1]);
+    SetMasterSliderRange(IDC_MIC1_VOLUME, m_volLimits[3]);
+    SetMasterSliderRange(IDC_MIC2_VOLUME, m_volLimits[3]);
+    SetMasterSliderRange(IDC_EFFECT_VOLUME, m_volLimits[5]);
+    SetMasterSliderRange(IDC_DIRECT_VOLUME, m_volLimits[7]);
+
+    m_pAudioData->LoadFromScene(&g_sceneImage);
+    m_pAudioData->SetAllChangedFlags(0);
+
+    SetMasterSliderPos(IDC_MUSIC_VOLUME, m_pAudioData->GetMusicVolumeL());
+    ApplyMusicVolume(0);
+    SetMasterSliderPos(IDC_MIC1_VOLUME, m_pAudioData->GetMic1Volume());
+    ApplyMic1Volume(0);
+    SetMasterSliderPos(IDC_MIC2_VOLUME, m_pAudioData->GetMic2Volume());
+    ApplyMic2Volume(0);
+    SetMasterSliderPos(IDC_EFFECT_VOLUME, m_pAudioData->GetEffectVolume());
+    ApplyEffectVolume(0);
+    SetMasterSliderPos(IDC_DIRECT_VOLUME, m_pAudioData->GetDirectVolume());
+    ApplyDirectVolume(0);
+
+    OnBnClickedMusicTab();
+
+    m_pAudioData->SetAllChangedFlags(0);
+    ClearQueue();
+
+    SetStatusLabel(IDC_MCU_VERSION,
+                   QStringLiteral("MCU:V") + QString::number(header.mcu_version / 100.0, 'f', 2));
+    ShowStatusLabel(IDC_MCU_VERSION, true);
+
+    if (g_selectedScene == 0) {
+        const int scene = std::clamp(header.device_scene, 1, SCENE_SLOT_COUNT);
+        SelectSceneEntry(scene - 1);
+        m_curScene = scene;
+        g_selectedScene = scene;
+        UpdateSaveButton();
+    }
+
+    m_pAudioData->InitLinkGroups();
+    ResetLinkCombos();
+    return 0;
+}
+
+LRESULT CV6DialogLink::OnDeviceUsage(WPARAM dspLoad, LPARAM memoryLoad)
+{
+    const auto percent = [](std::int64_t value) {
+        return QString::number(std::min<std::int64_t>(value, MAX_USAGE_PERCENT)) + QLatin1Char('%');
+    };
+    SetStatusLabel(IDC_DSP_USAGE, percent(std::int64_t(dspLoad)));
+    SetStatusLabel(IDC_MEMORY_USAGE, percent(std::int64_t(memoryLoad)));
+    return 0;
+}
+
+LRESULT CV6DialogLink::OnMusicSource(WPARAM source)
+{
+    ShowMusicSource(int(source));
+    return 0;
+}
+
+int CV6DialogLink::OnCloseComConnect()
+{
+    m_portName.clear();
+    qDebug("OnCloseComConnect");
+    EnableMainWindow(true);
+    DeleteProgressWindow();
+
+    // Both threads stop before the port closes, so neither reads a descriptor that the next
+    // open may reuse.
+    m_comThreads.StopReaderThread();
+    m_comThreads.StopScanThread();
+    ClosePort();
+    m_pCommand->ResetReceive();
+    const bool exportAborted = ClearQueueEndingExport();
+    m_pCommand->ResetAll();
+    m_pAudioData->SetAllChangedFlags(0);
+
+    KillTimer(HostWindow(), MAIN_TIMER_PUMP);
+    KillTimer(HostWindow(), MAIN_TIMER_RESERVED);
+
+    m_portsFound = 0;
+    m_probeIndex = 0;
+    m_popupCloseTicks = 0;
+    g_portOpen = 0;
+    m_batchCount = 0;
+    g_retryCount = 0;
+    g_connected = 0;
+    g_devicePasswordValid = 0;
+
+    ShowStatusLabel(IDC_MCU_VERSION, false);
+    SetConnectButtonColor(CONNECT_COLOR_DOWN);
+
+    m_portCount = 0;
+    m_probesSent = 0;
+    g_probeReplySeen = 0;
+
+    g_fbcBaseFlag = 1;
+    g_savedEffectVolume = 0;
+    g_exportAllMode = -1;
+    g_exportSceneSlot = 0;
+    g_mode1To6Unlocked = 0;
+    m_curScene = 0;
+    UpdateSaveButton();
+    SelectSceneEntry(0);
+
+    g_fastPump = 0;
+    m_pumpDivider = 0;
+    g_selectedScene = 0;
+
+    m_pAudioData->InitLinkGroups();
+    ResetLinkCombos();
+
+    WriteSceneField(g_sceneImage.header.vbass_flag, 0);
+
+    if (exportAborted)
+        OnLinkNotice(ELinkNotice::ExportAborted);
+    return 1;
+}
+
+int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
+{
+    if (header == nullptr)
+        return 0;
+    if (header->dbch_devicetype == DBT_DEVTYP_VOLUME) {
+        const auto *volume = static_cast<const DEV_BROADCAST_VOLUME *>(header);
+        const char drive = DriveLetterFromMask(volume->dbcv_unitmask);
+        if (event == DBT_DEVICEARRIVAL && volume->dbcv_flags == 0)
+            qDebug("检测到U盘:[%c]插入!", drive);
+        else if (event == DBT_DEVICEARRIVAL && volume->dbcv_flags == DBTF_MEDIA)
+            qDebug("检测到光盘:[%c]插入!", drive);
+        else if (event == DBT_DEVICEREMOVECOMPLETE && volume->dbcv_flags == 0)
+            qDebug("检测到U盘:[%c]拔出!", drive);
+        return 0;
+    }
+    if (header->dbch_devicetype != DBT_DEVTYP_PORT)
+        return 0;
+    const auto *port = static_cast<const DEV_BROADCAST_PORT *>(header);
+    if (event == DBT_DEVICEARRIVAL && IsIdle())
+        OnBnClickedConnect();
+    else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName)
+        OnCloseComConnect();
+    return 0;
+}
+
+LRESULT CV6DialogLink::OnPowerBroadcast(WPARAM event)
+{
+    if (event == PBT_APMSUSPEND)
+        OnCloseComConnect();
+    return 0;
+}
+
+void CV6DialogLink::OnWriteFailed(WPARAM openId)
+{
+    // A failure reported for an opening that is already gone is old news.
+    if (g_portOpen && m_pSerialPort->GetOpenId() == std::uint32_t(openId))
+        OnCloseComConnect();
+}
+
+void CV6DialogLink::StartDeviceWatchers()
+{
+    m_portWatcher = std::make_unique<PortWatcher>(HostWindow(), ListPresentPorts);
+    m_portWatcher->Start();
+    m_suspendWatcher = std::make_unique<SuspendWatcher>(HostWindow());
+}
+
+// ---- Send pump
+
+void CV6DialogLink::OnPumpTick()
+{
+    if (!g_fastPump) {
+        m_pumpDivider += 1;
+        if (m_pumpDivider < PUMP_TICKS_PER_ACTION)
+            return;
+        m_pumpDivider = 0;
+    }
+    PumpAction();
+}
+
+void CV6DialogLink::PumpAction()
+{
+    if (m_pCommand->GetQueueCount() > 0) {
+        SendQueueHead();
+        return;
+    }
+    std::unique_ptr<CSendData> frame(m_pAudioData->BuildNextChangedFrame());
+    if (!frame)
+        return;
+    if (frame->GetCommandTag() == BT_LINK_STATUS) {
+        m_linkStatusDivider += 1;
+        if (m_linkStatusDivider <= STATUS_POLLS_SKIPPED)
+            return;
+        m_linkStatusDivider = 0;
+        std::unique_ptr<CSendData> usage(m_pAudioData->BuildQueryUsageFrame());
+        std::lock_guard lock(SceneImageMutex());
+        m_pCommand->AddSendData(frame.release());
+        if (usage)
+            m_pCommand->AddSendData(usage.release());
+        return;
+    }
+    m_linkStatusDivider = 0;
+    m_pCommand->AddSendData(frame.release());
+}
+
+int CV6DialogLink::StatusReplyLimit() const
+{
+    if (m_pProgressDlg != nullptr) {
+        switch (m_pProgressDlg->GetMode()) {
+        case PROGRESS_MODE_WAIT_NOTIFY:
+        case PROGRESS_MODE_LOAD_SCENE:
+        case PROGRESS_MODE_SAVE_SCENE:
+            return STATUS_REPLY_LIMIT_WAITING;
+        default:
+            break;
+        }
+    }
+    return STATUS_REPLY_LIMIT;
+}
+
+bool CV6DialogLink::CheckReplyTimeout(CSendData *frame, int limit, int attempts, bool enabled)
+{
+    if (!enabled || frame == nullptr)
+        return false;
+    frame->SetWaitTicks(frame->GetWaitTicks() + 1);
+    if (frame->GetWaitTicks() <= limit)
+        return false;
+    if (g_retryCount < attempts - 1) {
+        g_retryCount += 1;
+        frame->SetWaitTicks(0);
+        m_pCommand->ResetReceive();
+        frame->SetSendPending(1);
+        return false;
+    }
+    g_retryCount = 0;
+    return true;
+}
+
+void CV6DialogLink::SendQueueHead()
+{
+    std::optional<SOutgoing> out;
+    bool giveUp = false;
+    bool passwordDropped = false;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        CSendData *head = m_pCommand->GetHead();
+        if (head == nullptr)
+            return;
+        CSendData &h = *head;
+        const bool pending = h.GetSendPending() != 0;
+        // A wait that ends without a resend: the frame leaves and the counter starts again.
+        const auto dropAfterWait = [&h, this] {
+            h.SetWaitTicks(h.GetWaitTicks() + 1);
+            if (h.GetWaitTicks() <= READ_REPLY_LIMIT)
+                return false;
+            g_retryCount = 0;
+            m_pCommand->AckHead();
+            return true;
+        };
+        const auto readWait = [&] {
+            if (IsCommand(h, FRAME_DSP_READ, DSP_VBASS)) {
+                if (dropAfterWait())
+                    g_sceneImage.header.vbass_flag = 0;
+            } else if (IsCommand(h, FRAME_MCU, MCU_IDENTIFY)) {
+                dropAfterWait();
+            } else {
+                giveUp = CheckReplyTimeout(&h, READ_REPLY_LIMIT, READ_ATTEMPTS, true);
+            }
+        };
+
+        switch (h.GetCommandTag()) {
+        case BT_NORMAL:
+            if (!pending)
+                break;
+            if (h.GetNoReply() != 0) {
+                out = Take(h, false, false);
+                m_pCommand->AckHead();
+            } else if (h.GetWaitTicks() >= StatusPollLifetime(StatusReplyLimit())) {
+                // Written at every action until answered, but never longer than an
+                // unanswered status poll would keep the connection.
+                m_pCommand->AckHead();
+                passwordDropped = true;
+            } else {
+                h.SetWaitTicks(h.GetWaitTicks() + 1);
+                out = Take(h, false, false);
+            }
+            break;
+        case BT_CONNECT_DEVICE:
+            if (pending) {
+                out = Take(h, true, false);
+                h.SetSendPending(0);
+            } else {
+                readWait();
+            }
+            break;
+        case BT_SAVE_SCENE_FILE_ALL:
+            if (pending) {
+                out = Take(h, true, false);
+                h.SetSendPending(0);
+            } else if (IsCommand(h, FRAME_MCU, MCU_LOAD_SCENE)) {
+                g_exportSceneSlot = FirstPayloadByte(h);
+                g_retryCount = 0;
+                m_pCommand->AckHead();
+            } else {
+                readWait();
+            }
+            break;
+        case BT_LINK_STATUS:
+            if (pending) {
+                out = Take(h, false, false);
+                h.SetSendPending(0);
+            } else {
+                giveUp = CheckReplyTimeout(&h, StatusReplyLimit(), STATUS_ATTEMPTS, true);
+            }
+            break;
+        case BT_LOAD_SCENE_DEVICE:
+        case BT_SAVE_SCENE_DEVICE:
+            // A scene request goes out while the progress window counts its wait: the step
+            // must not close the window whose wait ends in the read-back.
+            if (pending) {
+                out = Take(h, true, false);
+                m_pCommand->AckHead();
+            }
+            break;
+        case BT_LINK_INCH:
+        case BT_LINK_OUTCH:
+        case BT_LOAD_SCENE_FILE:
+        case BT_EQRESET_INCH:
+        case BT_EQRESET_OUTCH:
+        case BT_EQBYPASS_INCH:
+        case BT_EQBYPASS_OUTCH:
+            if (pending) {
+                out = Take(h, true, true);
+                m_pCommand->AckHead();
+            }
+            break;
+        case BT_LOAD_SCENE_FILE_ALL:
+            if (pending) {
+                if (IsCommand(h, FRAME_MCU, MCU_SAVE_SCENE)
+                    && FirstPayloadByte(h) == m_importLastScene)
+                    g_fastPump = 0;
+                out = Take(h, true, true);
+                m_pCommand->AckHead();
+            }
+            break;
+        case BT_CONNECT_DEVICE_EQ:
+            if (pending && !g_connectEqSent) {
+                g_connectEqSent = 1;
+                out = Take(h, true, false);
+                m_pCommand->PopHead();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    // The head is not touched from here on: the reader may remove it at any moment.
+    if (passwordDropped)
+        OnLinkNotice(ELinkNotice::PasswordNotAnswered);
+    if (giveUp) {
+        OnCloseComConnect();
+        return;
+    }
+    if (!out)
+        return;
+    const int length = int(out->bytes.size());
+    if (lcProtocol().isDebugEnabled())
+        qCDebug(lcProtocol).noquote()
+            << FormatFrameLog(out->bytes.data(), length, TagPrefix(out->tag)).join(QString());
+    if (out->progress)
+        StepBatchProgress(out->sequence, out->tag, out->close);
+    if (m_pSerialPort->Write(out->bytes.data(), length) != length)
+        PostMessage(HostWindow(), WM_LINK_WRITE_FAILED, m_pSerialPort->GetOpenId(), 0);
+}
+
+QStringList CV6DialogLink::FormatFrameLog(const std::uint8_t *frame, int length,
+                                          const QString &prefix)
+{
+    const bool redact = FrameCarriesPassword(frame, length);
+    QString hex;
+    for (int i = 0; i < length; ++i) {
+        const bool secret =
+            redact
+            && ((i >= PASSWORD_OFFSET && i < PASSWORD_OFFSET + PASSWORD_LENGTH) || i == length - 1);
+        hex += (secret ? QStringLiteral("**") : FormatHexByte(frame[i])) + QLatin1Char(' ');
+    }
+    return {prefix, hex,
+            QStringLiteral(" (") + QString::number(length) + QStringLiteral("Byte): ")};
+}
+
+QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    return QString{QLatin1Char(DIGITS[byte >> 4]), QLatin1Char(DIGITS[byte & 0x0F])};
+}
+
+// ---- Command batches
+
+bool CV6DialogLink::ClearQueueEndingExport()
+{
+    std::lock_guard lock(SceneImageMutex());
+    const bool aborted = g_exportAllMode == 0;
+    if (aborted) {
+        CopySceneImage(g_sceneImage, g_sceneBackup);
+        g_exportAllMode = -1;
+        g_exportSceneSlot = 0;
+    }
+    m_pCommand->ClearQueue();
+    return aborted;
+}
+
+void CV6DialogLink::ClearQueue()
+{
+    if (ClearQueueEndingExport())
+        OnLinkNotice(ELinkNotice::ExportAborted);
+}
+
+void CV6DialogLink::Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence)
+{
+    if (!frame)
+        return;
+    frame->SetCommandTag(tag);
+    frame->SetSequence(sequence++);
+    m_pCommand->AddSendData(frame.release());
+}
+
+void CV6DialogLink::QueueReadAll(int scene)
+{
+    if (!g_portOpen)
+        return;
+    g_fastPump = 0;
+    m_pumpDivider = 0;
+    bool exportAborted = false;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        exportAborted = ClearQueueEndingExport();
+        m_batchCount = 0;
+        int sequence = 0;
+        const EReadAllKind kind = scene == 0 ? EReadAllKind::Full : EReadAllKind::Short;
+        for (std::unique_ptr<CSendData> &frame : BuildReadAllRequests(*m_pAudioData, kind))
+            Enqueue(std::move(frame), BT_CONNECT_DEVICE, sequence);
+        m_batchCount = sequence;
+    }
+    ShowBatchProgress(EBatchWindow::ReadAll);
+    if (exportAborted)
+        OnLinkNotice(ELinkNotice::ExportAborted);
+}
+
+LRESULT CV6DialogLink::OnResyncDevice(WPARAM scene)
+{
+    QueueReadAll(int(scene));
+    return 0;
+}
+
+void CV6DialogLink::SendInputChannel(int mic)
+{
+    if (!g_connected || mic < 0 || mic > 1)
+        return;
+    const int channel = IN_CH_MIC1 + mic;
+    m_batchCount = 0;
+    int sequence = 0;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        const int bands = m_pAudioData->GetInData(channel)->GetBandCount();
+        for (int b = 0; b < bands; ++b)
+            Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildInputEqFrame(channel, b)),
+                    BT_LINK_INCH, sequence);
+        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildInputDrcFrame(channel)), BT_LINK_INCH,
+                sequence);
+        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildNoiseGateFrame(channel)),
+                BT_LINK_INCH, sequence);
+    }
+    m_batchCount = sequence;
+    ShowBatchProgress(EBatchWindow::Channel);
+}
+
+void CV6DialogLink::SendOutputChannel(int output)
+{
+    if (!g_connected || output < 0 || output > 1)
+        return;
+    m_batchCount = 0;
+    int sequence = 0;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        // The band count includes the two crossovers, which go as their own frames.
+        const int bands = m_pAudioData->GetOutData(output)->GetBandCount() - 2;
+        const auto add = [&](CSendData *frame) {
+            Enqueue(std::unique_ptr<CSendData>(frame), BT_LINK_OUTCH, sequence);
+        };
+        for (int b = 0; b < bands; ++b)
+            add(m_pAudioData->BuildOutputEqFrame(output, b));
+        add(m_pAudioData->BuildOutputPhaseFrame(output));
+        add(m_pAudioData->BuildOutputVolumeFrame(output));
+        add(m_pAudioData->BuildOutputDrcFrame(output));
+        add(m_pAudioData->BuildOutputMixFrame(output));
+        add(m_pAudioData->BuildOutputHighPassFrame(output));
+        add(m_pAudioData->BuildOutputLowPassFrame(output));
+    }
+    m_batchCount = sequence;
+    ShowBatchProgress(EBatchWindow::Channel);
+}
+
+void CV6DialogLink::SendCurrentScene()
+{
+    g_fastPump = 0;
+    m_pumpDivider = 0;
+    m_batchCount = 0;
+    int sequence = 0;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        const bool withVBass = g_sceneImage.header.vbass_flag == 0;
+        for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
+            Enqueue(std::move(frame), BT_LOAD_SCENE_FILE, sequence);
+    }
+    m_batchCount = sequence;
+    ShowBatchProgress(EBatchWindow::Scene);
+}
+
+void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
+{
+    if (slotMask == 0)
+        return;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        CopySceneImage(g_sceneBackup, g_sceneImage);
+    }
+    g_fastPump = 1;
+    m_batchCount = 0;
+    int sequence = 0;
+    for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
+        if ((slotMask & (1u << slot)) == 0)
+            continue;
+        std::lock_guard lock(SceneImageMutex());
+        g_importingSceneSlot = 1;
+        m_pAudioData->LoadFromScene(&g_scenes[slot]);
+        g_importingSceneSlot = 0;
+        m_pAudioData->SetAllChangedFlags(0);
+        const bool withVBass = g_scenes[slot].header.vbass_flag == 0;
+        for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
+            Enqueue(std::move(frame), BT_LOAD_SCENE_FILE_ALL, sequence);
+        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildSaveSceneFrame(slot + 1)),
+                BT_LOAD_SCENE_FILE_ALL, sequence);
+        m_importLastScene = slot + 1;
+    }
+    m_batchCount = sequence;
+    ShowBatchProgress(EBatchWindow::Scene);
+}
+
+void CV6DialogLink::ReadAllScenes()
+{
+    bool exportAborted = false;
+    {
+        std::lock_guard lock(SceneImageMutex());
+        // A read still running gives its scene back before this one saves the image.
+        exportAborted = ClearQueueEndingExport();
+        CopySceneImage(g_sceneBackup, g_sceneImage);
+        g_exportAllMode = 0;
+        g_exportSceneSlot = 0;
+        m_batchCount = 0;
+        int sequence = 0;
+        for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene) {
+            Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildLoadSceneFrame(scene)),
+                    BT_SAVE_SCENE_FILE_ALL, sequence);
+            for (std::unique_ptr<CSendData> &frame :
+                 BuildReadAllRequests(*m_pAudioData, EReadAllKind::SceneRead))
+                Enqueue(std::move(frame), BT_SAVE_SCENE_FILE_ALL, sequence);
+        }
+        m_batchCount = sequence;
+    }
+    ShowBatchProgress(EBatchWindow::SceneRead);
+    if (exportAborted)
+        OnLinkNotice(ELinkNotice::ExportAborted);
+}
+
+void CV6DialogLink::ShowBatchProgress(EBatchWindow kind)
+{
+    CConnectIndicatorDlg *window = TakeProgressWindow();
+    if (kind != EBatchWindow::Channel) {
+        window->CenterWindow();
+        window->SetMode(PROGRESS_MODE_SYNC);
+    }
+    window->ShowIndicator();
+    window->Bar()->SetRange(0, m_batchCount - 1);
+    window->Bar()->SetPos(0);
+    if (kind != EBatchWindow::Scene)
+        ActivateMainWindow();
+}
+
+void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close)
+{
+    if (m_pProgressDlg == nullptr)
+        return;
+    if (sequence < m_batchCount - 1) {
+        m_pProgressDlg->Bar()->SetPos(sequence);
+        return;
+    }
+    m_pProgressDlg->Bar()->SetPos(m_batchCount - 1);
+    if (!close)
+        return;
+    DeleteProgressWindow();
+    if (!g_fastPump && tag == BT_LOAD_SCENE_FILE_ALL) {
+        SelectSceneEntry(0);
+        OnBnClickedLoad();
+    }
+}
+
+// ---- Progress window
+
+void CV6DialogLink::CreateProgressWindow()
+{
+    if (m_pProgressDlg != nullptr)
+        return;
+    m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+    m_pProgressDlg->HideIndicator();
+}
+
+CConnectIndicatorDlg *CV6DialogLink::TakeProgressWindow()
+{
+    // A sync's pending close would otherwise take the window from the batch or wait now
+    // starting, and the wait would never end in its read-back.
+    KillTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS);
+    m_popupCloseTicks = 0;
+    if (m_pProgressDlg == nullptr) {
+        m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+        m_pProgressDlg->CenterWindow();
+    }
+    return m_pProgressDlg;
+}
+
+void CV6DialogLink::DeleteProgressWindow()
+{
+    CConnectIndicatorDlg *window = std::exchange(m_pProgressDlg, nullptr);
+    if (window == nullptr)
+        return;
+    window->HideIndicator();
+    window->Bar()->SetPos(0);
+    // The window may be inside its own timer handler, which sent the message that led here.
+    window->deleteLater();
+}
+
+LRESULT CV6DialogLink::OnCloseProgress()
+{
+    DeleteProgressWindow();
+    return 0;
+}

@@ -1,0 +1,242 @@
+#pragma once
+
+// The link half of the main dialog: finding the processor among the ports, the connection's
+// life, the send pump with its reply time-outs, the command batches and the progress window.
+// The main window derives from it and implements the window-side steps, which the link calls
+// as the virtual hooks below, in the order the connection needs them.
+
+#include "link/thread.h"
+#include "platform/colorref.h"
+#include "platform/messages.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class CAudioData;
+class CCommand;
+class CConnectIndicatorDlg;
+class CSendData;
+class CSerialPort;
+class PortWatcher;
+class SuspendWatcher;
+struct DEV_BROADCAST_HDR;
+
+/// 1 from the completed read-all of a connection until its disconnection. Every device command,
+/// batch and page tests it before it sends.
+extern int g_connected;
+/// 1 while the serial port object holds an open, configured port of a connection or probe.
+extern int g_portOpen;
+/// 1: the pump acts on every 8 ms tick (the all-scenes import), 0: on every tenth.
+extern int g_fastPump;
+/// 1 once a BT_CONNECT_DEVICE_EQ frame has been written in this run; never cleared.
+extern int g_connectEqSent;
+
+// The main dialog's timers, by the ids the window carries them under.
+constexpr UINT MAIN_TIMER_CONNECT = 1;        // 1000 ms, one shot: open the chosen port
+constexpr UINT MAIN_TIMER_PUMP = 2;           // 8 ms: the send pump
+constexpr UINT MAIN_TIMER_RESERVED = 3;       // never started
+constexpr UINT MAIN_TIMER_CLOSE_PROGRESS = 5; // 1000 ms: closes the progress window on tick 2
+constexpr UINT MAIN_TIMER_STATUS = 6;         // never started
+constexpr UINT MAIN_TIMER_PROBE = 7;          // 80 ms: one step of the port probe
+
+constexpr UINT MAIN_TIMER_CONNECT_MS = 1000;
+constexpr UINT MAIN_TIMER_PUMP_MS = 8;
+constexpr UINT MAIN_TIMER_CLOSE_PROGRESS_MS = 1000;
+constexpr UINT MAIN_TIMER_PROBE_MS = 80;
+
+/// Probe frames written to a candidate before it counts as silent.
+constexpr int PROBES_PER_PORT = 2;
+
+/// Posted by the pump when a queued frame could not be written: wParam the port's open id.
+/// The connection ends in its handler, outside the pump and the link lock.
+constexpr UINT WM_LINK_WRITE_FAILED = WM_USER + 120;
+
+/// Menu command and button that start (or, the button, end) a connection.
+constexpr int ID_FILE_CONNECT = 508;
+constexpr int IDC_BTN_CONNECT = 536;
+
+/// What the link tells the user of; the main window words it in the current language.
+enum class ELinkNotice {
+    /// The password change got no answer while a status poll would have lived; it was dropped.
+    PasswordNotAnswered,
+    /// An all-scenes read was cut short; the current scene is back, the slots read so far kept.
+    ExportAborted,
+};
+
+/// The Connect button's face while not connected and once connected.
+constexpr COLORREF CONNECT_COLOR_DOWN = RGB(255, 0, 0);
+constexpr COLORREF CONNECT_COLOR_UP = RGB(0, 255, 0);
+
+// Every member runs on the user-interface thread. The reader thread shares the queue, the
+// resend counter, the scene image and the export globals; each use of them here holds the
+// link lock (SceneImageMutex), and nothing joins a thread or ends the connection under it.
+class CV6DialogLink
+{
+public:
+    // Controls of the main dialog the link names to its hooks.
+    static constexpr int IDC_MUSIC_VOLUME = 519;
+    static constexpr int IDC_MIC1_VOLUME = 522;
+    static constexpr int IDC_MIC2_VOLUME = 525;
+    static constexpr int IDC_EFFECT_VOLUME = 528;
+    static constexpr int IDC_DIRECT_VOLUME = 531;
+    static constexpr int IDC_DSP_USAGE = 541;
+    static constexpr int IDC_MEMORY_USAGE = 543;
+    static constexpr int IDC_MCU_VERSION = 552;
+
+    /// The three objects start-up creates; each outlives this object. The host window is
+    /// AfxGetMainWnd(), set before any member below runs: it carries the timers, parents the
+    /// progress window and forwards the link's messages to OnLinkMessage.
+    CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command);
+    virtual ~CV6DialogLink();
+    CV6DialogLink(const CV6DialogLink &) = delete;
+    CV6DialogLink &operator=(const CV6DialogLink &) = delete;
+
+    /// Handles the link's messages: timers 1, 2, 3, 5, 6 and 7, Connect (button 536 and menu
+    /// 508), the parser's status messages, the progress window's, device change, power and
+    /// write failure. True when `msg` was one of them; `result` then holds the handler's.
+    bool OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result);
+
+    // ---- Connection
+    void OnTimer(UINT id);
+    void OnBnClickedConnect();
+    void OnFileConnect();
+    /// Arrival of a port while idle starts a connection; removal of the open port while
+    /// connected ends it. Returns FALSE for every event.
+    int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
+    LRESULT OnPowerBroadcast(WPARAM event);
+    LRESULT OnDeviceSynced();
+    LRESULT OnDeviceUsage(WPARAM dspLoad, LPARAM memoryLoad);
+    LRESULT OnMusicSource(WPARAM source);
+    /// The one way down of a connection. Returns TRUE.
+    int OnCloseComConnect();
+    int ClosePort();
+    /// Lists the free ports into m_portNames and m_portName; 1 when there is a candidate.
+    int ListCandidatePorts();
+    int OpenComPort(const QString &portName);
+    int OpenProbePort(const QString &portName);
+    /// Starts the port watcher and the suspend watcher on the host window; called once the
+    /// host is the main window.
+    void StartDeviceWatchers();
+
+    // ---- Send pump
+    void SendQueueHead();
+    /// Counts one pump action of waiting for `frame`'s answer. When the wait has passed
+    /// `limit`, sets the frame up for a resend while the shared counter allows, else gives up.
+    /// Call with the link lock held; true means give up: end the connection after releasing
+    /// the lock.
+    bool CheckReplyTimeout(CSendData *frame, int limit, int attempts, bool enabled);
+    /// The three protocol-log pieces of a frame: the prefix, its bytes as hex (the password
+    /// and the checksum of a password frame shown as "**"), and " (nByte): ".
+    static QStringList FormatFrameLog(const std::uint8_t *frame, int length, const QString &prefix);
+    static QString FormatHexByte(std::uint8_t byte);
+
+    // ---- Command batches
+    /// Empties the queue. During an all-scenes read it also ends that read: the scene shown
+    /// before it is restored, the slots read so far keep their contents and the user is told.
+    void ClearQueue();
+    void QueueReadAll(int scene);
+    LRESULT OnResyncDevice(WPARAM scene);
+    void SendInputChannel(int mic);
+    void SendOutputChannel(int output);
+    void SendCurrentScene();
+    /// Writes the scene slots whose bit is set in `slotMask` (bit 0 scene 1) into the
+    /// processor, each followed by its save request, then loads scene 1 back.
+    void SendAllScenes(std::uint16_t slotMask = ALL_SCENE_SLOTS);
+    void ReadAllScenes();
+    /// Moves the progress bar for the frame about to be written; at the batch's last frame
+    /// closes the window when `close` is set.
+    void StepBatchProgress(int sequence, std::int32_t tag, bool close);
+
+    static constexpr std::uint16_t ALL_SCENE_SLOTS = 0xFFFF;
+
+    // ---- Progress window
+    /// Start-up: creates the progress window hidden.
+    void CreateProgressWindow();
+    /// For a batch or a wait: the progress window, created and centred over the host when
+    /// there is none. A pending close after a sync is called off, so the window stays until
+    /// the new batch or wait ends it.
+    CConnectIndicatorDlg *TakeProgressWindow();
+    /// Hides the window and lets it go; m_pProgressDlg is null at once, the object is deleted
+    /// once control is back in the event loop (it may be inside its own handler).
+    void DeleteProgressWindow();
+    LRESULT OnCloseProgress();
+
+    // ---- Window-side steps, implemented by the main window
+    virtual void EnableMainWindow(bool /*enable*/) {}
+    /// Makes the main dialog the active window again after the progress window showed.
+    virtual void ActivateMainWindow() {}
+    virtual void SetConnectButtonColor(COLORREF /*color*/) {}
+    virtual void SetMasterSliderRange(int /*sliderId*/, int /*maximum*/) {}
+    virtual void SetMasterSliderPos(int /*sliderId*/, int /*position*/) {}
+    virtual void ApplyMusicVolume(int /*writeBack*/) {}
+    virtual void ApplyMic1Volume(int /*writeBack*/) {}
+    virtual void ApplyMic2Volume(int /*writeBack*/) {}
+    virtual void ApplyEffectVolume(int /*writeBack*/) {}
+    virtual void ApplyDirectVolume(int /*writeBack*/) {}
+    virtual void OnBnClickedMusicTab() {}
+    /// Labels 541, 543 and 552.
+    virtual void SetStatusLabel(int /*labelId*/, const QString & /*text*/) {}
+    virtual void ShowStatusLabel(int /*labelId*/, bool /*show*/) {}
+    /// Scene combo 533 selects `entry` (scene entry + 1).
+    virtual void SelectSceneEntry(int /*entry*/) {}
+    /// Recomputes the Save button 534 from m_curScene and the permission.
+    virtual void UpdateSaveButton() {}
+    /// Link combos 708 and 732 back to one channel per group, after InitLinkGroups.
+    virtual void ResetLinkCombos() {}
+    /// The music page checks the source radio the processor reports.
+    virtual void ShowMusicSource(int /*source*/) {}
+    /// The scene Load command, run by the all-scenes import to load scene 1 back.
+    virtual void OnBnClickedLoad() {}
+    virtual void OnLinkNotice(ELinkNotice /*notice*/) {}
+
+    // ---- State (members of the main dialog)
+    CAudioData *m_pAudioData;   // not owned
+    CSerialPort *m_pSerialPort; // not owned
+    CCommand *m_pCommand;       // not owned
+    CComThreads m_comThreads;   // the reader and scan threads
+
+    QStringList m_portNames; // candidate ports in listing order
+    std::uint8_t m_portCount = 0;
+    int m_portsFound = 0;
+    QString m_portName; // the port MAIN_TIMER_CONNECT opens
+    int m_probeIndex = 0;
+    int m_probesSent = 0;
+    int m_popupCloseTicks = 0;
+    int m_volLimits[8] = {}; // steps 0..64: music, mic, effect, direct; start and end each
+    int m_curScene = 0;      // 1..16, 0 while none is chosen
+
+    int m_pumpDivider = 0;       // ticks towards the next pump action
+    int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
+    int m_batchCount = 0;        // frames of the batch built last
+    CConnectIndicatorDlg *m_pProgressDlg = nullptr; // a child of the host window
+
+private:
+    QObject *HostWindow() const;
+    void OnConnectTick();
+    void OnPumpTick();
+    void PumpAction();
+    void OnProbeTick();
+    void OnCloseProgressTick();
+    void OpenNextCandidate();
+    void WriteProbe();
+    void NextCandidate();
+    /// Ends a probe run: timer killed, index and flags reset, candidate closed, scan joined.
+    void EndProbe();
+    bool IsIdle() const;
+    void OnWriteFailed(WPARAM openId);
+    /// ClearQueue without telling the user; true when it ended an all-scenes read.
+    bool ClearQueueEndingExport();
+    /// Appends `frame` to the queue as entry `sequence` of a batch tagged `tag`.
+    void Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence);
+    /// The status poll's reply limit: longer while the progress window counts a wait.
+    int StatusReplyLimit() const;
+    enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead };
+    void ShowBatchProgress(EBatchWindow kind);
+
+    std::unique_ptr<PortWatcher> m_portWatcher;
+    std::unique_ptr<SuspendWatcher> m_suspendWatcher;
+    int m_importLastScene = 0; // scene whose save request ends the all-scenes import
+};
