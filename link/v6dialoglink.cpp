@@ -806,7 +806,8 @@ QStringList CV6DialogLink::FormatFrameLog(const std::uint8_t *frame, int length,
 QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
 {
     static constexpr char DIGITS[] = "0123456789ABCDEF";
-    return QString{QLatin1Char(DIGITS[byte >> 4]), QLatin1Char(DIGITS[byte & 0x0F])};
+    const char digits[] = {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
+    return QString::fromLatin1(digits, 2);
 }
 
 // ---- Command batches

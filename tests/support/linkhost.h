@@ -1,0 +1,270 @@
+#pragma once
+
+// The link half of the main dialog under test: a host window standing in for the main window
+// (it carries the timers and forwards the link's messages), a link whose window-side hooks
+// record what they are asked, and the processor simulator on a pseudo-terminal.
+
+#include "link/command.h"
+#include "link/connectdlg.h"
+#include "link/portenum.h"
+#include "link/senddata.h"
+#include "link/serialport.h"
+#include "link/v6dialoglink.h"
+#include "model/audiodata.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "platform/messages.h"
+#include "sim/processorsimulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace linktest {
+
+using namespace std::chrono_literals;
+
+/// The main window's stand-in: forwards the link's messages and keeps the others.
+class HostWindow : public QWidget, public MessageTarget
+{
+public:
+    CV6DialogLink *link = nullptr;
+    std::vector<UINT> others;
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT result = 0;
+        if (link != nullptr && link->OnLinkMessage(msg, wParam, lParam, result))
+            return result;
+        others.push_back(msg);
+        return 0;
+    }
+};
+
+/// Records every window-side step as one line, in call order.
+class RecordingLink : public CV6DialogLink
+{
+public:
+    using CV6DialogLink::CV6DialogLink;
+
+    std::vector<std::string> steps;
+    std::vector<ELinkNotice> notices;
+    std::function<void()> onLoad; // what the scene Load command does, if anything
+
+    int Count(const std::string &step) const
+    {
+        return int(std::count(steps.begin(), steps.end(), step));
+    }
+    bool ButtonIsGreen() const { return m_connectColor == CONNECT_COLOR_UP; }
+    bool ButtonIsRed() const { return m_connectColor == CONNECT_COLOR_DOWN; }
+
+    void EnableMainWindow(bool enable) override { Record(enable ? "enable" : "disable"); }
+    void ActivateMainWindow() override { Record("activate"); }
+    void SetConnectButtonColor(COLORREF color) override
+    {
+        m_connectColor = color;
+        Record(color == CONNECT_COLOR_UP ? "green" : "red");
+    }
+    void SetMasterSliderRange(int id, int maximum) override
+    {
+        Record("range " + std::to_string(id) + " " + std::to_string(maximum));
+    }
+    void SetMasterSliderPos(int id, int pos) override
+    {
+        Record("pos " + std::to_string(id) + " " + std::to_string(pos));
+    }
+    void ApplyMusicVolume(int w) override { Record("ApplyMusicVolume " + std::to_string(w)); }
+    void ApplyMic1Volume(int w) override { Record("ApplyMic1Volume " + std::to_string(w)); }
+    void ApplyMic2Volume(int w) override { Record("ApplyMic2Volume " + std::to_string(w)); }
+    void ApplyEffectVolume(int w) override { Record("ApplyEffectVolume " + std::to_string(w)); }
+    void ApplyDirectVolume(int w) override { Record("ApplyDirectVolume " + std::to_string(w)); }
+    void OnBnClickedMusicTab() override { Record("music tab"); }
+    void SetStatusLabel(int id, const QString &text) override
+    {
+        Record("label " + std::to_string(id) + " " + text.toStdString());
+    }
+    void ShowStatusLabel(int id, bool show) override
+    {
+        Record((show ? "show " : "hide ") + std::to_string(id));
+    }
+    void SelectSceneEntry(int entry) override { Record("scene entry " + std::to_string(entry)); }
+    void UpdateSaveButton() override { Record("save button " + std::to_string(m_curScene)); }
+    void ResetLinkCombos() override { Record("link combos"); }
+    void ShowMusicSource(int source) override { Record("source " + std::to_string(source)); }
+    void OnBnClickedLoad() override
+    {
+        Record("load");
+        if (onLoad)
+            onLoad();
+    }
+    void OnLinkNotice(ELinkNotice notice) override
+    {
+        notices.push_back(notice);
+        Record("notice");
+    }
+
+private:
+    void Record(std::string step) { steps.push_back(std::move(step)); }
+    COLORREF m_connectColor = 0;
+};
+
+inline int ThreadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+/// Waits for `condition` while the event loop runs; false on time-out.
+inline bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 5s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(200us);
+    }
+    return true;
+}
+
+/// Progress windows that are still alive under the host, deleted ones not counted.
+inline int ProgressWindows(const QWidget &host)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(host.findChildren<CConnectIndicatorDlg *>().size());
+}
+
+/// No port of the machine takes part: only the simulator, named in LUMO_EXTRA_PORTS.
+inline std::vector<SSerInfo> NoSystemPorts()
+{
+    return {};
+}
+
+/// The host, the model, the port, the link object and a running simulator; every global the
+/// link touches starts from its program-start value.
+class LinkHarness
+{
+public:
+    explicit LinkHarness(sim::ProcessorState initial = {})
+        : processor(std::move(initial))
+    {
+        ResetGlobals();
+        FillDefaultEqFreqs();
+        model = std::make_unique<CAudioData>();
+        model->LoadFactoryDefaults();
+        SetMainWnd(&host);
+        link = std::make_unique<RecordingLink>(*model, port, command);
+        host.link = link.get();
+        std::string error;
+        started = processor.Start(&error);
+        EXPECT_TRUE(started) << error;
+        path = QString::fromStdString(processor.SlavePath());
+    }
+
+    ~LinkHarness()
+    {
+        link->OnCloseComConnect();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host.link = nullptr;
+        link.reset();
+        SetMainWnd(nullptr);
+        processor.Stop();
+        ResetGlobals();
+    }
+
+    static void ResetGlobals()
+    {
+        g_connected = 0;
+        g_portOpen = 0;
+        g_fastPump = 0;
+        g_selectedScene = 0;
+        g_mode1To6Unlocked = 0;
+        g_retryCount = 0;
+        g_exportAllMode = -1;
+        g_exportSceneSlot = 0;
+        g_probeReplySeen = 0;
+        std::lock_guard lock(SceneImageMutex());
+        g_sceneImage = SSceneImage{};
+    }
+
+    /// Opens the simulator's port the way the connect tick does, with the read-all queued.
+    void Open()
+    {
+        link->m_portName = path;
+        link->OnTimer(MAIN_TIMER_CONNECT);
+        KillTimer(&host, MAIN_TIMER_PUMP); // the test drives the pump itself
+    }
+
+    /// One pump action, as the tenth tick of MAIN_TIMER_PUMP gives it.
+    void Act()
+    {
+        for (int i = 0; i < 10 && !g_fastPump; ++i)
+            link->OnTimer(MAIN_TIMER_PUMP);
+        if (g_fastPump)
+            link->OnTimer(MAIN_TIMER_PUMP);
+    }
+
+    /// Acts once. When the action writes a frame, waits until the simulator has it and, for a
+    /// frame that awaits its answer (unless `silent`), until the reply has been handled.
+    void ActAndSettle(bool silent = false)
+    {
+        bool willWrite = false;
+        bool awaits = false;
+        {
+            std::lock_guard lock(SceneImageMutex());
+            if (const CSendData *head = command.GetHead()) {
+                willWrite = head->GetSendPending() != 0;
+                const int tag = head->GetCommandTag();
+                awaits = tag == BT_CONNECT_DEVICE || tag == BT_SAVE_SCENE_FILE_ALL
+                         || tag == BT_LINK_STATUS || (tag == BT_NORMAL && !head->GetNoReply());
+            }
+        }
+        const std::size_t before = processor.ReceivedCount();
+        const int queued = command.GetQueueCount();
+        Act();
+        if (!willWrite)
+            return;
+        EXPECT_TRUE(processor.WaitForFrames(before + 1, 2s));
+        if (awaits && !silent)
+            WaitFor([&] { return command.GetQueueCount() < queued || HeadPending(); }, 2s);
+        QCoreApplication::processEvents();
+    }
+
+    bool HeadPending()
+    {
+        std::lock_guard lock(SceneImageMutex());
+        const CSendData *head = command.GetHead();
+        return head != nullptr && head->GetSendPending() != 0;
+    }
+
+    /// Runs the pump until the queue is empty and the posted messages are handled.
+    void Drain(int maxActions = 5000)
+    {
+        for (int i = 0; i < maxActions && command.GetQueueCount() > 0 && g_portOpen; ++i)
+            ActAndSettle();
+        QCoreApplication::processEvents();
+    }
+
+    HostWindow host;
+    std::unique_ptr<CAudioData> model;
+    CSerialPort port;
+    CCommand command;
+    std::unique_ptr<RecordingLink> link;
+    sim::ProcessorSimulator processor;
+    QString path;
+    bool started = false;
+};
+
+} // namespace linktest
