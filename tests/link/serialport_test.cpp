@@ -502,7 +502,7 @@ TEST_F(ComThreadsTest, ByteFromAnEarlierCandidateNeverSelectsTheNext)
     CComThreads threads(m_port, m_command);
     ASSERT_TRUE(threads.OpenProbePort(m_pty.SlavePath()));
     const std::uint32_t firstId = m_port.GetOpenId();
-    m_pty.Send({0x00});
+    m_pty.Send({0xA5, 0x06});
     ASSERT_TRUE(WaitFor([firstId] { return g_probeReplySeen == firstId; }));
 
     // The probe gives up on the first candidate and moves on; the byte is still noted.
@@ -512,7 +512,9 @@ TEST_F(ComThreadsTest, ByteFromAnEarlierCandidateNeverSelectsTheNext)
     EXPECT_EQ(ThreadCount(), m_baseThreads + 1); // the same scan thread reads every candidate
     EXPECT_FALSE(threads.IsProbeReplySeen());
 
-    m_otherPty.Send({0xA5});
+    // A frame start counts, also when its length byte comes in a later write.
+    m_otherPty.Send({0x00, 0xA5});
+    m_otherPty.Send({0x05});
     EXPECT_TRUE(WaitFor([&threads] { return threads.IsProbeReplySeen(); }));
 }
 
