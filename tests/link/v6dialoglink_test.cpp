@@ -3,8 +3,13 @@
 
 #include "link/v6dialoglink.h"
 
+#include "controls/gradientprogressctrl.h"
 #include "globaldefinelib/volumesteps.h"
 #include "link/readrequests.h"
+#include "link/sceneframes.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+#include "tests/sim/testsupport.h"
 #include "tests/support/linkhost.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +91,6 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
     EXPECT_EQ(h.command.GetQueueCount(), 0);
 }
 
-
 /// One kind of waiting frame alone at the head, its answer withheld by the simulator.
 struct SWaitCase
 {
@@ -112,31 +116,89 @@ std::vector<int> Every(int first, int last)
 TEST(LinkPumpWaits, EachKindIsWrittenResentDroppedOrEndsTheLinkAtItsAction)
 {
     const SWaitCase cases[] = {
-        {"read request", [](CAudioData &d) { return d.BuildReadVocFrame(); }, BT_CONNECT_DEVICE,
-         {0xF5, 0x07, -1}, {0, 12, 24, 36}, 47, true},
-        {"read request after two resends of another", [](CAudioData &d) {
-             return d.BuildReadVocFrame(); }, BT_CONNECT_DEVICE, {0xF5, 0x07, -1}, {0, 12}, 23,
-         true, PROGRESS_MODE_IDLE, 2},
-        {"virtual bass read", [](CAudioData &d) { return d.BuildReadVBassFrame(); },
-         BT_CONNECT_DEVICE, {0xF5, 0x01, -1}, {0}, 11, false},
-        {"identify", [](CAudioData &d) { return d.BuildIdentifyFrame(); }, BT_CONNECT_DEVICE,
-         {0xF9, 0xB9, -1}, {0}, 11, false},
-        {"all-scenes read request", [](CAudioData &d) { return d.BuildReadVocFrame(); },
-         BT_SAVE_SCENE_FILE_ALL, {0xF5, 0x07, -1}, {0, 12, 24, 36}, 47, true},
-        {"all-scenes load-scene request", [](CAudioData &d) { return d.BuildLoadSceneFrame(5); },
-         BT_SAVE_SCENE_FILE_ALL, {0xF9, 0x06, -1}, {0}, 1, false},
-        {"status poll", [](CAudioData &d) { return d.BuildPollFrame(); }, BT_LINK_STATUS,
-         {0xF9, 0x03, -1}, {0, 22, 44}, 65, true},
-        {"status poll while a scene load waits", [](CAudioData &d) { return d.BuildPollFrame(); },
-         BT_LINK_STATUS, {0xF9, 0x03, -1}, {0, 127, 254}, 380, true, PROGRESS_MODE_LOAD_SCENE},
-        {"password", [](CAudioData &d) {
+        {"read request",
+         [](CAudioData &d) { return d.BuildReadVocFrame(); },
+         BT_CONNECT_DEVICE,
+         {0xF5, 0x07, -1},
+         {0, 12, 24, 36},
+         47,
+         true},
+        {"read request after two resends of another",
+         [](CAudioData &d) { return d.BuildReadVocFrame(); },
+         BT_CONNECT_DEVICE,
+         {0xF5, 0x07, -1},
+         {0, 12},
+         23,
+         true,
+         PROGRESS_MODE_IDLE,
+         2},
+        {"virtual bass read",
+         [](CAudioData &d) { return d.BuildReadVBassFrame(); },
+         BT_CONNECT_DEVICE,
+         {0xF5, 0x01, -1},
+         {0},
+         11,
+         false},
+        {"identify",
+         [](CAudioData &d) { return d.BuildIdentifyFrame(); },
+         BT_CONNECT_DEVICE,
+         {0xF9, 0xB9, -1},
+         {0},
+         11,
+         false},
+        {"all-scenes read request",
+         [](CAudioData &d) { return d.BuildReadVocFrame(); },
+         BT_SAVE_SCENE_FILE_ALL,
+         {0xF5, 0x07, -1},
+         {0, 12, 24, 36},
+         47,
+         true},
+        {"all-scenes load-scene request",
+         [](CAudioData &d) { return d.BuildLoadSceneFrame(5); },
+         BT_SAVE_SCENE_FILE_ALL,
+         {0xF9, 0x06, -1},
+         {0},
+         1,
+         false},
+        {"status poll",
+         [](CAudioData &d) { return d.BuildPollFrame(); },
+         BT_LINK_STATUS,
+         {0xF9, 0x03, -1},
+         {0, 22, 44},
+         65,
+         true},
+        {"status poll while a scene load waits",
+         [](CAudioData &d) { return d.BuildPollFrame(); },
+         BT_LINK_STATUS,
+         {0xF9, 0x03, -1},
+         {0, 127, 254},
+         380,
+         true,
+         PROGRESS_MODE_LOAD_SCENE},
+        {"password",
+         [](CAudioData &d) {
              d.SetPassword(0x12, 0x34, 0x56, 0x78);
              return d.BuildPasswordFrame();
-         }, BT_NORMAL, {0xF9, 0xB1, -1}, Every(0, 64), 65, false},
-        {"channel batch frame", [](CAudioData &d) { return d.BuildInputDrcFrame(2); },
-         BT_LINK_INCH, {0xF1, 0x29, -1}, {0}, 0, false},
-        {"parameter write", [](CAudioData &d) { return d.BuildInputDrcFrame(2); }, BT_NORMAL,
-         {0xF1, 0x29, -1}, {0}, 0, false},
+         },
+         BT_NORMAL,
+         {0xF9, 0xB1, -1},
+         Every(0, 64),
+         65,
+         false},
+        {"channel batch frame",
+         [](CAudioData &d) { return d.BuildInputDrcFrame(2); },
+         BT_LINK_INCH,
+         {0xF1, 0x29, -1},
+         {0},
+         0,
+         false},
+        {"parameter write",
+         [](CAudioData &d) { return d.BuildInputDrcFrame(2); },
+         BT_NORMAL,
+         {0xF1, 0x29, -1},
+         {0},
+         0,
+         false},
     };
     for (const SWaitCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +247,213 @@ TEST(LinkPumpWaits, EachKindIsWrittenResentDroppedOrEndsTheLinkAtItsAction)
             EXPECT_EQ(g_exportSceneSlot, 5);
         }
     }
+}
+
+/// A connection that is up, without its read-all: the pump's idle state.
+void Connect(LinkHarness &h)
+{
+    ASSERT_EQ(h.link->OpenComPort(h.path), 1);
+    g_portOpen = 1;
+    g_connected = 1;
+    h.model->SetAllChangedFlags(0);
+}
+
+sim::Bytes BytesOf(const CSendData &frame)
+{
+    return sim::Bytes(frame.GetData(), frame.GetData() + frame.GetLength());
+}
+
+TEST(LinkPumpPacing, OnlyEveryFifthIdlePollGoesOutWithAUsageQueryAndAChangeStartsTheCountAgain)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    Connect(h);
+    std::vector<int> queued;
+    for (int action = 0; action < 5; ++action) {
+        h.ActAndSettle();
+        queued.push_back(h.command.GetQueueCount());
+    }
+    EXPECT_EQ(queued, (std::vector<int>{0, 0, 0, 0, 2}));
+    h.ActAndSettle(); // the poll; its answer removes it
+    EXPECT_EQ(h.command.GetQueueCount(), 1);
+    h.ActAndSettle(); // the usage query
+    EXPECT_EQ(h.command.GetQueueCount(), 0);
+
+    h.ActAndSettle();
+    h.ActAndSettle();
+    h.model->SetMic1Volume(40);
+    h.ActAndSettle(); // queues the change
+    h.ActAndSettle(); // writes it
+    queued.clear();
+    for (int action = 0; action < 5; ++action) {
+        h.ActAndSettle();
+        queued.push_back(h.command.GetQueueCount());
+    }
+    EXPECT_EQ(queued, (std::vector<int>{0, 0, 0, 0, 2}));
+
+    const std::vector<sim::ReceivedFrame> log = h.processor.ReceivedFrames();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].bytes, simtest::Vector("request_poll"));
+    EXPECT_EQ(log[1].bytes, simtest::Vector("request_usage"));
+    EXPECT_EQ(log[2].bytes, simtest::Vector("write_mic1_master_step40"));
+    // The answers came back through the parser.
+    EXPECT_EQ(h.link->Count("label 541 23%"), 1);
+    EXPECT_EQ(h.link->Count("label 543 41%"), 1);
+}
+
+TEST(LinkBatches, EachBatchQueuesItsListUnderItsTagAndShowsTheWindowItsWay)
+{
+    struct SBatch
+    {
+        const char *name;
+        std::function<void(CV6DialogLink &)> run;
+        std::function<std::vector<std::unique_ptr<CSendData>>(CAudioData &)> expected;
+        std::int32_t tag;
+        int mode; // the window's mode afterwards; -1: as it was
+        bool activates;
+    };
+    const auto channel = [](auto build) {
+        return [build](CAudioData &d) {
+            std::vector<std::unique_ptr<CSendData>> frames;
+            build(d, [&frames](CSendData *f) { frames.emplace_back(f); });
+            return frames;
+        };
+    };
+    const SBatch batches[] = {
+        {"full read-all", [](CV6DialogLink &l) { l.QueueReadAll(0); },
+         [](CAudioData &d) { return BuildReadAllRequests(d, EReadAllKind::Full); },
+         BT_CONNECT_DEVICE, PROGRESS_MODE_SYNC, true},
+        {"short read-all", [](CV6DialogLink &l) { l.QueueReadAll(4); },
+         [](CAudioData &d) { return BuildReadAllRequests(d, EReadAllKind::Short); },
+         BT_CONNECT_DEVICE, PROGRESS_MODE_SYNC, true},
+        {"microphone 2", [](CV6DialogLink &l) { l.SendInputChannel(1); },
+         channel([](CAudioData &d, auto add) {
+             for (int b = 0; b < d.GetInData(IN_CH_MIC2)->GetBandCount(); ++b)
+                 add(d.BuildInputEqFrame(IN_CH_MIC2, b));
+             add(d.BuildInputDrcFrame(IN_CH_MIC2));
+             add(d.BuildNoiseGateFrame(IN_CH_MIC2));
+         }),
+         BT_LINK_INCH, -1, true},
+        {"main output right", [](CV6DialogLink &l) { l.SendOutputChannel(1); },
+         channel([](CAudioData &d, auto add) {
+             for (int b = 0; b < d.GetOutData(OUT_CH_MAIN_R)->GetBandCount() - 2; ++b)
+                 add(d.BuildOutputEqFrame(OUT_CH_MAIN_R, b));
+             add(d.BuildOutputPhaseFrame(OUT_CH_MAIN_R));
+             add(d.BuildOutputVolumeFrame(OUT_CH_MAIN_R));
+             add(d.BuildOutputDrcFrame(OUT_CH_MAIN_R));
+             add(d.BuildOutputMixFrame(OUT_CH_MAIN_R));
+             add(d.BuildOutputHighPassFrame(OUT_CH_MAIN_R));
+             add(d.BuildOutputLowPassFrame(OUT_CH_MAIN_R));
+         }),
+         BT_LINK_OUTCH, -1, true},
+        {"current scene", [](CV6DialogLink &l) { l.SendCurrentScene(); },
+         [](CAudioData &d) { return BuildSceneFrames(d, false); }, BT_LOAD_SCENE_FILE,
+         PROGRESS_MODE_SYNC, false},
+        {"all-scenes read", [](CV6DialogLink &l) { l.ReadAllScenes(); },
+         [](CAudioData &d) {
+             std::vector<std::unique_ptr<CSendData>> frames;
+             for (int scene = 1; scene <= 16; ++scene) {
+                 frames.emplace_back(d.BuildLoadSceneFrame(scene));
+                 for (auto &f : BuildReadAllRequests(d, EReadAllKind::SceneRead))
+                     frames.push_back(std::move(f));
+             }
+             return frames;
+         },
+         BT_SAVE_SCENE_FILE_ALL, PROGRESS_MODE_SYNC, true},
+    };
+    for (const SBatch &batch : batches) {
+        SCOPED_TRACE(batch.name);
+        LinkHarness h;
+        Connect(h);
+        WriteSceneField(g_sceneImage.header.vbass_flag, 1);
+        batch.run(*h.link);
+        const std::vector<std::unique_ptr<CSendData>> expected = batch.expected(*h.model);
+        ASSERT_EQ(h.link->m_batchCount, int(expected.size()));
+        std::lock_guard lock(SceneImageMutex());
+        ASSERT_EQ(h.command.GetQueueCount(), int(expected.size()));
+        for (int i = 0; i < int(expected.size()); ++i) {
+            const CSendData &queued = *h.command.GetHead();
+            SCOPED_TRACE(i);
+            EXPECT_EQ(queued.GetSequence(), i);
+            EXPECT_EQ(queued.GetCommandTag(), batch.tag);
+            EXPECT_EQ(BytesOf(queued), BytesOf(*expected[std::size_t(i)]));
+            h.command.PopHead();
+        }
+        const CConnectIndicatorDlg *window = h.link->m_pProgressDlg;
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->GetMode(), batch.mode < 0 ? PROGRESS_MODE_IDLE : batch.mode);
+        EXPECT_EQ(window->Bar()->maximum(), int(expected.size()) - 1);
+        EXPECT_EQ(h.link->Count("activate"), batch.activates ? 1 : 0);
+    }
+}
+
+TEST(LinkBatches, SceneListsCountAndCarryTheVirtualBassFrameOnlyWhereTheDeviceHasNoneOfItsOwn)
+{
+    LinkHarness h;
+    Connect(h);
+    EXPECT_EQ(BuildSceneFrames(*h.model, false).size(), 128u);
+    EXPECT_EQ(BuildSceneFrames(*h.model, true).size(), 129u);
+
+    for (SSceneImage &slot : g_scenes)
+        slot.header.vbass_flag = 1;
+    g_scenes[2].header.vbass_flag = 0;
+    h.link->SendAllScenes();
+    EXPECT_EQ(h.link->m_batchCount, 16 * 129 + 1);
+    EXPECT_EQ(g_fastPump, 1);
+    // Each scene's block ends in its save request; block 3 starts with the virtual bass.
+    std::lock_guard lock(SceneImageMutex());
+    int scene = 1;
+    bool blockStart = true;
+    while (h.command.GetQueueCount() > 0) {
+        const CSendData &frame = *h.command.GetHead();
+        const std::uint8_t *b = frame.GetData();
+        EXPECT_EQ(frame.GetCommandTag(), BT_LOAD_SCENE_FILE_ALL);
+        if (blockStart) {
+            EXPECT_EQ(b[2] == 0xF1 && b[3] == 0x01, scene == 3) << scene;
+        }
+        blockStart = b[2] == 0xF9 && b[3] == 0x05;
+        if (blockStart) {
+            EXPECT_EQ(b[4], scene);
+            ++scene;
+        }
+        h.command.PopHead();
+    }
+    EXPECT_EQ(scene, 17);
+}
+
+TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    Connect(h);
+    for (SSceneImage &slot : g_scenes)
+        slot.header.vbass_flag = 1;
+    // Only the last two scenes, to keep it short; the chain is the same.
+    h.link->SendAllScenes(0xC000);
+    const int frames = h.link->m_batchCount;
+    ASSERT_EQ(frames, 2 * 129);
+    int ticks = 0;
+    while (h.command.GetQueueCount() > 0 && ticks < 10 * frames) {
+        h.link->OnTimer(MAIN_TIMER_PUMP);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, frames);
+    EXPECT_EQ(g_fastPump, 0);
+    EXPECT_EQ(h.link->m_pProgressDlg, nullptr);
+    ASSERT_GE(h.link->steps.size(), 2u);
+    EXPECT_EQ(h.link->steps[h.link->steps.size() - 2], "scene entry 0");
+    EXPECT_EQ(h.link->steps.back(), "load");
+    ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 5s));
+    EXPECT_EQ(h.processor.ReceivedFrames().back().bytes,
+              (sim::Bytes{0xA5, 0x06, 0xF9, 0x05, 0x10, 0x14}));
+    // Back at one action per ten ticks.
+    h.model->SetMic1Volume(40);
+    for (int i = 0; i < 9; ++i)
+        h.link->OnTimer(MAIN_TIMER_PUMP);
+    EXPECT_EQ(h.command.GetQueueCount(), 0);
+    h.link->OnTimer(MAIN_TIMER_PUMP);
+    EXPECT_EQ(h.command.GetQueueCount(), 1);
 }
 
 } // namespace
