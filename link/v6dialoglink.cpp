@@ -10,6 +10,7 @@
 #include "link/sceneframes.h"
 #include "link/senddata.h"
 #include "link/serialport.h"
+#include "link/thread.h"
 #include "model/audiodata.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
@@ -599,7 +600,7 @@ void CV6DialogLink::PumpAction()
         SendQueueHead();
         return;
     }
-    std::unique_ptr<CSendData> frame(m_pAudioData->BuildNextChangedFrame());
+    std::unique_ptr<CSendData> frame = m_pAudioData->BuildNextChangedFrame();
     if (!frame)
         return;
     if (frame->GetCommandTag() == BT_LINK_STATUS) {
@@ -607,15 +608,15 @@ void CV6DialogLink::PumpAction()
         if (m_linkStatusDivider <= STATUS_POLLS_SKIPPED)
             return;
         m_linkStatusDivider = 0;
-        std::unique_ptr<CSendData> usage(m_pAudioData->BuildQueryUsageFrame());
+        std::unique_ptr<CSendData> usage = m_pAudioData->BuildQueryUsageFrame();
         std::lock_guard lock(SceneImageMutex());
-        m_pCommand->AddSendData(frame.release());
+        m_pCommand->AddSendData(std::move(frame));
         if (usage)
-            m_pCommand->AddSendData(usage.release());
+            m_pCommand->AddSendData(std::move(usage));
         return;
     }
     m_linkStatusDivider = 0;
-    m_pCommand->AddSendData(frame.release());
+    m_pCommand->AddSendData(std::move(frame));
 }
 
 int CV6DialogLink::StatusReplyLimit() const
@@ -837,7 +838,7 @@ void CV6DialogLink::Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, 
         return;
     frame->SetCommandTag(tag);
     frame->SetSequence(sequence++);
-    m_pCommand->AddSendData(frame.release());
+    m_pCommand->AddSendData(std::move(frame));
 }
 
 void CV6DialogLink::QueueReadAll(int scene)
@@ -879,12 +880,9 @@ void CV6DialogLink::SendInputChannel(int mic)
         std::lock_guard lock(SceneImageMutex());
         const int bands = m_pAudioData->GetInData(channel)->GetBandCount();
         for (int b = 0; b < bands; ++b)
-            Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildInputEqFrame(channel, b)),
-                    BT_LINK_INCH, sequence);
-        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildInputDrcFrame(channel)), BT_LINK_INCH,
-                sequence);
-        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildNoiseGateFrame(channel)),
-                BT_LINK_INCH, sequence);
+            Enqueue(m_pAudioData->BuildInputEqFrame(channel, b), BT_LINK_INCH, sequence);
+        Enqueue(m_pAudioData->BuildInputDrcFrame(channel), BT_LINK_INCH, sequence);
+        Enqueue(m_pAudioData->BuildNoiseGateFrame(channel), BT_LINK_INCH, sequence);
     }
     m_batchCount = sequence;
     ShowBatchProgress(EBatchWindow::Channel);
@@ -900,8 +898,8 @@ void CV6DialogLink::SendOutputChannel(int output)
         std::lock_guard lock(SceneImageMutex());
         // The band count includes the two crossovers, which go as their own frames.
         const int bands = m_pAudioData->GetOutData(output)->GetBandCount() - 2;
-        const auto add = [&](CSendData *frame) {
-            Enqueue(std::unique_ptr<CSendData>(frame), BT_LINK_OUTCH, sequence);
+        const auto add = [&](std::unique_ptr<CSendData> frame) {
+            Enqueue(std::move(frame), BT_LINK_OUTCH, sequence);
         };
         for (int b = 0; b < bands; ++b)
             add(m_pAudioData->BuildOutputEqFrame(output, b));
@@ -954,8 +952,7 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
         const bool withVBass = g_scenes[slot].header.vbass_flag == 0;
         for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
             Enqueue(std::move(frame), BT_LOAD_SCENE_FILE_ALL, sequence);
-        Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildSaveSceneFrame(slot + 1)),
-                BT_LOAD_SCENE_FILE_ALL, sequence);
+        Enqueue(m_pAudioData->BuildSaveSceneFrame(slot + 1), BT_LOAD_SCENE_FILE_ALL, sequence);
         m_importLastScene = slot + 1;
     }
     m_batchCount = sequence;
@@ -975,8 +972,7 @@ void CV6DialogLink::ReadAllScenes()
         m_batchCount = 0;
         int sequence = 0;
         for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene) {
-            Enqueue(std::unique_ptr<CSendData>(m_pAudioData->BuildLoadSceneFrame(scene)),
-                    BT_SAVE_SCENE_FILE_ALL, sequence);
+            Enqueue(m_pAudioData->BuildLoadSceneFrame(scene), BT_SAVE_SCENE_FILE_ALL, sequence);
             for (std::unique_ptr<CSendData> &frame :
                  BuildReadAllRequests(*m_pAudioData, EReadAllKind::SceneRead))
                 Enqueue(std::move(frame), BT_SAVE_SCENE_FILE_ALL, sequence);

@@ -5,7 +5,7 @@
 // The main window derives from it and implements the window-side steps, which the link calls
 // as the virtual hooks below, in the order the connection needs them.
 
-#include "link/thread.h"
+#include "link/comthreads.h"
 #include "platform/colorref.h"
 #include "platform/messages.h"
 

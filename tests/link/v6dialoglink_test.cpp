@@ -95,7 +95,7 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
 struct SWaitCase
 {
     const char *name;
-    std::function<CSendData *(CAudioData &)> build;
+    std::function<std::unique_ptr<CSendData>(CAudioData &)> build;
     std::int32_t tag;
     sim::RequestKind silent;
     std::vector<int> writes; // actions (0 = the first) at which the frame is written
@@ -213,9 +213,9 @@ TEST(LinkPumpWaits, EachKindIsWrittenResentDroppedOrEndsTheLinkAtItsAction)
         if (c.progressMode != PROGRESS_MODE_IDLE)
             h.link->TakeProgressWindow()->SetMode(c.progressMode);
         g_retryCount = std::uint8_t(c.retriesSpent);
-        std::unique_ptr<CSendData> frame(c.build(*h.model));
+        std::unique_ptr<CSendData> frame = c.build(*h.model);
         frame->SetCommandTag(c.tag);
-        h.command.AddSendData(frame.release());
+        h.command.AddSendData(std::move(frame));
 
         std::vector<int> writes;
         int leftAt = -1;
@@ -315,7 +315,7 @@ TEST(LinkBatches, EachBatchQueuesItsListUnderItsTagAndShowsTheWindowItsWay)
     const auto channel = [](auto build) {
         return [build](CAudioData &d) {
             std::vector<std::unique_ptr<CSendData>> frames;
-            build(d, [&frames](CSendData *f) { frames.emplace_back(f); });
+            build(d, [&frames](std::unique_ptr<CSendData> f) { frames.push_back(std::move(f)); });
             return frames;
         };
     };

@@ -9,6 +9,7 @@
 #include "link/portenum.h"
 #include "link/senddata.h"
 #include "link/serialport.h"
+#include "link/thread.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
