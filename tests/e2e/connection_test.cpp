@@ -1,0 +1,298 @@
+// The connection end to end on real timers: the port listing finds the simulator through
+// LUMO_EXTRA_PORTS (the machine's own ports are left out), the probe and the connect timer
+// open it, the pump reads everything at its cadence, and changes, scene commands, faults and
+// the end of the connection run as they would under the main window.
+
+#include "globaldefinelib/volumesteps.h"
+#include "link/readrequests.h"
+#include "link/v6dialoglink.h"
+#include "platform/suspendwatcher.h"
+#include "tests/sim/testsupport.h"
+#include "tests/support/linkhost.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace linktest;
+
+/// A pseudo-terminal that nobody answers on, like a modem port with nothing behind it.
+class SilentPort
+{
+public:
+    SilentPort()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            path = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~SilentPort()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString path;
+
+private:
+    int m_master = -1;
+};
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetSystemPortLister(NoSystemPorts); }
+    void TearDown() override
+    {
+        qunsetenv(LUMO_EXTRA_PORTS);
+        SetSystemPortLister(nullptr);
+    }
+
+    /// The listing will find these ports; the simulator's is flagged USB.
+    static void ListPorts(const QStringList &others, const LinkHarness &h)
+    {
+        QStringList entries = others;
+        entries.append(h.path + QStringLiteral(",usb"));
+        qputenv(LUMO_EXTRA_PORTS, entries.join(QLatin1Char(':')).toLocal8Bit());
+    }
+
+    /// Presses Connect as the user does and waits until the read-all has completed.
+    static bool ConnectAndSync(LinkHarness &h, std::chrono::milliseconds timeout = 15s)
+    {
+        h.link->OnBnClickedConnect();
+        return WaitFor([] { return g_connected == 1; }, timeout);
+    }
+};
+
+std::vector<sim::Bytes> ReadAllFrames(CAudioData &model, EReadAllKind kind)
+{
+    std::vector<sim::Bytes> frames;
+    for (const std::unique_ptr<CSendData> &f : BuildReadAllRequests(model, kind))
+        frames.emplace_back(f->GetData(), f->GetData() + f->GetLength());
+    return frames;
+}
+
+TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAndEndsClean)
+{
+    sim::ProcessorState state;
+    state.device.currentScene = 12;
+    state.device.mcuVersion = 0x0102;
+    state.current.masters[sim::MASTER_MIC1].value = 100;
+    LinkHarness h(state);
+    ASSERT_TRUE(h.started);
+    const int baseThreads = ThreadCount();
+    SilentPort silent;
+    ASSERT_FALSE(silent.path.isEmpty());
+    ListPorts({silent.path}, h);
+
+    ASSERT_TRUE(ConnectAndSync(h));
+    EXPECT_EQ(h.link->m_portName, h.path);
+    EXPECT_TRUE(h.link->ButtonIsGreen());
+
+    // The simulator saw the probe, then the read-all once, a pump action apart each.
+    std::vector<sim::ReceivedFrame> log = h.processor.ReceivedFrames();
+    const std::vector<sim::Bytes> readAll = ReadAllFrames(*h.model, EReadAllKind::Full);
+    ASSERT_GE(log.size(), readAll.size() + 1);
+    EXPECT_EQ(log.front().bytes, simtest::Vector("request_poll"));
+    const std::size_t first = log.size() - readAll.size();
+    for (std::size_t i = 0; i < readAll.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log[first + i].bytes, readAll[i]);
+    }
+    // One request per pump action of ten 8 ms ticks; a late tick only stretches this.
+    EXPECT_GE(log.back().time - log[first].time, 46 * 70ms);
+    EXPECT_EQ(g_sceneImage.header.mcu_version, 0x0102);
+    EXPECT_EQ(g_selectedScene, 12);
+    EXPECT_EQ(h.model->GetMic1Volume(), MicVolToStep(100));
+
+    // The window goes two close ticks after the sync.
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 4s));
+
+    // A live change goes out as its frame at the next pump action.
+    h.processor.ClearLog();
+    h.model->SetMic1Volume(40);
+    EXPECT_TRUE(WaitFor([&h] {
+        for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
+            if (f.bytes == simtest::Vector("write_mic1_master_step40"))
+                return true;
+        return false;
+    }));
+
+    // Connect again ends it, and nothing of the link is left running.
+    h.link->OnBnClickedConnect();
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_TRUE(h.link->ButtonIsRed());
+    EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_PUMP));
+    EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
+    EXPECT_EQ(h.command.GetQueueCount(), 0);
+    EXPECT_EQ(ThreadCount(), baseThreads);
+}
+
+TEST_F(ConnectionTest, ASilentRequestKindIsResentAndTheReadAllCompletes)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    sim::Misbehaviour mis;
+    mis.silent.push_back({{0xF5, 0x07, -1}, 2}); // the voice read, twice
+    h.processor.SetMisbehaviour(mis);
+    ListPorts({}, h);
+    ASSERT_TRUE(ConnectAndSync(h, 20s));
+    int voiceReads = 0;
+    for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
+        voiceReads += f.bytes.size() > 3 && f.bytes[2] == 0xF5 && f.bytes[3] == 0x07;
+    EXPECT_EQ(voiceReads, 3);
+}
+
+TEST_F(ConnectionTest, ARequestNeverAnsweredEndsTheConnectionAfterItsResends)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    sim::Misbehaviour mis;
+    mis.silent.push_back({{0xF5, 0x07, -1}, -1});
+    h.processor.SetMisbehaviour(mis);
+    const int baseThreads = ThreadCount();
+    ListPorts({}, h);
+    h.link->OnBnClickedConnect();
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 10s));
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_TRUE(h.link->ButtonIsRed());
+    EXPECT_EQ(h.link->Count("enable"), 1);
+    EXPECT_EQ(ProgressWindows(h.host), 0);
+    EXPECT_EQ(ThreadCount(), baseThreads);
+}
+
+TEST_F(ConnectionTest, AHangUpInTheMiddleOfTheReadAllEndsTheConnectionOnce)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    sim::Misbehaviour mis;
+    mis.hangUpAfterFrames = 10;
+    h.processor.SetMisbehaviour(mis);
+    const int baseThreads = ThreadCount();
+    ListPorts({}, h);
+    h.link->OnBnClickedConnect();
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 10s));
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_EQ(h.link->Count("red"), 1);
+    EXPECT_EQ(ProgressWindows(h.host), 0);
+    EXPECT_EQ(h.command.GetQueueCount(), 0);
+    // The simulator's own thread went with the line.
+    EXPECT_FALSE(h.processor.IsRunning());
+    EXPECT_EQ(ThreadCount(), baseThreads - 1);
+}
+
+TEST_F(ConnectionTest, SuspendEndsTheConnectionAndConnectBringsItBackAfterResume)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    ASSERT_TRUE(ConnectAndSync(h));
+    PostMessage(&h.host, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }));
+    EXPECT_EQ(g_portOpen, 0);
+    PostMessage(&h.host, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_connected, 0);
+    h.processor.ClearLog();
+    ASSERT_TRUE(ConnectAndSync(h));
+    EXPECT_EQ(h.processor.ReceivedCount(), 47u);
+}
+
+TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    // The watcher starts with the simulator's port gone from the listing.
+    const QByteArray listed = qgetenv(LUMO_EXTRA_PORTS);
+    qputenv(LUMO_EXTRA_PORTS, "");
+    h.link->StartDeviceWatchers();
+    qputenv(LUMO_EXTRA_PORTS, listed);
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, 15s));
+    h.processor.Stop();
+    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }, 5s));
+    EXPECT_TRUE(h.link->ButtonIsRed());
+}
+
+/// Plays the main window's scene command: the model's request and the progress window's wait.
+void StartSceneWait(LinkHarness &h, int mode, int steps)
+{
+    CConnectIndicatorDlg *window = h.link->TakeProgressWindow();
+    window->CenterWindow();
+    if (mode == PROGRESS_MODE_SAVE_SCENE)
+        window->SetTotal(steps * 100);
+    else
+        window->SetMaxSteps(steps);
+    window->SetMode(mode);
+    window->ShowIndicator();
+}
+
+int CountFrames(const LinkHarness &h, std::uint8_t frameClass, std::uint8_t command)
+{
+    int n = 0;
+    for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
+        n += f.bytes.size() > 3 && f.bytes[2] == frameClass && f.bytes[3] == command;
+    return n;
+}
+
+TEST_F(ConnectionTest, SceneLoadRightAfterTheSyncWaitsItsStepsThenReadsTheSceneBack)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    ASSERT_TRUE(ConnectAndSync(h));
+    h.processor.ClearLog();
+    // Within the two seconds in which the sync's close timer would take the window.
+    h.model->SetLoadScene(5);
+    StartSceneWait(h, PROGRESS_MODE_LOAD_SCENE, 60);
+    ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 20s));
+    EXPECT_EQ(h.processor.State().device.currentScene, 5);
+    EXPECT_EQ(CountFrames(h, 0xF9, 0x06), 1);
+    EXPECT_EQ(CountFrames(h, 0xF5, 0x60), 2); // input and output mix of the short read-all
+    EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 0); // no identify: a scene was selected
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 4s));
+}
+
+TEST_F(ConnectionTest, FactoryResetWaitsItsStepsThenReadsAllAndTakesTheDevicesScene)
+{
+    sim::ProcessorState state;
+    state.device.currentScene = 14;
+    LinkHarness h(state);
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    ASSERT_TRUE(ConnectAndSync(h));
+    ASSERT_EQ(g_selectedScene, 14);
+    h.processor.ClearLog();
+    h.link->ClearQueue();
+    g_selectedScene = 0;
+    h.model->SetLoadScene(0);
+    StartSceneWait(h, PROGRESS_MODE_LOAD_SCENE, 80);
+    ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 25s));
+    EXPECT_EQ(CountFrames(h, 0xF9, 0x07), 1);
+    EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 1); // the full read-all
+    EXPECT_EQ(g_selectedScene, h.processor.State().device.currentScene);
+}
+
+TEST_F(ConnectionTest, SceneSaveWaitsItsStepsKeepsPollingAndClosesTheWindow)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    ASSERT_TRUE(ConnectAndSync(h));
+    h.processor.ClearLog();
+    h.model->SetSaveScene(9);
+    StartSceneWait(h, PROGRESS_MODE_SAVE_SCENE, 100);
+    ASSERT_TRUE(WaitFor([&h] { return h.link->m_pProgressDlg == nullptr; }, 20s));
+    EXPECT_EQ(ProgressWindows(h.host), 0);
+    EXPECT_EQ(g_connected, 1);
+    EXPECT_EQ(h.link->Count("green"), 1);
+    EXPECT_EQ(CountFrames(h, 0xF9, 0x05), 1);
+    EXPECT_GT(CountFrames(h, 0xF9, 0x03), 10); // polls went on through the wait
+}
+
+} // namespace
