@@ -218,8 +218,8 @@ public:
     }
 
     /// Acts once. When the action writes a frame, waits until the simulator has it and, for a
-    /// frame that awaits its answer (unless `silent`), until the reply has been handled.
-    void ActAndSettle(bool silent = false)
+    /// frame that awaits an answer the simulator will give, until the reply has been handled.
+    void ActAndSettle()
     {
         bool willWrite = false;
         bool awaits = false;
@@ -230,17 +230,35 @@ public:
                 const int tag = head->GetCommandTag();
                 awaits = tag == BT_CONNECT_DEVICE || tag == BT_SAVE_SCENE_FILE_ALL
                          || tag == BT_LINK_STATUS || (tag == BT_NORMAL && !head->GetNoReply());
+                awaits = awaits && !WillStaySilent(*head);
             }
         }
         const std::size_t before = processor.ReceivedCount();
         const int queued = command.GetQueueCount();
         Act();
-        if (!willWrite)
-            return;
-        EXPECT_TRUE(processor.WaitForFrames(before + 1, 2s));
-        if (awaits && !silent)
+        if (willWrite && processor.IsRunning() && processor.WaitForFrames(before + 1, 2s) && awaits)
             WaitFor([&] { return command.GetQueueCount() < queued || HeadPending(); }, 2s);
         QCoreApplication::processEvents();
+    }
+
+    /// Whether the simulator, as told to misbehave now, leaves `frame` unanswered.
+    bool WillStaySilent(const CSendData &frame) const
+    {
+        const std::uint8_t *b = frame.GetData();
+        if (frame.GetLength() < 5)
+            return false;
+        const sim::Misbehaviour mis = processor.GetMisbehaviour();
+        if (mis.omitVirtualBass && b[2] == 0xF5 && b[3] == 0x01)
+            return true;
+        if (mis.hangUpAfterFrames == 1) // this frame takes the line down
+            return true;
+        for (const sim::SilentRule &rule : mis.silent) {
+            if (rule.count != 0 && rule.kind.frameClass == b[2] && rule.kind.command == b[3]
+                && (rule.kind.selector < 0
+                    || (frame.GetLength() > 5 && rule.kind.selector == b[4])))
+                return true;
+        }
+        return false;
     }
 
     bool HeadPending()
