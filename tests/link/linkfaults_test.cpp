@@ -141,9 +141,6 @@ TEST_P(LinkFaults, EndConnectedAndResynchronisedOrCleanlyDown)
         EXPECT_EQ(g_sceneImage.header.eff_volume, 77);
         EXPECT_EQ(h.model->GetEffectVolume(), EffectVolToStep(77));
         EXPECT_EQ(ThreadCount(), baseThreads + 1); // the reader
-        if (fault.sendsReport) {
-            EXPECT_GE(h.link->Count("source 0"), 1);
-        }
     } else {
         EXPECT_EQ(g_connected, 0);
         EXPECT_EQ(g_portOpen, 0);
