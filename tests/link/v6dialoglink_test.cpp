@@ -44,7 +44,7 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
 
     link.steps.clear();
     h.Drain();
-    EXPECT_EQ(g_connected, 1);
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }));
     EXPECT_TRUE(link.ButtonIsGreen());
 
     // The frames went out in the read-all's order, each once.
