@@ -1,0 +1,190 @@
+// The link half of the main dialog on its real timers, against the simulator in a process of
+// its own (lumo-sim on a pseudo-terminal):
+// - connect and read-all: from the tick of the connect timer to the handled WM_DEVICE_SYNCED,
+//   as a ratio to the pump's cadence floor of 47 actions x 80 ms = 3.76 s;
+// - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
+
+#include "link/command.h"
+#include "link/serialport.h"
+#include "link/v6dialoglink.h"
+#include "model/audiodata.h"
+#include "model/sharedglobals.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr double CADENCE_FLOOR_S = 47 * 0.080;
+constexpr int CPU_WINDOW_MS = 10000;
+
+/// The main window's stand-in: carries the timers and hands the link its messages.
+class Host : public QWidget, public MessageTarget
+{
+public:
+    CV6DialogLink *link = nullptr;
+    QEventLoop *loop = nullptr; // quit when the sync has been handled
+
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT result = 0;
+        if (link != nullptr)
+            link->OnLinkMessage(msg, wParam, lParam, result);
+        if (msg == WM_DEVICE_SYNCED && loop != nullptr)
+            loop->quit();
+        return result;
+    }
+};
+
+/// lumo-sim started in its own process; empty path when it did not start.
+class SimulatorProcess
+{
+public:
+    SimulatorProcess()
+    {
+        m_process.start(QStringLiteral(LUMO_SIM_EXE), {});
+        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000))
+            path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~SimulatorProcess()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    QString path;
+
+private:
+    QProcess m_process;
+};
+
+/// Everything the link needs, connected to the simulator by the connect timer's tick.
+struct SConnection
+{
+    Host host;
+    CAudioData model;
+    CSerialPort port;
+    CCommand command;
+    CV6DialogLink link{model, port, command};
+
+    SConnection()
+    {
+        model.LoadFactoryDefaults();
+        SetMainWnd(&host);
+        host.link = &link;
+    }
+    ~SConnection()
+    {
+        link.OnCloseComConnect();
+        host.link = nullptr;
+        SetMainWnd(nullptr);
+    }
+
+    /// Seconds from the connect tick to the handled sync, or a negative value on failure.
+    double Connect(const QString &path)
+    {
+        QEventLoop loop;
+        host.loop = &loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        link.m_portName = path;
+        QElapsedTimer clock;
+        clock.start();
+        link.OnTimer(MAIN_TIMER_CONNECT);
+        loop.exec();
+        host.loop = nullptr;
+        return g_connected ? double(clock.nsecsElapsed()) / 1e9 : -1.0;
+    }
+};
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_ConnectAndReadAll(benchmark::State &state)
+{
+    SimulatorProcess simulator;
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return;
+    }
+    double worst = 0;
+    double total = 0;
+    for (auto _ : state) {
+        SConnection connection;
+        const double seconds = connection.Connect(simulator.path);
+        if (seconds < 0) {
+            state.SkipWithError("the read-all did not complete");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+        worst = std::max(worst, seconds / CADENCE_FLOOR_S);
+    }
+    state.counters["ratio"] = total / double(state.iterations()) / CADENCE_FLOOR_S;
+    state.counters["worst_ratio"] = worst;
+}
+
+void BM_CpuWhileConnected(benchmark::State &state)
+{
+    SimulatorProcess simulator;
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return;
+    }
+    for (auto _ : state) {
+        SConnection connection;
+        if (connection.Connect(simulator.path) < 0) {
+            state.SkipWithError("the read-all did not complete");
+            return;
+        }
+        // Past the progress window's close, into plain polling.
+        QEventLoop settle;
+        QTimer::singleShot(2500, &settle, &QEventLoop::quit);
+        settle.exec();
+
+        const double cpuBefore = CpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop polling;
+        QTimer::singleShot(CPU_WINDOW_MS, &polling, &QEventLoop::quit);
+        polling.exec();
+        const double wall = double(clock.nsecsElapsed()) / 1e9;
+        const double cpu = CpuSeconds() - cpuBefore;
+        state.SetIterationTime(wall);
+        state.counters["cpu_percent"] = 100.0 * cpu / wall;
+        if (!g_connected)
+            state.SkipWithError("the connection ended while polling");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ConnectAndReadAll)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CpuWhileConnected)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    FillDefaultEqFreqs();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
