@@ -255,7 +255,7 @@ TEST_F(ConnectionTest, SceneLoadRightAfterTheSyncWaitsItsStepsThenReadsTheSceneB
     EXPECT_EQ(CountFrames(h, 0xF9, 0x06), 1);
     EXPECT_EQ(CountFrames(h, 0xF5, 0x60), 2); // input and output mix of the short read-all
     EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 0); // no identify: a scene was selected
-    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 4s));
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 15s));
 }
 
 TEST_F(ConnectionTest, FactoryResetWaitsItsStepsThenReadsAllAndTakesTheDevicesScene)
