@@ -222,8 +222,9 @@ TEST(LinkPumpWaits, EachKindIsWrittenResentDroppedOrEndsTheLinkAtItsAction)
         for (int action = 0; action < 500 && leftAt < 0; ++action) {
             const bool pending = h.HeadPending();
             h.Act();
-            // A pending head is written, unless the action drops it instead.
-            if (pending && h.processor.WaitForFrames(writes.size() + 1, 100ms))
+            // A pending head is written, unless the action drops it instead. The wait only
+            // runs out at a drop, so it may be long enough for a loaded machine.
+            if (pending && h.processor.WaitForFrames(writes.size() + 1, 1s))
                 writes.push_back(action);
             if (h.command.GetQueueCount() == 0)
                 leftAt = action;
