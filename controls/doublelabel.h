@@ -18,6 +18,9 @@ public:
     void SetCaption(const QString &caption);
     void SetValue(const QString &value);
     void SetTextColor(COLORREF color);
+    QString GetCaption() const { return m_caption; }
+    QString GetValue() const { return m_value; }
+    COLORREF GetTextColor() const { return m_textColor; }
 
     void OnPaint(QPaintEvent *event);
 

@@ -1,0 +1,125 @@
+#pragma once
+
+// The EQ band columns of a page: per column a band number, gain box and slider, frequency
+// box, Q box (each box with its hidden spin as the stepper) and three type buttons, shown
+// six bands at a time where the EQ has more bands than columns. One row of configuration
+// describes a page's strip; a page may hold two strips (echo and reverb).
+
+#include <functional>
+
+class CEqChannel;
+class CFilter;
+class QWidget;
+struct SLinkDomain;
+
+/// Which EQ the graph shows for the strip.
+enum class EqGraphTarget {
+    InputChannel,
+    OutputChannel,
+    Echo,
+    Reverb,
+};
+
+/// Which band-number labels a page rewrites.
+enum class BandLabels {
+    ByPage, // paged strips: "%d" of page x 6 + column + 1, after every page change and load
+    Fixed,  // "1".."n" at every load and drag
+    Never,  // the template's numbers stand
+};
+
+// One page's values of the column pattern. Column ids are those of column 0; column c adds c.
+struct SEqStripConfig
+{
+    int labelId;
+    int gainBoxId;
+    int gainSpinId;
+    int gainSliderId;
+    int freqBoxId;
+    int freqSpinId;
+    int qBoxId;
+    int qSpinId;
+    int peqButtonId;
+    int lowShelfButtonId;
+    int highShelfButtonId;
+    int templateColumns; // columns the template holds
+    int shownColumns;    // columns a full band page shows (the others stay hidden)
+    int bandCount;       // EQ bands the columns edit (crossover sections not counted)
+    int prevId;          // PREV and NEXT buttons, 0 without paging
+    int nextId;
+    int graphMode; // EqOwnerKind
+    EqGraphTarget graphTarget;
+    bool selectEqOnEdit; // every edit first switches the graph to this strip's EQ
+    BandLabels bandLabels;
+    int boxHeight; // pixels; 0 keeps the template's height
+};
+
+// The strip of one page. It edits the bands of the page's channel through their setters,
+// keeps the graph on the band being edited and copies each change to linked partners.
+class CEqColumnStrip
+{
+public:
+    /// channelIndex: the page's m_channel now; eqOf: the band list of a model channel (the
+    /// effect strips ignore the index); link: the page's link domain or nullptr; onEdit:
+    /// runs at the start of every edit and drag update (may be empty).
+    CEqColumnStrip(QWidget *page, const SEqStripConfig &config, std::function<int()> channelIndex,
+                   std::function<CEqChannel *(int channel)> eqOf, const SLinkDomain *link,
+                   std::function<void()> onEdit = {});
+
+    /// Creation: every template column set up, the columns beyond those shown hidden, the
+    /// first-page state of PREV and NEXT.
+    void SetUp();
+    /// The load's part: band page 0 shown, labels, the graph on band 0 of this EQ (its
+    /// select call given graphArgument: the channel, or the value SelectEcho takes).
+    void Load(int graphArgument);
+
+    void ShowBandPage(int page);
+    void SetBandGain(int column);
+    void SetBandFreq(int column);
+    void SetBandQ(int column);
+    void SetBandType(int column, int type);
+    void OnBnClickedPrev();
+    void OnBnClickedNext();
+    /// A band dragged on the graph: its page shown and its frequency and gain copied.
+    void UpdateBandFromPlot(int band);
+
+    void LinkBandFreq(int band);
+    void LinkBandGain(int band);
+    void LinkBandQ(int band);
+    void LinkBandType(int band);
+
+    /// WM_COMMAND from a control of the strip; false for another control.
+    bool OnCommand(int id);
+    /// WM_VSCROLL: a gain slider of the strip moved by the user, while the page is shown;
+    /// false for another control.
+    bool OnVScroll(QWidget *scrollBar);
+
+    int m_page = 0; // band page shown (0 = bands 1-6, 1 = bands 7-12, 2 = bands 13-15)
+    int PageCount() const;
+
+private:
+    int BandOf(int column) const { return m_page * m_config.shownColumns + column; }
+    /// The page's band, or nullptr for a column or band the EQ does not have.
+    CFilter *Band(int column) const;
+    CFilter *PartnerBand(int channel, int band) const;
+    QWidget *Control(int firstId, int column) const;
+    int ColumnOf(int id, int firstId) const;
+    void ShowType(int column, int type);
+    void LoadColumn(int column, const CFilter *band);
+    void ShowColumn(int column, bool show);
+    void ShowPagingButtons();
+    void WriteBandLabels();
+    void SelectOnGraph(int band);
+    void SelectEqOnGraph(int graphArgument);
+    /// A value typed into a box of the strip and not committed yet goes to the band it was
+    /// typed for (commit) or is dropped, before the page changes under it.
+    void CommitPendingBoxes();
+    void DiscardPendingBoxes();
+    template <class F> void ForEachPartnerBand(int band, F &&copy);
+
+    QWidget *m_pageWidget;
+    SEqStripConfig m_config;
+    std::function<int()> m_channelIndex;
+    std::function<CEqChannel *(int)> m_eqOf;
+    const SLinkDomain *m_link;
+    std::function<void()> m_onEdit;
+};

@@ -1,0 +1,184 @@
+#include "pages/pagedialog.h"
+
+#include "controls/doublelabel.h"
+#include "controls/numedit.h"
+#include "controls/numspin.h"
+#include "controls/slider.h"
+#include "controls/xpbutton.h"
+#include "pages/pagetexts.h"
+#include "platform/mfcbutton.h"
+#include "platform/notify.h"
+#include "res/resources.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// A push button with the BS_BITMAP style: it shows its picture, not its text.
+class CPictureButton : public QPushButton
+{
+public:
+    explicit CPictureButton(QWidget *parent)
+        : QPushButton(parent)
+    {
+        setAutoDefault(false);
+        NotifyClickFromButton(this);
+    }
+
+    int m_bitmapId = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ToQColor(SYSCOLOR_BTNFACE));
+        const QPixmap &picture = ResourceBitmap(m_bitmapId);
+        const QPoint at((width() - picture.width()) / 2 + (isDown() ? 1 : 0),
+                        (height() - picture.height()) / 2 + (isDown() ? 1 : 0));
+        painter.drawPixmap(at, picture);
+    }
+};
+
+} // namespace
+
+CPageDialog::CPageDialog(CAudioData *model)
+    : m_model(model)
+{
+}
+
+void CPageDialog::Create(QWidget *parent)
+{
+    // Explicitly hidden before it gets its parent: a visible parent must not show it.
+    setVisible(false);
+    setParent(parent);
+    const DlgTemplate &dialogTemplate = Template();
+    CreateDialogFromTemplate(this, dialogTemplate, [this](const DlgItem &item, QWidget *p) {
+        return CreateControl(item, p);
+    });
+    for (const DlgItem &item : dialogTemplate.items) {
+        QWidget *control = GetDlgItem(this, item.id);
+        if (control == nullptr)
+            continue;
+        control->installEventFilter(this);
+        if (item.kind == DlgKind::RadioButton || item.kind == DlgKind::CheckBox)
+            NotifyClickFromButton(static_cast<QAbstractButton *>(control));
+        else if (item.kind == DlgKind::ComboBox)
+            NotifySelChangeFromCombo(static_cast<QComboBox *>(control));
+    }
+    installEventFilter(this);
+    m_pAudioData = m_model;
+    OnInitDialog();
+}
+
+QWidget *CPageDialog::CreateControl(const DlgItem &item, QWidget *parent)
+{
+    return CreatePageControl(item, parent, {});
+}
+
+LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        OnCommand(int(LOWORD(wParam)), HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        OnHScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CPageDialog::OnCommand(int, unsigned) {}
+void CPageDialog::OnHScroll(unsigned, int, QWidget *) {}
+void CPageDialog::OnVScroll(unsigned, int, QWidget *) {}
+
+void CPageDialog::ShowRowCaptions(int firstId)
+{
+    for (int i = 0; i < 4; ++i)
+        SetDlgItemText(this, firstId + i, Text(EQ_ROW_CAPTIONS[i]));
+}
+
+bool CPageDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            // The page takes the focus, so a box being edited commits; the key goes no
+            // further, so no parent closes or presses a default button.
+            OnEnterOrEscape();
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPageDialog::paintEvent(QPaintEvent *)
+{
+    OnPaint();
+}
+
+void CPageDialog::OnPaint()
+{
+    if (!m_hasBackground)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(PAGE_BACKGROUND));
+}
+
+QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const int> doubleLabels)
+{
+    switch (item.kind) {
+    case DlgKind::Edit: {
+        auto *edit = new CNumEdit(parent);
+        edit->setAlignment(((item.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft)
+                           | Qt::AlignVCenter);
+        return edit;
+    }
+    case DlgKind::UpDown:
+        return new CNumSpin(parent);
+    case DlgKind::TrackBar: {
+        auto *slider = new Slider((item.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        slider->setTickPosition((item.style & TBS_NOTICKS) ? QSlider::NoTicks
+                                                           : QSlider::TicksBothSides);
+        slider->setFocusPolicy(Qt::StrongFocus);
+        NotifyScrollFromSlider(slider);
+        return slider;
+    }
+    case DlgKind::PushButton:
+        if (item.style & BS_BITMAP)
+            return new CPictureButton(parent);
+        return new CMFCButton(parent);
+    case DlgKind::Custom:
+        return new CXPButton(parent);
+    case DlgKind::Static:
+        if (std::find(doubleLabels.begin(), doubleLabels.end(), item.id) != doubleLabels.end())
+            return new DoubleLabel(parent);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void SetButtonBitmap(QWidget *button, int bitmapId)
+{
+    if (auto *picture = dynamic_cast<CPictureButton *>(button)) {
+        picture->m_bitmapId = bitmapId;
+        picture->update();
+    }
+}
+
+int GetButtonBitmap(const QWidget *button)
+{
+    const auto *picture = dynamic_cast<const CPictureButton *>(button);
+    return picture != nullptr ? picture->m_bitmapId : 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The link's connection state, as the pages read it, and the one way to read what the link's
+// reader thread writes.
+
+#include "model/sceneimage.h"
+
+/// 1 from the completion of a connection's read-all until disconnect.
+extern int g_connected;
+
+/// A value that the reader thread writes (a field of g_sceneImage, g_outputDbMode,
+/// g_fbcBaseFlag), read under the image lock. The lock is held for the read alone, never
+/// across a setter or a message.
+inline int ReadLinkShared(const int &value)
+{
+    CSceneImageWrite lock;
+    return value;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Every five-language text of the channel pages, one entry per UiLanguage (0 Chinese,
+// 1 English, 2 Thai, 3 Vietnamese, 4 Indonesian), exactly as the processor's users know them:
+// full-width and ASCII colons, "db" and "dB", trailing blanks and misspellings are deliberate.
+
+#include <QString>
+
+#include <array>
+
+using PageText = std::array<const char *, 5>;
+
+/// The text for the current language (g_language).
+QString Text(const PageText &text);
+
+// Row captions of the EQ columns: statics 601 gain, 602 type, 603 frequency, 604 Q.
+extern const PageText EQ_ROW_CAPTIONS[4];
+
+// Words an on/off switch shows as its caption.
+extern const PageText SWITCH_ON_TEXT;
+extern const PageText SWITCH_OFF_TEXT;
+
+// Compressor (shown as the limiter) and noise gate: label captions in slider order
+// (threshold, ratio, knee, attack, release / start, end, hold, attack, release) and the
+// captions beside their switches.
+extern const PageText COMP_CAPTIONS[5];
+extern const PageText GATE_CAPTIONS[5];
+extern const PageText COMP_SWITCH_CAPTION;
+extern const PageText GATE_SWITCH_CAPTION;
+
+// Music page.
+extern const PageText MUSIC_INPUT_CAPTION;
+extern const PageText VBASS_LOW_PASS_CAPTION;
+extern const PageText VBASS_HIGH_PASS_CAPTION;
+extern const PageText VBASS_INTENSITY_CAPTION;
+extern const PageText VBASS_PREGAIN_CAPTION;
+extern const PageText VBASS_SWITCH_CAPTION;
+extern const PageText LOUDNESS_OFF_TEXT;
+extern const PageText LOUDNESS_ON_TEXT;
+extern const PageText BASS_ENHANCE_OFF_TEXT;
+extern const PageText BASS_ENHANCE_ON_TEXT;
