@@ -3,6 +3,7 @@
 // end of the paint that follows, offscreen, with the page in a window of the main window's
 // size beside the EQ graph that the load redraws.
 
+#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"

@@ -1,5 +1,6 @@
 #include "pages/eqcolumnstrip.h"
 
+#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
