@@ -21,10 +21,10 @@ public:
 
     void LoadChannel(int channel) override;
     /// A music band dragged on the graph (any band the graph reports).
-    void UpdateBandFromPlot(int band) { m_strip.UpdateBandFromPlot(band); }
+    void UpdateBandFromPlot(int band) override { m_strip.UpdateBandFromPlot(band); }
     /// The processor reported its music source: that radio checked, hidden ones included;
     /// a source outside 0..9 changes nothing. The model is not written.
-    void SetInputSource(int source);
+    void SetInputSource(int source) override;
 
     void SelectSource(int source);
     void OnBnClickedLoudness();

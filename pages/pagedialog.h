@@ -4,6 +4,7 @@
 // child of the main window, the message dispatch of its controls' notifications, its
 // background, and the rule that Enter and Esc only commit the box being edited.
 
+#include "pages/channelpage.h"
 #include "platform/colorref.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
@@ -18,7 +19,7 @@ class CAudioData;
 constexpr COLORREF PAGE_BACKGROUND = 0xF0F0F0;
 
 // A channel page: a child dialog of the main window bound to one channel of the model.
-class CPageDialog : public QWidget, public MessageTarget
+class CPageDialog : public QWidget, public MessageTarget, public CChannelPage
 {
     Q_OBJECT
 
@@ -30,8 +31,7 @@ public:
     /// controls from the template and runs OnInitDialog; the caller places and shows it.
     void Create(QWidget *parent);
 
-    /// Rebinds the page to a model channel and reloads every control from the model.
-    virtual void LoadChannel(int channel) = 0;
+    QWidget *Window() override { return this; }
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 

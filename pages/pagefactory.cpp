@@ -1,8 +1,10 @@
 #include "pages/pagefactory.h"
 
+#include "app/lumoaudio.h"
 #include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "model/filter.h"
+#include "pages/musicdlg.h"
 
 #include <QWidget>
 
@@ -57,5 +59,15 @@ private:
 
 CChannelPage *CreateChannelPage(ChannelTab tab, QWidget *parent)
 {
-    return new CEmptyPage(tab, parent);
+    CAudioData *model = theApp.m_pAudioData.get();
+    CPageDialog *page = nullptr;
+    switch (tab) {
+    case TAB_MUSIC:
+        page = new CMusicDlg(model);
+        break;
+    default:
+        return new CEmptyPage(tab, parent);
+    }
+    page->Create(parent);
+    return page;
 }

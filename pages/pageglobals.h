@@ -5,7 +5,8 @@
 
 #include "model/sceneimage.h"
 
-/// 1 from the completion of a connection's read-all until disconnect.
+/// The link half's connection flag (link/v6dialoglink.h, which also carries the main window's
+/// menu ids that app declares for itself).
 extern int g_connected;
 
 /// A value that the reader thread writes (a field of g_sceneImage, g_outputDbMode,
