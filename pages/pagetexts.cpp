@@ -62,3 +62,65 @@ const PageText BASS_ENHANCE_OFF_TEXT = {"低音增强:关", "bass enhance:close"
                                         "Pembesaran Bass: Mati"};
 const PageText BASS_ENHANCE_ON_TEXT = {"低音增强:开", "bass enhance:open", "การเพิ่มประสิทธิภาพเบส: บน",
                                        "Bass tăng cường: On", "Pembesaran Bass: On"};
+
+// Microphone pages.
+const PageText FBC_MODE_ITEMS[4] = {
+    {"关闭", "OFF", "ปิด", "Tắt", "Mati"},
+    {"模式1", "Mode1", "ตัวเลือก1", "Chế độ 1", "Mode1"},
+    {"模式2", "Mode2", "ตัวเลือก2", "Chế độ 2", "Mode2"},
+    {"模式3", "Mode3", "ตัวเลือก3", "Chế độ 3", "Mode3"},
+};
+const PageText FBC_CAPTION = {
+    "FBC模式:", "FBC Mode:", "ฟีดแบค ตัวเลือก:", "Chế độ chống hú:", "Mode FBE:"};
+const PageText MIC_EFFECT_VOLUME_CAPTION = {
+    "麦克风效果音量：", "Mic effect volume:", "เสียงไมโครโฟนผล:", "Âm lượng hiệu ứng microphone:",
+    "Volum efek mikrofon:"};
+const PageText MIC_DIRECT_VOLUME_CAPTION = {
+    "麦克风直达声音量：", "Mic direct volume:", "ไมโครโฟนตรงระดับเสียง:", "Micro trực tiếp âm thanh:",
+    "Volum suara langsung mikrofon:"};
+const PageText MIC_LINK_CAPTION = {"通道联调", "Channel Link", "การเชื่อมต่อ", "Liên điều",
+                                   "Debugging kongsi"};
+
+// Effect page.
+const PageText ECHO_NAME = {"回声", "Echo", "เสียงสะท้อน", "Tiếng vọng", "Echoes"};
+const PageText REVERB_NAME = {"混响", "Reverb", "เสียงสะท้อน", "Comment", "reverberation"};
+const PageText EFFECT_SWITCH_ON_TEXT = {"效果开", "Effect open", "ผลเปิด", "Hiệu ứng bật",
+                                        "Efek terbuka"};
+const PageText EFFECT_SWITCH_OFF_TEXT = {"效果关", "Effect close", "ผลกระทบปิด", "Tắt hiệu ứng",
+                                         "Efek Matikan"};
+const PageText ECHO_VOLUME_CAPTION = {"回声效果音量:", "Echo Effect Volume:", "ระดับเสียงสะท้อน:",
+                                      "Âm lượng hiệu ứng Echo:", "Volum efek eko:"};
+const PageText ECHO_DELAY_CAPTION = {
+    "回声延时时间:", "Echo delay:", "หน่วงเวลา  เอคโค่:", "Độ trễ:", "Memperlambat Gema:"};
+const PageText ECHO_DECAY_CAPTION = {
+    "回声重复比:", "Echo decay:", "สลาย เอคโค่:", "Độ suy giảm:", "Gema Menyeluruh:"};
+const PageText ECHO_WET_CAPTION = {"回声湿音音量:", "Echo Wet Sound Volume:", "Echo ระดับเสียงเปียก:",
+                                   "Âm lượng ướt Echo:", "Volum suara basah Echo:"};
+const PageText ECHO_DRY_CAPTION = {"回声干音音量:", "Echo Dry Tone Volume:", "Echo ระดับเสียงแห้ง:",
+                                   "Âm lượng khô Echo:", "Volum nada kering Echo:"};
+const PageText ECHO_HIGH_PASS_CAPTION = {"回声高通：", "Echo High Pass:", "เอคโค่  ตัดเสียงต่ำ:",
+                                         "Cắt tần số thấp:", "Menggema Tingkat Tinggi:"};
+const PageText ECHO_LOW_PASS_CAPTION = {"回声低通：", "Echo Low Pass:", "เอคโค่  ตัดเสียงสูง:",
+                                        "Cắt tần số cao:", "Menggema Tingkat Rendah:"};
+const PageText REVERB_VOLUME_CAPTION = {
+    "混响效果音量:", "Reverb Effect Volume:", "เสียงสะท้อนผลกระทบ:", "Hiệu ứng Reverb Volume:",
+    "Volum efek terbalik:"};
+const PageText REVERB_ROOM_SIZE_CAPTION = {
+    "房间大小：", "RoomSize:", "ขนาดห้อง:", "Kích thước phòng:", "Ukuran Ruangan:"};
+const PageText REVERB_WIDTH_CAPTION = {"立体声宽度：",
+                                       "Width:", "ความกว้างห้อง:", "Chiều rộng:", "Lebar:"};
+const PageText REVERB_PRE_DELAY_CAPTION = {
+    "混响预延时：", "REVERB PreDelay:", "เสียงก้อง ก่อนหน่วงเวลา:", "Độ trễ trước reverb:",
+    "Memperlambat Sebelum Berkumandang:"};
+const PageText REVERB_WET_CAPTION = {"混响湿音音量：",
+                                     "Reverb Wet Sound Volume:", "เสียงสะท้อนระดับเสียงเปียก:",
+                                     "Reverb âm lượng ướt:", "Volum basah Reverberasi:"};
+const PageText REVERB_DRY_CAPTION = {
+    "混响干音音量:", "Reverb Dry Sound Volume:", "เสียงสะท้อนเสียงแห้ง:", "Reverb âm lượng khô:",
+    "Reverb volume suara kering:"};
+const PageText REVERB_DRY_WET_RATIO_CAPTION = {"干湿比：", "Wet-Dry Ratio:", "อัตราส่วนเปียกและแห้ง:",
+                                               "Tỷ lệ khô và ướt:", "Nisbah basah kering:"};
+const PageText REVERB_HIGH_PASS_CAPTION = {"混响高通：", "Reverb High Pass:", "เสียงก้อง ตัดเสียงต่ำ:",
+                                           "Cắt tần số thấp:", "Berkumandang Tingkat Tinggi:"};
+const PageText REVERB_LOW_PASS_CAPTION = {"混响低通：", "Reverb Low Pass:", "เสียงก้อง ตัดเสียสูง:",
+                                          "Cắt tần số cao:", "Berkumandang Tingkat Rendah:"};

@@ -39,3 +39,34 @@ extern const PageText LOUDNESS_OFF_TEXT;
 extern const PageText LOUDNESS_ON_TEXT;
 extern const PageText BASS_ENHANCE_OFF_TEXT;
 extern const PageText BASS_ENHANCE_ON_TEXT;
+
+// Microphone pages: the feedback-control modes (item index = mode) and caption 703, the
+// effect and direct volume labels, and caption 707 of the link combo.
+extern const PageText FBC_MODE_ITEMS[4];
+extern const PageText FBC_CAPTION;
+extern const PageText MIC_EFFECT_VOLUME_CAPTION;
+extern const PageText MIC_DIRECT_VOLUME_CAPTION;
+extern const PageText MIC_LINK_CAPTION;
+
+// Effect page: the names on the two curve buttons, the effect switch's words and the labels
+// of the parameter sliders.
+extern const PageText ECHO_NAME;
+extern const PageText REVERB_NAME;
+extern const PageText EFFECT_SWITCH_ON_TEXT;
+extern const PageText EFFECT_SWITCH_OFF_TEXT;
+extern const PageText ECHO_VOLUME_CAPTION;
+extern const PageText ECHO_DELAY_CAPTION;
+extern const PageText ECHO_DECAY_CAPTION;
+extern const PageText ECHO_WET_CAPTION;
+extern const PageText ECHO_DRY_CAPTION;
+extern const PageText ECHO_HIGH_PASS_CAPTION;
+extern const PageText ECHO_LOW_PASS_CAPTION;
+extern const PageText REVERB_VOLUME_CAPTION;
+extern const PageText REVERB_ROOM_SIZE_CAPTION;
+extern const PageText REVERB_WIDTH_CAPTION;
+extern const PageText REVERB_PRE_DELAY_CAPTION;
+extern const PageText REVERB_WET_CAPTION;
+extern const PageText REVERB_DRY_CAPTION;
+extern const PageText REVERB_DRY_WET_RATIO_CAPTION;
+extern const PageText REVERB_HIGH_PASS_CAPTION;
+extern const PageText REVERB_LOW_PASS_CAPTION;

@@ -1,0 +1,620 @@
+#include "pages/effect1dlg.h"
+
+#include "controls/customerdrawstatic.h"
+#include "controls/eqplot.h"
+#include "globaldefinelib/freqgrid.h"
+#include "link/command.h"
+#include "model/audiodata.h"
+#include "model/audioechodata.h"
+#include "model/audioreverbdata.h"
+#include "model/filter.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "pages/pagetexts.h"
+#include "platform/mfcbutton.h"
+
+#include <QSlider>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int IDC_ECHO_LEGEND = 600;
+constexpr int IDC_REVERB_LEGEND = 638;
+constexpr int IDC_EFFECT_SWITCH = 676;
+constexpr int IDC_SEPARATOR = 679;
+constexpr int IDC_ECHO_DELAY = 695;
+constexpr int IDC_ECHO_CURVE = 728;
+constexpr int IDC_REVERB_CURVE = 729;
+constexpr int IDC_ECHO_HEADINGS = 601;
+constexpr int IDC_REVERB_HEADINGS = 639;
+
+// The two effects' curve colours, shown by their legends and curve buttons.
+constexpr COLORREF ECHO_COLOR = 0x00FF00;
+constexpr COLORREF REVERB_COLOR = 0x00FFFF;
+
+// The echo delay reaches 500 ms only on processors that report the delay lock.
+constexpr int ECHO_DELAY_MAX = 380;
+constexpr int ECHO_DELAY_MAX_LOCKED = 500;
+
+constexpr int ECHO = 0;
+constexpr int REVERB = 1;
+
+// Filters 3 and 4 of an effect EQ; band records 0 and 4 of the effect's image record.
+constexpr int HIGH_PASS_FILTER = 3;
+constexpr int LOW_PASS_FILTER = 4;
+constexpr int HIGH_PASS_RECORD = 0;
+constexpr int LOW_PASS_RECORD = 4;
+constexpr int HIGH_PASS_OFF = 20;
+constexpr int LOW_PASS_OFF = 20000;
+
+const SEqStripConfig ECHO_STRIP = {
+    605,
+    608,
+    611,
+    614,
+    617,
+    620,
+    623,
+    626,
+    629,
+    632,
+    635,
+    3, // columns in the template
+    3, // columns shown
+    3, // bands; the high-pass and low-pass filters are rows of their own
+    0, // no paging
+    0,
+    EQ_OWNER_ECHO,
+    EqGraphTarget::Echo,
+    true,
+    BandLabels::Never,
+    20,
+};
+
+const SEqStripConfig REVERB_STRIP = {
+    643,
+    646,
+    649,
+    652,
+    655,
+    658,
+    661,
+    664,
+    667,
+    670,
+    673,
+    3,
+    3,
+    3,
+    0,
+    0,
+    EQ_OWNER_REVERB,
+    EqGraphTarget::Reverb,
+    true,
+    BandLabels::Never,
+    20,
+};
+
+constexpr int DOUBLE_LABELS[] = {680, 681, 682, 683, 684, 685, 686, 701,
+                                 702, 703, 704, 705, 706, 707, 708, 709};
+constexpr int CUSTOM_STATICS[] = {IDC_ECHO_LEGEND, IDC_REVERB_LEGEND, 677, 678, IDC_SEPARATOR};
+
+// Template 134, 765 x 301 dialog units, in tab order.
+const DlgItem EFFECT_ITEMS[] = {
+    {600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0},
+    {601, DlgKind::Static, "增益", 4, 31, 18, 8, 0},
+    {602, DlgKind::Static, "类型", 4, 95, 18, 8, 0},
+    {603, DlgKind::Static, "频率", 4, 121, 18, 8, 0},
+    {604, DlgKind::Static, "Q值", 4, 136, 18, 8, 0},
+    {605, DlgKind::Static, "1", 30, 17, 13, 8, SS_CENTER},
+    {606, DlgKind::Static, "2", 60, 17, 13, 8, SS_CENTER},
+    {607, DlgKind::Static, "3", 88, 17, 13, 8, SS_CENTER},
+    {608, DlgKind::Edit, "", 25, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {609, DlgKind::Edit, "", 53, 31, 26, 12, ES_CENTER | WS_BORDER},
+    {610, DlgKind::Edit, "", 81, 31, 26, 12, ES_CENTER | WS_BORDER},
+    {611, DlgKind::UpDown, "", 31, 238, 11, 14, 0},
+    {612, DlgKind::UpDown, "", 42, 238, 11, 14, 0},
+    {613, DlgKind::UpDown, "", 53, 238, 11, 14, 0},
+    {614, DlgKind::TrackBar, "", 33, 41, 18, 79, TBS_VERT},
+    {615, DlgKind::TrackBar, "", 61, 41, 18, 79, TBS_VERT},
+    {616, DlgKind::TrackBar, "", 89, 41, 18, 79, TBS_VERT},
+    {617, DlgKind::Edit, "", 25, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {618, DlgKind::Edit, "", 53, 121, 26, 12, ES_CENTER | WS_BORDER},
+    {619, DlgKind::Edit, "", 81, 121, 26, 12, ES_CENTER | WS_BORDER},
+    {620, DlgKind::UpDown, "", 31, 256, 11, 14, 0},
+    {621, DlgKind::UpDown, "", 42, 256, 11, 14, 0},
+    {622, DlgKind::UpDown, "", 53, 256, 11, 14, 0},
+    {623, DlgKind::Edit, "", 25, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {624, DlgKind::Edit, "", 53, 136, 26, 12, ES_CENTER | WS_BORDER},
+    {625, DlgKind::Edit, "", 81, 136, 26, 12, ES_CENTER | WS_BORDER},
+    {626, DlgKind::UpDown, "", 31, 273, 11, 14, 0},
+    {627, DlgKind::UpDown, "", 42, 273, 11, 14, 0},
+    {628, DlgKind::UpDown, "", 53, 273, 11, 14, 0},
+    {629, DlgKind::Custom, "", 25, 87, 8, 8, 0},
+    {630, DlgKind::Custom, "", 53, 87, 8, 8, 0},
+    {631, DlgKind::Custom, "", 81, 87, 8, 8, 0},
+    {632, DlgKind::Custom, "", 25, 96, 8, 8, 0},
+    {633, DlgKind::Custom, "", 53, 96, 8, 8, 0},
+    {634, DlgKind::Custom, "", 81, 96, 8, 8, 0},
+    {635, DlgKind::Custom, "", 25, 105, 8, 8, 0},
+    {636, DlgKind::Custom, "", 53, 105, 8, 8, 0},
+    {637, DlgKind::Custom, "", 81, 105, 8, 8, 0},
+    {638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0},
+    {639, DlgKind::Static, "增益", 370, 31, 18, 8, 0},
+    {640, DlgKind::Static, "类型", 370, 95, 18, 8, 0},
+    {641, DlgKind::Static, "频率", 370, 121, 18, 8, 0},
+    {642, DlgKind::Static, "Q值", 370, 136, 18, 8, 0},
+    {643, DlgKind::Static, "1", 397, 17, 13, 8, SS_CENTER},
+    {644, DlgKind::Static, "2", 427, 17, 13, 8, SS_CENTER},
+    {645, DlgKind::Static, "3", 455, 17, 13, 8, SS_CENTER},
+    {646, DlgKind::Edit, "", 392, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {647, DlgKind::Edit, "", 420, 31, 26, 12, ES_CENTER | WS_BORDER},
+    {648, DlgKind::Edit, "", 448, 31, 26, 12, ES_CENTER | WS_BORDER},
+    {649, DlgKind::UpDown, "", 101, 239, 11, 14, 0},
+    {650, DlgKind::UpDown, "", 112, 239, 11, 14, 0},
+    {651, DlgKind::UpDown, "", 123, 239, 11, 14, 0},
+    {652, DlgKind::TrackBar, "", 400, 41, 18, 79, TBS_VERT},
+    {653, DlgKind::TrackBar, "", 428, 41, 18, 79, TBS_VERT},
+    {654, DlgKind::TrackBar, "", 456, 41, 18, 79, TBS_VERT},
+    {655, DlgKind::Edit, "", 392, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {656, DlgKind::Edit, "", 420, 121, 26, 12, ES_CENTER | WS_BORDER},
+    {657, DlgKind::Edit, "", 448, 121, 26, 12, ES_CENTER | WS_BORDER},
+    {658, DlgKind::UpDown, "", 101, 254, 11, 14, 0},
+    {659, DlgKind::UpDown, "", 112, 254, 11, 14, 0},
+    {660, DlgKind::UpDown, "", 123, 254, 11, 14, 0},
+    {661, DlgKind::Edit, "", 392, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
+    {662, DlgKind::Edit, "", 420, 136, 26, 12, ES_CENTER | WS_BORDER},
+    {663, DlgKind::Edit, "", 448, 136, 26, 12, ES_CENTER | WS_BORDER},
+    {664, DlgKind::UpDown, "", 101, 269, 11, 14, 0},
+    {665, DlgKind::UpDown, "", 112, 269, 11, 14, 0},
+    {666, DlgKind::UpDown, "", 123, 269, 11, 14, 0},
+    {667, DlgKind::Custom, "", 392, 87, 8, 8, 0},
+    {668, DlgKind::Custom, "", 420, 87, 8, 8, 0},
+    {669, DlgKind::Custom, "", 448, 87, 8, 8, 0},
+    {670, DlgKind::Custom, "", 392, 96, 8, 8, 0},
+    {671, DlgKind::Custom, "", 420, 96, 8, 8, 0},
+    {672, DlgKind::Custom, "", 448, 96, 8, 8, 0},
+    {673, DlgKind::Custom, "", 392, 105, 8, 8, 0},
+    {674, DlgKind::Custom, "", 420, 105, 8, 8, 0},
+    {675, DlgKind::Custom, "", 448, 105, 8, 8, 0},
+    {676, DlgKind::PushButton, "关闭", 332, 2, 50, 12, 0},
+    {677, DlgKind::Static, "回声", 134, 176, 40, 10, WS_HIDDEN},
+    {678, DlgKind::Static, "混响", 496, 178, 40, 10, WS_HIDDEN},
+    {679, DlgKind::Static, "", 356, 21, 2, 126, WS_BORDER},
+    {680, DlgKind::Static, "回声效果音量", 111, 25, 116, 8, 0},
+    {681, DlgKind::Static, "回声延时时间", 111, 49, 116, 8, 0},
+    {682, DlgKind::Static, "回声重复比", 111, 74, 116, 8, 0},
+    {683, DlgKind::Static, "回声湿音音量", 111, 100, 116, 8, 0},
+    {684, DlgKind::Static, "回声干音音量", 234, 25, 116, 8, 0},
+    {685, DlgKind::Static, "回声高通", 234, 49, 116, 8, 0},
+    {686, DlgKind::Static, "回声低通", 234, 74, 116, 8, 0},
+    {687, DlgKind::GroupBox, "", 110, 19, 120, 28, 0},
+    {688, DlgKind::GroupBox, "", 110, 44, 120, 28, 0},
+    {689, DlgKind::GroupBox, "", 110, 69, 120, 28, 0},
+    {690, DlgKind::GroupBox, "", 110, 94, 120, 28, 0},
+    {691, DlgKind::GroupBox, "", 232, 19, 120, 28, 0},
+    {692, DlgKind::GroupBox, "", 232, 44, 120, 28, 0},
+    {693, DlgKind::GroupBox, "", 232, 69, 120, 28, 0},
+    {694, DlgKind::TrackBar, "", 111, 34, 116, 12, TBS_NOTICKS},
+    {695, DlgKind::TrackBar, "", 111, 58, 116, 12, TBS_NOTICKS},
+    {696, DlgKind::TrackBar, "", 111, 83, 116, 12, TBS_NOTICKS},
+    {697, DlgKind::TrackBar, "", 111, 108, 116, 12, TBS_NOTICKS},
+    {698, DlgKind::TrackBar, "", 233, 34, 116, 12, TBS_NOTICKS},
+    {699, DlgKind::TrackBar, "", 233, 58, 116, 12, TBS_NOTICKS},
+    {700, DlgKind::TrackBar, "", 233, 83, 116, 12, TBS_NOTICKS},
+    {701, DlgKind::Static, "混响效果音量", 482, 24, 116, 8, 0},
+    {702, DlgKind::Static, "房间大小", 482, 48, 116, 8, 0},
+    {703, DlgKind::Static, "立体声宽度", 482, 73, 116, 8, 0},
+    {704, DlgKind::Static, "混响预延时", 482, 99, 116, 8, 0},
+    {705, DlgKind::Static, "混响湿音音量", 482, 124, 116, 8, 0},
+    {706, DlgKind::Static, "混响干音音量", 604, 24, 116, 8, 0},
+    {707, DlgKind::Static, "干湿比", 604, 48, 116, 8, 0},
+    {708, DlgKind::Static, "混响高通", 604, 73, 116, 8, 0},
+    {709, DlgKind::Static, "混响低通", 604, 99, 116, 8, 0},
+    {710, DlgKind::GroupBox, "", 481, 18, 120, 28, 0},
+    {711, DlgKind::GroupBox, "", 481, 43, 120, 28, 0},
+    {712, DlgKind::GroupBox, "", 481, 68, 120, 28, 0},
+    {713, DlgKind::GroupBox, "", 481, 93, 120, 28, 0},
+    {714, DlgKind::GroupBox, "", 481, 118, 120, 28, 0},
+    {715, DlgKind::GroupBox, "", 603, 18, 120, 28, 0},
+    {716, DlgKind::GroupBox, "", 603, 43, 120, 28, 0},
+    {717, DlgKind::GroupBox, "", 603, 68, 120, 28, 0},
+    {718, DlgKind::GroupBox, "", 603, 93, 120, 28, 0},
+    {719, DlgKind::TrackBar, "", 482, 33, 116, 12, TBS_NOTICKS},
+    {720, DlgKind::TrackBar, "", 482, 57, 116, 12, TBS_NOTICKS},
+    {721, DlgKind::TrackBar, "", 482, 82, 116, 12, TBS_NOTICKS},
+    {722, DlgKind::TrackBar, "", 482, 108, 116, 12, TBS_NOTICKS},
+    {723, DlgKind::TrackBar, "", 482, 132, 116, 12, TBS_NOTICKS},
+    {724, DlgKind::TrackBar, "", 604, 33, 116, 12, TBS_NOTICKS},
+    {725, DlgKind::TrackBar, "", 604, 57, 116, 12, TBS_NOTICKS},
+    {726, DlgKind::TrackBar, "", 604, 82, 116, 12, TBS_NOTICKS},
+    {727, DlgKind::TrackBar, "", 604, 108, 116, 12, TBS_NOTICKS},
+    {728, DlgKind::PushButton, "Echo", 145, 2, 50, 12, 0},
+    {729, DlgKind::PushButton, "Reverb", 527, 2, 50, 12, 0},
+};
+
+const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_ITEMS};
+
+QString FormatPercent(int v)
+{
+    return FormatWithUnit(v, "%");
+}
+QString FormatMs(int v)
+{
+    return FormatWithUnit(v, "ms");
+}
+QString FormatHighPass(int v)
+{
+    return v == HIGH_PASS_OFF ? QStringLiteral("OFF") : FormatWithUnit(v, "Hz");
+}
+QString FormatLowPass(int v)
+{
+    return v == LOW_PASS_OFF ? QStringLiteral("OFF") : FormatWithUnit(v, "Hz");
+}
+
+CFilter *EffectFilter(CAudioData &d, int effect, int filter)
+{
+    return effect == ECHO ? d.GetEcho()->GetBand(filter) : d.GetReverb()->GetBand(filter);
+}
+
+// The parameter sliders in set-up order. The echo delay's range follows the delay lock at
+// each load.
+struct SEffectParam
+{
+    int slider;
+    int label;
+    int minimum;
+    int maximum;
+    int tickFrequency;
+    int initial;
+    const PageText *caption;
+    QString (*format)(int);
+    int (*get)(CAudioData &);
+    void (*set)(CAudioData &, int);
+};
+
+const SEffectParam EFFECT_PARAMS[] = {
+    {694, 680, 0, 100, 1, 64, &ECHO_VOLUME_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetEcho()->GetVolume(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetVolume(v); }},
+    {IDC_ECHO_DELAY, 681, 0, ECHO_DELAY_MAX, 1, 50, &ECHO_DELAY_CAPTION, FormatMs,
+     [](CAudioData &d) { return d.GetEcho()->GetDelay(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetDelay(v); }},
+    {696, 682, 0, 90, 1, 75, &ECHO_DECAY_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetEcho()->GetDecay(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetDecay(v); }},
+    {697, 683, 0, 100, 1, 62, &ECHO_WET_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetEcho()->GetWet(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetWet(v); }},
+    {698, 684, 0, 100, 1, 79, &ECHO_DRY_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetEcho()->GetDry(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetDry(v); }},
+    {699, 685, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &ECHO_HIGH_PASS_CAPTION, FormatHighPass,
+     [](CAudioData &d) { return EffectFilter(d, ECHO, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetHpFreq(v); }},
+    {700, 686, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &ECHO_LOW_PASS_CAPTION, FormatLowPass,
+     [](CAudioData &d) { return EffectFilter(d, ECHO, LOW_PASS_FILTER)->GetXoverFreq(); },
+     [](CAudioData &d, int v) { d.GetEcho()->SetLpFreq(v); }},
+    {719, 701, 0, 100, 1, 100, &REVERB_VOLUME_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetReverb()->GetVolume(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetVolume(v); }},
+    {720, 702, 0, 100, 1, 80, &REVERB_ROOM_SIZE_CAPTION, FormatMs,
+     [](CAudioData &d) { return d.GetReverb()->GetRoomSize(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetRoomSize(v); }},
+    {721, 703, 0, 100, 1, 100, &REVERB_WIDTH_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetReverb()->GetWidth(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetWidth(v); }},
+    {722, 704, 0, 50, 1, 40, &REVERB_PRE_DELAY_CAPTION, FormatMs,
+     [](CAudioData &d) { return d.GetReverb()->GetPreDelay(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetPreDelay(v); }},
+    {723, 705, 0, 100, 1, 79, &REVERB_WET_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetReverb()->GetWet(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetWet(v); }},
+    {724, 706, 0, 100, 1, 76, &REVERB_DRY_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetReverb()->GetDry(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetDry(v); }},
+    {725, 707, 0, 100, 1, 0, &REVERB_DRY_WET_RATIO_CAPTION, FormatPercent,
+     [](CAudioData &d) { return d.GetReverb()->GetDryWetRatio(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetDryWetRatio(v); }},
+    {726, 708, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &REVERB_HIGH_PASS_CAPTION, FormatHighPass,
+     [](CAudioData &d) { return EffectFilter(d, REVERB, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetHpFreq(v); }},
+    {727, 709, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &REVERB_LOW_PASS_CAPTION, FormatLowPass,
+     [](CAudioData &d) { return EffectFilter(d, REVERB, LOW_PASS_FILTER)->GetXoverFreq(); },
+     [](CAudioData &d, int v) { d.GetReverb()->SetLpFreq(v); }},
+};
+
+} // namespace
+
+// A high-pass or low-pass row: besides its setter it moves the effect EQ's filter, which the
+// graph draws, and the frequency of the effect's band record.
+struct CEffect1Dlg::SFilterRow
+{
+    int slider;
+    int effect;
+    int filter; // HIGH_PASS_FILTER or LOW_PASS_FILTER
+    int record; // HIGH_PASS_RECORD or LOW_PASS_RECORD
+};
+
+const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
+{
+    static const SFilterRow rows[] = {
+        {699, ECHO, HIGH_PASS_FILTER, HIGH_PASS_RECORD},
+        {700, ECHO, LOW_PASS_FILTER, LOW_PASS_RECORD},
+        {726, REVERB, HIGH_PASS_FILTER, HIGH_PASS_RECORD},
+        {727, REVERB, LOW_PASS_FILTER, LOW_PASS_RECORD},
+    };
+    for (const SFilterRow &row : rows) {
+        if (row.slider == sliderId)
+            return &row;
+    }
+    return nullptr;
+}
+
+CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
+    : CChannelPage(model)
+    , m_echoStrip(
+          this, ECHO_STRIP, [this] { return m_channel; },
+          [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
+          [this] { m_curEffect = ECHO; })
+    , m_reverbStrip(
+          this, REVERB_STRIP, [this] { return m_channel; },
+          [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
+          [this] { m_curEffect = REVERB; })
+{
+    setObjectName(QStringLiteral("CEffect1Dlg"));
+    SetHasBackground(true);
+    if (parent != nullptr) {
+        setVisible(false);
+        setParent(parent);
+    }
+    for (const SEffectParam &param : EFFECT_PARAMS) {
+        SSliderRow row;
+        row.sliderId = param.slider;
+        row.labelId = param.label;
+        row.minimum = param.minimum;
+        row.maximum = param.maximum;
+        row.initial = param.initial;
+        row.tickFrequency = param.tickFrequency;
+        row.caption = param.caption;
+        row.format = param.format;
+        row.get = [this, get = param.get] { return get(*m_pAudioData); };
+        row.set = [this, set = param.set](int v) { set(*m_pAudioData, v); };
+        m_rows.Add(std::move(row));
+    }
+}
+
+const DlgTemplate &CEffect1Dlg::Template() const
+{
+    return EFFECT_TEMPLATE;
+}
+
+QWidget *CEffect1Dlg::CreateControl(const DlgItem &item, QWidget *parent)
+{
+    if (std::find(std::begin(CUSTOM_STATICS), std::end(CUSTOM_STATICS), item.id)
+        != std::end(CUSTOM_STATICS)) {
+        auto *label = new CCustomerDrawStatic(parent);
+        if (item.style & WS_BORDER)
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return label;
+    }
+    return CreatePageControl(item, parent, DOUBLE_LABELS);
+}
+
+bool CEffect1Dlg::OnInitDialog()
+{
+    m_pEcho = m_pAudioData->GetEcho();
+    m_pReverb = m_pAudioData->GetReverb();
+    for (auto [id, color] :
+         {std::pair{IDC_ECHO_LEGEND, ECHO_COLOR}, std::pair{IDC_REVERB_LEGEND, REVERB_COLOR}}) {
+        if (auto *legend = qobject_cast<CCustomerDrawStatic *>(GetDlgItem(this, id))) {
+            legend->SetTransparent(false);
+            legend->SetBkColor(color);
+        }
+    }
+    m_echoStrip.SetUp();
+    m_reverbStrip.SetUp();
+    SetUpSwitch(this, IDC_EFFECT_SWITCH);
+    for (const SEffectParam &param : EFFECT_PARAMS) {
+        SetUpSliderRow(this, *m_rows.Find(param.slider));
+        ApplyParam(param.slider, false);
+    }
+    m_curEffect = ECHO;
+    SetUpSwitch(this, IDC_ECHO_CURVE, ECHO_COLOR);
+    SetUpSwitch(this, IDC_REVERB_CURVE, REVERB_COLOR);
+    return true;
+}
+
+void CEffect1Dlg::LoadChannel(int channel)
+{
+    m_channel = channel;
+    m_pEcho = m_pAudioData->GetEcho();
+    m_pReverb = m_pAudioData->GetReverb();
+    m_echoStrip.Load(EQPLOT_ID_ECHO);
+    m_reverbStrip.Load(EQPLOT_ID_REVERB);
+    UpdateEffectSwitch();
+    for (const SEffectParam &param : EFFECT_PARAMS) {
+        if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.slider)))
+            slider->setValue(param.get(*m_pAudioData));
+        ApplyParam(param.slider, false);
+    }
+    m_curEffect = ECHO;
+    if (g_eqPlot != nullptr) {
+        g_eqPlot->SetMode(EQ_OWNER_ECHO);
+        g_eqPlot->SelectEcho(m_channel);
+        g_eqPlot->SelectBand(0);
+    }
+    ShowRowCaptions(IDC_ECHO_HEADINGS);
+    ShowRowCaptions(IDC_REVERB_HEADINGS);
+    SetDlgItemText(this, IDC_ECHO_CURVE, Text(ECHO_NAME));
+    SetDlgItemText(this, IDC_REVERB_CURVE, Text(REVERB_NAME));
+
+    if (auto *delay = qobject_cast<QSlider *>(GetDlgItem(this, IDC_ECHO_DELAY))) {
+        const bool locked = g_delayLock == 1;
+        delay->setRange(0, locked ? ECHO_DELAY_MAX_LOCKED : ECHO_DELAY_MAX);
+        delay->setValue(locked ? m_pEcho->GetDelay()
+                               : std::min(m_pEcho->GetDelay(), ECHO_DELAY_MAX));
+    }
+    ApplyEchoDelay(false);
+}
+
+void CEffect1Dlg::ApplyParam(int sliderId, bool apply)
+{
+    const SSliderRow *row = m_rows.Find(sliderId);
+    if (row == nullptr)
+        return;
+    if (const SFilterRow *filter = FilterRowOf(sliderId))
+        ApplyFilterRow(*filter, *row, apply);
+    else
+        ApplySliderRow(this, *row, apply);
+}
+
+void CEffect1Dlg::ShowFilterRow(int sliderId)
+{
+    const SFilterRow *filter = FilterRowOf(sliderId);
+    const SSliderRow *row = m_rows.Find(sliderId);
+    auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, sliderId));
+    if (filter == nullptr || row == nullptr || slider == nullptr)
+        return;
+    ApplySliderRow(this, *row, false);
+    SEqBandRecord &record = filter->effect == ECHO ? g_sceneImage.echo.bands[filter->record]
+                                                   : g_sceneImage.reverb.bands[filter->record];
+    // The reader thread writes the image too.
+    WriteSceneField(record.freq, slider->value());
+}
+
+void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row, bool apply)
+{
+    auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, row.sliderId));
+    if (slider == nullptr)
+        return;
+    const int position = slider->value();
+    ShowFilterRow(row.sliderId);
+    m_curEffect = filter.effect;
+    CFilter *f = EffectFilter(*m_pAudioData, filter.effect, filter.filter);
+    f->SetXoverFreq(position);
+    f->SetXoverGridIndex(FindGridIndex(position));
+    f->SetXoverFreqValue(position);
+    if (filter.filter == HIGH_PASS_FILTER)
+        f->OnHpFreqChanged();
+    else
+        f->OnLpFreqChanged();
+    if (g_eqPlot != nullptr) {
+        g_eqPlot->SetMode(filter.effect == ECHO ? EQ_OWNER_ECHO : EQ_OWNER_REVERB);
+        if (filter.effect == ECHO)
+            g_eqPlot->SelectEcho(EQPLOT_ID_ECHO);
+        else
+            g_eqPlot->SelectReverb(EQPLOT_ID_REVERB);
+    }
+    // The filter itself is not sent: the effect's own high-pass or low-pass value is.
+    f->SetXoverFreqChanged(0);
+    if (apply) {
+        if (g_eqPlot != nullptr)
+            g_eqPlot->SelectBand(filter.filter);
+        row.set(position);
+    }
+}
+
+void CEffect1Dlg::SelectEffectBand(int effect, int band)
+{
+    if (g_eqPlot == nullptr)
+        return;
+    if (effect == ECHO) {
+        g_eqPlot->SetMode(EQ_OWNER_ECHO);
+        g_eqPlot->SelectEcho(EQPLOT_ID_ECHO);
+    } else {
+        g_eqPlot->SetMode(EQ_OWNER_REVERB);
+        g_eqPlot->SelectReverb(EQPLOT_ID_REVERB);
+    }
+    g_eqPlot->SelectBand(band);
+}
+
+void CEffect1Dlg::OnBnClickedEchoCurve()
+{
+    SelectEffectBand(ECHO, 0);
+}
+
+void CEffect1Dlg::OnBnClickedReverbCurve()
+{
+    SelectEffectBand(REVERB, 0);
+}
+
+void CEffect1Dlg::ShowEffectSwitch(bool on)
+{
+    if (auto *button = qobject_cast<CMFCButton *>(GetDlgItem(this, IDC_EFFECT_SWITCH))) {
+        button->SetFaceColor(on ? SWITCH_FACE_ON : SWITCH_FACE_OFF, true);
+        button->setText(Text(on ? EFFECT_SWITCH_ON_TEXT : EFFECT_SWITCH_OFF_TEXT));
+    }
+}
+
+void CEffect1Dlg::UpdateEffectSwitch()
+{
+    ShowEffectSwitch(m_pAudioData->GetEffectVolume() != 0);
+}
+
+void CEffect1Dlg::OnBnClickedEffectSwitch()
+{
+    // Turns the effect off whenever it sounds, and on only when a volume to restore exists.
+    const bool on = m_pAudioData->GetEffectVolume() == 0 && g_savedEffectVolume != 0;
+    ShowEffectSwitch(on);
+    const int volume = on ? g_savedEffectVolume : 0;
+    m_pAudioData->SetEffectVolume(volume);
+    PostMessage(AfxGetMainWnd(), WM_EFFECT_VOLUME_CHANGED, WPARAM(volume), 0);
+}
+
+void CEffect1Dlg::UpdateCrossoverFromPlot(int effect, int index)
+{
+    if (index != HIGH_PASS_FILTER && index != LOW_PASS_FILTER)
+        return;
+    const int slider = effect == ECHO ? (index == HIGH_PASS_FILTER ? 699 : 700)
+                                      : (index == HIGH_PASS_FILTER ? 726 : 727);
+    const int frequency = EffectFilter(*m_pAudioData, effect, index)->GetXoverFreq();
+    if (auto *control = qobject_cast<QSlider *>(GetDlgItem(this, slider)))
+        control->setValue(frequency);
+    ShowFilterRow(slider);
+    m_rows.Find(slider)->set(frequency);
+}
+
+void CEffect1Dlg::UpdateEchoCrossoverFromPlot(int index)
+{
+    UpdateCrossoverFromPlot(ECHO, index);
+}
+
+void CEffect1Dlg::UpdateReverbCrossoverFromPlot(int index)
+{
+    UpdateCrossoverFromPlot(REVERB, index);
+}
+
+void CEffect1Dlg::OnCommand(int id, unsigned code)
+{
+    if (code != BN_CLICKED)
+        return;
+    if (m_echoStrip.OnCommand(id) || m_reverbStrip.OnCommand(id))
+        return;
+    switch (id) {
+    case IDC_EFFECT_SWITCH:
+        OnBnClickedEffectSwitch();
+        break;
+    case IDC_ECHO_CURVE:
+        OnBnClickedEchoCurve();
+        break;
+    case IDC_REVERB_CURVE:
+        OnBnClickedReverbCurve();
+        break;
+    default:
+        break;
+    }
+}
+
+void CEffect1Dlg::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    if (scrollBar != nullptr)
+        ApplyParam(GetDlgCtrlID(scrollBar), true);
+}
+
+void CEffect1Dlg::OnVScroll(unsigned, int, QWidget *scrollBar)
+{
+    if (!m_echoStrip.OnVScroll(scrollBar))
+        m_reverbStrip.OnVScroll(scrollBar);
+}

@@ -1,0 +1,486 @@
+#include "pages/micdlg.h"
+
+#include "model/audiodata.h"
+#include "model/audioindata.h"
+#include "model/filter.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "pages/linkdomain.h"
+#include "pages/pageglobals.h"
+#include "pages/pagetexts.h"
+#include "platform/notify.h"
+
+#include <QComboBox>
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int IDC_FBC_CAPTION = 703;
+constexpr int IDC_FBC_MODE = 704;
+constexpr int IDC_LINK_CAPTION = 707;
+constexpr int IDC_LINK_GROUP = 708;
+constexpr int IDC_EFFECT_VOLUME_LABEL = 710;
+constexpr int IDC_EFFECT_VOLUME = 711;
+constexpr int IDC_DIRECT_VOLUME_LABEL = 713;
+constexpr int IDC_DIRECT_VOLUME = 714;
+constexpr int FBC_MODE_COUNT = 4;
+
+const SEqStripConfig MIC_STRIP = {
+    605,
+    611,
+    617,
+    623,
+    629,
+    635,
+    641,
+    647,
+    653,
+    659,
+    665,
+    6,  // columns in the template
+    6,  // columns a band page shows
+    15, // bands: pages 1-6, 7-12, 13-15
+    705,
+    706,
+    EQ_OWNER_INPUT,
+    EqGraphTarget::InputChannel,
+    false,
+    BandLabels::ByPage,
+    20, // the boxes are 20 px high
+};
+
+const SDynamicsIds MIC_DYNAMICS = {
+    671, 715, {682, 683, 684, 685, 686}, {677, 678, 679, 680, 681},
+    687, 716, {698, 699, 700, 701, 702}, {693, 694, 695, 696, 697},
+};
+
+constexpr int DOUBLE_LABELS[] = {677,
+                                 678,
+                                 679,
+                                 680,
+                                 681,
+                                 693,
+                                 694,
+                                 695,
+                                 696,
+                                 697,
+                                 IDC_EFFECT_VOLUME_LABEL,
+                                 IDC_DIRECT_VOLUME_LABEL};
+
+// Templates 132 and 133, 667 x 212 dialog units, in tab order; the two differ only in their id.
+const DlgItem MIC_ITEMS[] = {
+    {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
+    {601, DlgKind::Static, "增益", 3, 22, 22, 8, 0},
+    {602, DlgKind::Static, "类型", 3, 88, 22, 8, 0},
+    {603, DlgKind::Static, "频率", 3, 118, 22, 8, 0},
+    {604, DlgKind::Static, "Q值", 3, 135, 22, 8, 0},
+    {605, DlgKind::Static, "1", 31, 6, 16, 8, SS_CENTER},
+    {606, DlgKind::Static, "2", 59, 6, 16, 8, SS_CENTER},
+    {607, DlgKind::Static, "3", 87, 6, 16, 8, SS_CENTER},
+    {608, DlgKind::Static, "4", 115, 6, 16, 8, SS_CENTER},
+    {609, DlgKind::Static, "5", 144, 6, 16, 8, SS_CENTER},
+    {610, DlgKind::Static, "6", 172, 6, 16, 8, SS_CENTER},
+    {611, DlgKind::Edit, "", 26, 20, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
+    {612, DlgKind::Edit, "", 54, 20, 26, 12, ES_CENTER},
+    {613, DlgKind::Edit, "", 82, 20, 26, 12, ES_CENTER},
+    {614, DlgKind::Edit, "", 110, 20, 26, 12, ES_CENTER},
+    {615, DlgKind::Edit, "", 139, 20, 26, 12, ES_CENTER},
+    {616, DlgKind::Edit, "", 167, 20, 26, 12, ES_CENTER},
+    {617, DlgKind::UpDown, "Spin1", 26, 160, 11, 14, 0},
+    {618, DlgKind::UpDown, "Spin1", 54, 160, 11, 14, 0},
+    {619, DlgKind::UpDown, "Spin1", 82, 160, 11, 14, 0},
+    {620, DlgKind::UpDown, "Spin1", 110, 160, 11, 14, 0},
+    {621, DlgKind::UpDown, "Spin1", 139, 160, 11, 14, 0},
+    {622, DlgKind::UpDown, "Spin1", 167, 160, 11, 14, 0},
+    {623, DlgKind::TrackBar, "", 34, 33, 18, 79, TBS_VERT},
+    {624, DlgKind::TrackBar, "", 62, 33, 18, 79, TBS_VERT},
+    {625, DlgKind::TrackBar, "", 90, 33, 18, 79, TBS_VERT},
+    {626, DlgKind::TrackBar, "", 118, 33, 18, 79, TBS_VERT},
+    {627, DlgKind::TrackBar, "", 147, 33, 18, 79, TBS_VERT},
+    {628, DlgKind::TrackBar, "", 175, 33, 18, 79, TBS_VERT},
+    {629, DlgKind::Edit, "", 26, 116, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
+    {630, DlgKind::Edit, "", 54, 116, 26, 12, ES_CENTER},
+    {631, DlgKind::Edit, "", 82, 116, 26, 12, ES_CENTER},
+    {632, DlgKind::Edit, "", 110, 116, 26, 12, ES_CENTER},
+    {633, DlgKind::Edit, "", 139, 116, 26, 12, ES_CENTER},
+    {634, DlgKind::Edit, "", 167, 116, 26, 12, ES_CENTER},
+    {635, DlgKind::UpDown, "Spin1", 38, 160, 11, 14, 0},
+    {636, DlgKind::UpDown, "Spin1", 66, 160, 11, 14, 0},
+    {637, DlgKind::UpDown, "Spin1", 94, 160, 11, 14, 0},
+    {638, DlgKind::UpDown, "Spin1", 122, 160, 11, 14, 0},
+    {639, DlgKind::UpDown, "Spin1", 151, 160, 11, 14, 0},
+    {640, DlgKind::UpDown, "Spin1", 179, 160, 11, 14, 0},
+    {641, DlgKind::Edit, "", 26, 133, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
+    {642, DlgKind::Edit, "", 54, 133, 26, 12, ES_CENTER},
+    {643, DlgKind::Edit, "", 82, 133, 26, 12, ES_CENTER},
+    {644, DlgKind::Edit, "", 110, 133, 26, 12, ES_CENTER},
+    {645, DlgKind::Edit, "", 139, 133, 26, 12, ES_CENTER},
+    {646, DlgKind::Edit, "", 167, 133, 26, 12, ES_CENTER},
+    {647, DlgKind::UpDown, "Spin2", 26, 176, 11, 14, 0},
+    {648, DlgKind::UpDown, "Spin2", 54, 176, 11, 14, 0},
+    {649, DlgKind::UpDown, "Spin2", 82, 176, 11, 14, 0},
+    {650, DlgKind::UpDown, "Spin2", 110, 176, 11, 14, 0},
+    {651, DlgKind::UpDown, "Spin2", 139, 176, 11, 14, 0},
+    {652, DlgKind::UpDown, "Spin2", 167, 176, 11, 14, 0},
+    {653, DlgKind::Custom, "", 26, 79, 8, 8, 0},
+    {654, DlgKind::Custom, "", 54, 79, 8, 8, 0},
+    {655, DlgKind::Custom, "", 82, 79, 8, 8, 0},
+    {656, DlgKind::Custom, "", 110, 79, 8, 8, 0},
+    {657, DlgKind::Custom, "", 139, 79, 8, 8, 0},
+    {658, DlgKind::Custom, "", 167, 79, 8, 8, 0},
+    {659, DlgKind::Custom, "", 26, 88, 8, 8, 0},
+    {660, DlgKind::Custom, "", 54, 88, 8, 8, 0},
+    {661, DlgKind::Custom, "", 82, 88, 8, 8, 0},
+    {662, DlgKind::Custom, "", 110, 88, 8, 8, 0},
+    {663, DlgKind::Custom, "", 139, 88, 8, 8, 0},
+    {664, DlgKind::Custom, "", 167, 88, 8, 8, 0},
+    {665, DlgKind::Custom, "", 26, 97, 8, 8, 0},
+    {666, DlgKind::Custom, "", 54, 97, 8, 8, 0},
+    {667, DlgKind::Custom, "", 82, 97, 8, 8, 0},
+    {668, DlgKind::Custom, "", 110, 97, 8, 8, 0},
+    {669, DlgKind::Custom, "", 139, 97, 8, 8, 0},
+    {670, DlgKind::Custom, "", 167, 97, 8, 8, 0},
+    {671, DlgKind::PushButton, "关闭", 321, 3, 40, 14, 0},
+    {672, DlgKind::GroupBox, "", 240, 18, 121, 26, 0},
+    {673, DlgKind::GroupBox, "", 240, 44, 121, 26, 0},
+    {674, DlgKind::GroupBox, "", 240, 70, 121, 26, 0},
+    {675, DlgKind::GroupBox, "", 240, 96, 121, 26, 0},
+    {676, DlgKind::GroupBox, "", 240, 122, 121, 26, 0},
+    {677, DlgKind::Static, "压限启动电平", 242, 22, 116, 8, 0},
+    {678, DlgKind::Static, "压限比例", 242, 48, 116, 8, 0},
+    {679, DlgKind::Static, "压限软拐点", 242, 74, 116, 8, 0},
+    {680, DlgKind::Static, "压限启动时间", 242, 100, 116, 8, 0},
+    {681, DlgKind::Static, "压限释放时间", 242, 126, 116, 8, 0},
+    {682, DlgKind::TrackBar, "", 242, 31, 116, 12, TBS_NOTICKS},
+    {683, DlgKind::TrackBar, "", 242, 57, 116, 12, TBS_NOTICKS},
+    {684, DlgKind::TrackBar, "", 242, 83, 116, 12, TBS_NOTICKS},
+    {685, DlgKind::TrackBar, "", 242, 109, 116, 12, TBS_NOTICKS},
+    {686, DlgKind::TrackBar, "", 242, 135, 116, 12, TBS_NOTICKS},
+    {687, DlgKind::PushButton, "关闭", 452, 3, 40, 14, 0},
+    {688, DlgKind::GroupBox, "", 371, 18, 121, 26, 0},
+    {689, DlgKind::GroupBox, "", 371, 44, 121, 26, 0},
+    {690, DlgKind::GroupBox, "", 371, 70, 121, 26, 0},
+    {691, DlgKind::GroupBox, "", 371, 96, 121, 26, 0},
+    {692, DlgKind::GroupBox, "", 371, 122, 121, 26, 0},
+    {693, DlgKind::Static, "噪声门进入电平", 373, 22, 116, 8, 0},
+    {694, DlgKind::Static, "噪声门退出电平", 373, 48, 116, 8, 0},
+    {695, DlgKind::Static, "噪声门保持时间", 373, 74, 116, 8, 0},
+    {696, DlgKind::Static, "噪声门启动时间", 373, 100, 116, 8, 0},
+    {697, DlgKind::Static, "噪声门释放时间", 373, 126, 116, 8, 0},
+    {698, DlgKind::TrackBar, "", 373, 31, 116, 12, TBS_NOTICKS},
+    {699, DlgKind::TrackBar, "", 373, 57, 116, 12, TBS_NOTICKS},
+    {700, DlgKind::TrackBar, "", 373, 83, 116, 12, TBS_NOTICKS},
+    {701, DlgKind::TrackBar, "", 373, 109, 116, 12, TBS_NOTICKS},
+    {702, DlgKind::TrackBar, "", 373, 135, 116, 12, TBS_NOTICKS},
+    {703, DlgKind::Static, "反馈抑制:", 501, 6, 100, 8, 0},
+    {704, DlgKind::ComboBox, "", 501, 20, 100, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP},
+    {705, DlgKind::PushButton, "PREV", 205, 7, 23, 16, BS_BITMAP},
+    {706, DlgKind::PushButton, "NEXT", 205, 33, 23, 16, BS_BITMAP},
+    {707, DlgKind::Static, "通道联调:", 501, 40, 100, 8, 0},
+    {708, DlgKind::ComboBox, "", 501, 54, 100, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP},
+    {709, DlgKind::GroupBox, "", 501, 73, 117, 26, 0},
+    {710, DlgKind::Static, "麦克风效果音量", 503, 77, 113, 8, 0},
+    {711, DlgKind::TrackBar, "", 503, 86, 113, 12, TBS_NOTICKS},
+    {712, DlgKind::GroupBox, "", 501, 101, 117, 26, 0},
+    {713, DlgKind::Static, "麦克风直达声音量", 503, 105, 113, 8, 0},
+    {714, DlgKind::TrackBar, "", 503, 114, 113, 12, TBS_NOTICKS},
+    {715, DlgKind::Static, "压限开关:", 240, 7, 78, 8, 0},
+    {716, DlgKind::Static, "噪声门开关:", 371, 7, 78, 8, 0},
+};
+
+const DlgTemplate MIC_TEMPLATE = {667, 212, "", "Arial", 9, MIC_ITEMS};
+
+/// The combo item that a feedback-control frequency code of the scene header stands for: a
+/// code of either family selects its mode, any other code "off".
+int FbcItemOfCode(int code)
+{
+    switch (code) {
+    case 170:
+    case 70:
+        return 1;
+    case 140:
+    case 40:
+    case 30:
+        return 2;
+    case 110:
+    case 10:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+/// The name of microphone mic (0 or 1) in the current language, as the link combo lists it.
+QString MicName(int mic)
+{
+    return mic == 0 ? QStringLiteral("MIC1") : QStringLiteral("MIC2");
+}
+
+} // namespace
+
+CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
+    : CChannelPage(model)
+    , m_twin(twin)
+    , m_strip(
+          this, MIC_STRIP, [this] { return m_channel; },
+          [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
+          &MIC_LINK_DOMAIN)
+{
+    setObjectName(QLatin1String(twin.name));
+    m_dynamics = CDynamicsSection::ForInput(
+        this, m_pAudioData, [this] { return m_channel; }, &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
+
+    SSliderRow effect;
+    effect.sliderId = IDC_EFFECT_VOLUME;
+    effect.labelId = IDC_EFFECT_VOLUME_LABEL;
+    effect.maximum = 100;
+    effect.caption = &MIC_EFFECT_VOLUME_CAPTION;
+    effect.format = FormatNumber;
+    effect.get = [this] { return m_pAudioData->GetInData(m_channel)->GetEffectVolume(); };
+    effect.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetEffectVolume(v); };
+    effect.link = [this] { LinkEffectVolume(); };
+    effect.policy = LinkPolicy::Always;
+    m_effectVolume = &m_rows.Add(std::move(effect));
+
+    SSliderRow direct;
+    direct.sliderId = IDC_DIRECT_VOLUME;
+    direct.labelId = IDC_DIRECT_VOLUME_LABEL;
+    direct.maximum = 100;
+    direct.caption = &MIC_DIRECT_VOLUME_CAPTION;
+    direct.format = FormatNumber;
+    direct.get = [this] { return m_pAudioData->GetInData(m_channel)->GetDirectVolume(); };
+    direct.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetDirectVolume(v); };
+    direct.link = [this] { LinkDirectVolume(); };
+    direct.policy = LinkPolicy::Always;
+    m_directVolume = &m_rows.Add(std::move(direct));
+}
+
+const DlgTemplate &CMicDlg::Template() const
+{
+    return MIC_TEMPLATE;
+}
+
+QWidget *CMicDlg::CreateControl(const DlgItem &item, QWidget *parent)
+{
+    return CreatePageControl(item, parent, DOUBLE_LABELS);
+}
+
+bool CMicDlg::OnInitDialog()
+{
+    m_channel = m_twin.channel;
+    m_pChannel = m_pAudioData->GetInData(m_channel);
+    m_strip.SetUp();
+    m_dynamics.SetUp();
+    FillFbcCombo();
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP))) {
+        combo->clear();
+        combo->insertItem(0, QStringLiteral("MIC1"));
+        combo->insertItem(1, QStringLiteral("MIC2"));
+        combo->setCurrentIndex(m_twin.linkSelection);
+    }
+    for (const SSliderRow *row : {m_effectVolume, m_directVolume}) {
+        SetUpSliderRow(this, *row);
+        ApplySliderRow(this, *row, false);
+    }
+    m_strip.m_page = 0;
+    if (!m_twin.showFbc) {
+        for (int id : {IDC_FBC_CAPTION, IDC_FBC_MODE}) {
+            if (QWidget *control = GetDlgItem(this, id))
+                control->hide();
+        }
+    }
+    return true;
+}
+
+void CMicDlg::LoadChannel(int channel)
+{
+    m_channel = channel;
+    m_pChannel = m_pAudioData->GetInData(channel);
+    m_strip.Load(channel);
+    ShowRowCaptions(601);
+    m_dynamics.Load();
+
+    FillFbcCombo();
+    int code = 0;
+    {
+        // The reader thread writes the header when the processor reports its feedback control.
+        CSceneImageWrite lock;
+        code = g_sceneImage.header.ffs_fc;
+    }
+    SetFbcSelection(FbcItemOfCode(code));
+    SetDlgItemText(this, IDC_FBC_CAPTION, Text(FBC_CAPTION));
+    SetDlgItemText(this, IDC_LINK_CAPTION, Text(MIC_LINK_CAPTION));
+
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP))) {
+        combo->clear();
+        combo->insertItem(0, MicName(0));
+        combo->insertItem(1, MicName(1));
+        combo->setCurrentIndex(g_micLinkGroup[channel - IN_CH_MIC1]);
+    }
+    LoadSliderRow(this, *m_effectVolume);
+    LoadSliderRow(this, *m_directVolume);
+}
+
+void CMicDlg::FillFbcCombo()
+{
+    auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_FBC_MODE));
+    if (combo == nullptr)
+        return;
+    combo->clear();
+    for (int mode = 0; mode < FBC_MODE_COUNT; ++mode)
+        combo->insertItem(mode, Text(FBC_MODE_ITEMS[mode]));
+    combo->setCurrentIndex(0);
+}
+
+void CMicDlg::SetLinkGroup(int slot, int group)
+{
+    g_micLinkGroup[slot] = group;
+}
+
+void CMicDlg::SetFbcSelection(int item)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_FBC_MODE)))
+        combo->setCurrentIndex(item);
+}
+
+void CMicDlg::OnCbnSelchangeFbcMode()
+{
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_FBC_MODE)))
+        m_pAudioData->SetFbcMode(combo->currentIndex());
+}
+
+void CMicDlg::OnCbnSelchangeLinkGroup()
+{
+    auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP));
+    if (combo == nullptr)
+        return;
+    const int selected = combo->currentIndex();
+    ApplyLinkGroup(selected, m_channel - IN_CH_MIC1);
+    qDebug("Link Sel:%d", selected);
+}
+
+void CMicDlg::ApplyLinkGroup(int group, int mic)
+{
+    SetLinkGroup(mic, group);
+    const int otherMic = mic == 0 ? 1 : 0;
+    if (g_micLinkGroup[otherMic] != group)
+        return;
+
+    const CAudioInData *other = m_pAudioData->GetInData(otherMic + IN_CH_MIC1);
+    CAudioInData *own = m_pAudioData->GetInData(mic + IN_CH_MIC1);
+    own->CopySettingsFrom(other);
+    own->UpdateCurve();
+
+    // The page shows the copy; the refreshes copy the shown values back into the other
+    // microphone, which marks them changed there.
+    m_strip.ShowBandPage(m_strip.m_page);
+    m_dynamics.Load();
+    LoadSliderRow(this, *m_effectVolume);
+    LoadSliderRow(this, *m_directVolume);
+
+    ReapplyChannel(own, other);
+
+    if (g_connected != 0)
+        SendMessage(AfxGetMainWnd(), WM_SEND_INPUT_CHANNEL, 0, mic);
+}
+
+void CMicDlg::ReapplyChannel(CAudioInData *own, const CAudioInData *other)
+{
+    // The EQ enable switches every band's enable; each band then takes its own copied one.
+    int enables[INPUT_EQ_FREQ_COUNT] = {};
+    const int bands = std::min(own->GetBandCount(), INPUT_EQ_FREQ_COUNT);
+    for (int b = 0; b < bands; ++b)
+        enables[b] = own->GetBand(b)->GetEnable();
+    own->SetEqEnable(own->GetEqEnable());
+    own->SetEqEnableChanged(0);
+    // All fifteen bands: the batch and the change scan send bands 13 to 15 from the image.
+    for (int b = 0; b < bands; ++b) {
+        CFilter *band = own->GetBand(b);
+        band->SetFreq(band->GetFreq());
+        band->SetGain(band->GetGainIndex());
+        band->SetQ(band->GetQIndex());
+        band->SetType(band->GetType());
+        band->SetEnable(enables[b]);
+        band->SetFreqChanged(0);
+        band->SetGainChanged(0);
+        band->SetQChanged(0);
+        band->SetTypeChanged(0);
+        band->SetEnableChanged(0);
+    }
+
+    own->SetCompOn(other->GetCompOn());
+    own->SetCompThreshold(other->GetCompThreshold());
+    own->SetCompRatio(other->GetCompRatio());
+    own->SetCompKnee(other->GetCompKnee());
+    own->SetCompAttack(other->GetCompAttack());
+    own->SetCompRelease(other->GetCompRelease());
+    own->SetCompOnChanged(0);
+    own->SetCompThresholdChanged(0);
+    own->SetCompRatioChanged(0);
+    own->SetCompKneeChanged(0);
+    own->SetCompAttackChanged(0);
+    own->SetCompReleaseChanged(0);
+
+    own->SetGateOn(other->GetGateOn());
+    own->SetGateStartLevel(other->GetGateStartLevel());
+    own->SetGateEndLevel(other->GetGateEndLevel());
+    own->SetGateHold(other->GetGateHold());
+    own->SetGateAttack(other->GetGateAttack());
+    own->SetGateRelease(other->GetGateRelease());
+    own->SetGateOnChanged(0);
+    own->SetGateStartLevelChanged(0);
+    own->SetGateEndLevelChanged(0);
+    own->SetGateHoldChanged(0);
+    own->SetGateAttackChanged(0);
+    own->SetGateReleaseChanged(0);
+
+    // The input-channel batch carries no volume: their flags stay raised, so the change scan
+    // sends the copied volumes.
+    own->SetEffectVolume(other->GetEffectVolume());
+    own->SetDirectVolume(other->GetDirectVolume());
+}
+
+void CMicDlg::LinkEffectVolume() const
+{
+    const int own = m_channel;
+    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
+        m_pAudioData->GetInData(partner)->SetEffectVolume(
+            m_pAudioData->GetInData(own)->GetEffectVolume());
+    });
+}
+
+void CMicDlg::LinkDirectVolume() const
+{
+    const int own = m_channel;
+    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
+        m_pAudioData->GetInData(partner)->SetDirectVolume(
+            m_pAudioData->GetInData(own)->GetDirectVolume());
+    });
+}
+
+void CMicDlg::OnCommand(int id, unsigned code)
+{
+    if (code == CBN_SELCHANGE) {
+        if (id == IDC_FBC_MODE)
+            OnCbnSelchangeFbcMode();
+        else if (id == IDC_LINK_GROUP)
+            OnCbnSelchangeLinkGroup();
+        return;
+    }
+    if (code != BN_CLICKED)
+        return;
+    if (!m_strip.OnCommand(id))
+        m_dynamics.OnCommand(id);
+}
+
+void CMicDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_rows.OnHScroll(this, scrollBar);
+}
+
+void CMicDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_strip.OnVScroll(scrollBar);
+}
