@@ -14,6 +14,7 @@
 #include "model/filter.h"
 #include "platform/mfcbutton.h"
 #include "platform/notify.h"
+#include "tests/controls/recordingparent.h"
 #include "tests/pages/pagefixture.h"
 
 #include <QSlider>
@@ -27,17 +28,6 @@ namespace {
 constexpr int IDC_EFFECT_SWITCH = 676;
 constexpr int ECHO = 0;
 constexpr int REVERB = 1;
-
-class MainWindowStub : public QObject, public MessageTarget
-{
-public:
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM) override
-    {
-        m_messages.emplace_back(msg, wParam);
-        return 0;
-    }
-    std::vector<std::pair<UINT, WPARAM>> m_messages;
-};
 
 // Distinct values for every field the page shows.
 struct SEffectValues
@@ -59,7 +49,7 @@ protected:
     void SetUp() override
     {
         PageFixture::SetUp();
-        m_mainWindow.m_messages.clear();
+        m_mainWindow.messages.clear();
         SetMainWnd(&m_mainWindow);
         g_delayLock = 0;
         for (int effect : {ECHO, REVERB}) {
@@ -107,7 +97,7 @@ protected:
         QTest::keyClick(slider, key);
     }
 
-    MainWindowStub m_mainWindow;
+    RecordingParent m_mainWindow; // the main window, as the page sees it
 };
 
 /// Names of the raised change flags of the echo, the reverb and the effect master.
@@ -444,7 +434,7 @@ TEST_F(EffectPage, TheSwitchZeroesOrRestoresTheEffectVolumeAndTellsTheMainWindow
         m_model->SetEffectVolume(c.volume);
         m_page->UpdateEffectSwitch();
         m_model->SetAllChangedFlags(0);
-        m_mainWindow.m_messages.clear();
+        m_mainWindow.messages.clear();
         QTest::mouseClick(Item<QWidget>(IDC_EFFECT_SWITCH), Qt::LeftButton);
         EXPECT_EQ(m_model->GetEffectVolume(), c.after);
         EXPECT_EQ(RaisedFlags(*m_model), std::vector<std::string>{"effectMaster"});
@@ -452,11 +442,11 @@ TEST_F(EffectPage, TheSwitchZeroesOrRestoresTheEffectVolumeAndTellsTheMainWindow
         EXPECT_EQ(button->GetFaceColor(), c.on ? 0xEAD999u : 0xF3F3F3u);
         EXPECT_EQ(button->text(), QString::fromUtf8(c.on ? "效果开" : "效果关"));
         EXPECT_EQ(g_savedEffectVolume, c.saved);
-        EXPECT_TRUE(m_mainWindow.m_messages.empty()) << "the message is posted, not sent";
+        EXPECT_TRUE(m_mainWindow.messages.empty()) << "the message is posted, not sent";
         QCoreApplication::processEvents();
-        ASSERT_EQ(m_mainWindow.m_messages.size(), 1u);
-        EXPECT_EQ(m_mainWindow.m_messages[0].first, WM_EFFECT_VOLUME_CHANGED);
-        EXPECT_EQ(m_mainWindow.m_messages[0].second, WPARAM(c.after));
+        ASSERT_EQ(m_mainWindow.messages.size(), 1u);
+        EXPECT_EQ(m_mainWindow.messages[0].msg, WM_EFFECT_VOLUME_CHANGED);
+        EXPECT_EQ(m_mainWindow.messages[0].wParam, WPARAM(c.after));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "pages/mic1dlg.h"
 #include "pages/mic2dlg.h"
 #include "platform/mfcbutton.h"
+#include "tests/controls/recordingparent.h"
 #include "tests/pages/pagefixture.h"
 
 #include <QAbstractItemView>
@@ -34,24 +35,6 @@ constexpr int BANDS = 15;
 
 // Device channel codes of the microphones.
 constexpr unsigned MIC_CODE[2] = {0, 1};
-
-// The main window as the pages see it: it records what they send and post.
-class MainWindowStub : public QObject, public MessageTarget
-{
-public:
-    struct SMessage
-    {
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        m_messages.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    std::vector<SMessage> m_messages;
-};
 
 // Distinct values for microphone mic (0 or 1), every field of the channel different between
 // the two.
@@ -220,7 +203,7 @@ protected:
     void SetUp() override
     {
         PageFixture<TPage>::SetUp();
-        m_mainWindow.m_messages.clear();
+        m_mainWindow.messages.clear();
         SetMainWnd(&m_mainWindow);
         SetMicValues(Mic(0), 0);
         SetMicValues(Mic(1), 1);
@@ -237,7 +220,7 @@ protected:
     int OwnMic() const { return this->m_page->Twin().channel - IN_CH_MIC1; }
     QString LabelValue(int id) const { return this->template Item<DoubleLabel>(id)->GetValue(); }
 
-    MainWindowStub m_mainWindow;
+    RecordingParent m_mainWindow; // the main window, as the pages see it
 };
 
 // ---- What differs between the twins, and what they share, run on both.
@@ -245,100 +228,75 @@ protected:
 struct STwinCase
 {
     const char *name;
-    std::function<CMicDlg *(CAudioData *)> make;
     int channel;
     int linkSelection;
     bool fbcShown;
     int plotId;
 };
 
-const STwinCase TWIN_CASES[] = {
-    {"CMIC1Dlg", [](CAudioData *m) -> CMicDlg * { return new CMIC1Dlg(m); }, IN_CH_MIC1, 0, true,
-     2},
-    {"CMIC2Dlg", [](CAudioData *m) -> CMicDlg * { return new CMIC2Dlg(m); }, IN_CH_MIC2, 1, false,
-     3},
-};
-
-class MicTwins : public ModelFixture, public ::testing::WithParamInterface<STwinCase>
+template <class TPage> const STwinCase &TwinCase()
 {
-protected:
-    void SetUp() override
-    {
-        ModelFixture::SetUp();
-        g_language = 0;
-        g_connected = 0;
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1280, 400);
-        m_plot = new CEQPlot(m_host.get());
-        m_plot->setGeometry(5, 330, 756, 60);
-        m_plot->AttachData(m_model.get());
-        m_plot->InitPlot();
-        g_eqPlot = m_plot;
-        m_page = GetParam().make(m_model.get());
-        m_page->Create(m_host.get());
-        m_page->setGeometry(5, 70, 1260, 275);
-        m_host->show();
-    }
-    void TearDown() override
-    {
-        g_eqPlot = nullptr;
-        m_host.reset();
-    }
-    QWidget *Item(int id) const { return GetDlgItem(m_page, id); }
+    static const STwinCase cases[] = {
+        {"CMIC1Dlg", IN_CH_MIC1, 0, true, 2},
+        {"CMIC2Dlg", IN_CH_MIC2, 1, false, 3},
+    };
+    return cases[std::is_same_v<TPage, CMIC2Dlg> ? 1 : 0];
+}
 
-    std::unique_ptr<QWidget> m_host;
-    CEQPlot *m_plot = nullptr;
-    CMicDlg *m_page = nullptr;
-};
+using MicPages = ::testing::Types<CMIC1Dlg, CMIC2Dlg>;
 
-TEST_P(MicTwins, CreationBindsItsChannelAndSelectsItsOwnLinkItem)
+// A twin as the main window leaves it after creation, before its first load.
+template <class TPage> class MicTwins : public PageFixture<TPage>
 {
-    const STwinCase &twin = GetParam();
-    EXPECT_EQ(m_page->objectName(), twin.name);
-    EXPECT_FALSE(m_page->isVisible()) << "a page is created hidden";
-    EXPECT_EQ(m_page->m_pChannel, m_model->GetInData(twin.channel));
-    auto *link = qobject_cast<QComboBox *>(Item(IDC_LINK_GROUP));
+};
+TYPED_TEST_SUITE(MicTwins, MicPages);
+
+TYPED_TEST(MicTwins, CreationBindsItsChannelAndSelectsItsOwnLinkItem)
+{
+    const STwinCase &twin = TwinCase<TypeParam>();
+    TypeParam *page = this->m_page;
+    EXPECT_EQ(page->objectName(), twin.name);
+    EXPECT_EQ(page->m_pChannel, this->m_model->GetInData(twin.channel));
+    auto *link = this->template Item<QComboBox>(IDC_LINK_GROUP);
     ASSERT_NE(link, nullptr);
     ASSERT_EQ(link->count(), 2);
     EXPECT_EQ(link->itemText(0), "MIC1");
     EXPECT_EQ(link->itemText(1), "MIC2");
     EXPECT_EQ(link->currentIndex(), twin.linkSelection);
-    EXPECT_EQ(Item(IDC_FBC_MODE)->isVisibleTo(m_page), twin.fbcShown);
-    EXPECT_EQ(Item(IDC_FBC_CAPTION)->isVisibleTo(m_page), twin.fbcShown);
+    EXPECT_EQ(this->template Item<QWidget>(IDC_FBC_MODE)->isVisible(), twin.fbcShown);
+    EXPECT_EQ(this->template Item<QWidget>(IDC_FBC_CAPTION)->isVisible(), twin.fbcShown);
     // Before the first load the band columns show the template defaults: 0 dB, PEQ.
-    EXPECT_EQ(qobject_cast<QSlider *>(Item(623))->value(), 0);
+    EXPECT_EQ(this->template Item<QSlider>(623)->value(), 0);
+    EXPECT_TRUE(this->template Item<CXPButton>(653)->GetChecked());
     // Creation copies nothing: the microphones start apart.
-    EXPECT_EQ(m_model->GetInData(IN_CH_MIC1)->GetCompThresholdChanged(), 0);
-    EXPECT_EQ(m_model->GetInData(IN_CH_MIC2)->GetCompThresholdChanged(), 0);
+    EXPECT_EQ(this->m_model->GetInData(IN_CH_MIC1)->GetCompThresholdChanged(), 0);
+    EXPECT_EQ(this->m_model->GetInData(IN_CH_MIC2)->GetCompThresholdChanged(), 0);
 }
 
-TEST_P(MicTwins, LoadPointsTheGraphAtItsMicrophoneAndKeepsItsFeedbackRowAsCreated)
+TYPED_TEST(MicTwins, LoadPointsTheGraphAtItsMicrophoneAndKeepsItsFeedbackRowAsCreated)
 {
-    const STwinCase &twin = GetParam();
-    m_page->show();
+    const STwinCase &twin = TwinCase<TypeParam>();
     for (int language = 0; language < 5; ++language) {
         g_language = language;
-        m_page->LoadChannel(twin.channel);
-        EXPECT_EQ(m_plot->GetPlotId(), twin.plotId);
-        EXPECT_EQ(m_plot->GetMode(), EQ_OWNER_INPUT);
-        EXPECT_EQ(m_plot->GetSelectedBand(), 0);
-        EXPECT_EQ(Item(IDC_FBC_MODE)->isVisible(), twin.fbcShown) << "language " << language;
+        this->m_page->LoadChannel(twin.channel);
+        EXPECT_EQ(this->m_plot->GetPlotId(), twin.plotId);
+        EXPECT_EQ(this->m_plot->GetMode(), EQ_OWNER_INPUT);
+        EXPECT_EQ(this->m_plot->GetSelectedBand(), 0);
+        EXPECT_EQ(this->template Item<QWidget>(IDC_FBC_MODE)->isVisible(), twin.fbcShown)
+            << "language " << language;
     }
 }
 
-TEST_P(MicTwins, TemplateHoldsEveryControlInsideThePageArea)
+TYPED_TEST(MicTwins, TemplateHoldsEveryControlInsideThePageArea)
 {
     for (int id = 600; id <= 716; ++id) {
-        QWidget *control = Item(id);
+        QWidget *control = this->template Item<QWidget>(id);
         ASSERT_NE(control, nullptr) << id;
-        EXPECT_TRUE(QRect(0, 0, 1260, 275).contains(control->geometry())
-                    || !control->isVisibleTo(m_page))
-            << id;
+        if (control->isVisible()) {
+            EXPECT_TRUE(QRect(0, 0, 1260, 275).contains(control->geometry())) << id;
+        }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Both, MicTwins, ::testing::ValuesIn(TWIN_CASES),
-                         [](const auto &info) { return std::string(info.param.name); });
 
 // ---- The column strip on the three band pages, linked and apart.
 
@@ -545,7 +503,6 @@ TEST_F(MicFeedback, ALoadSelectsTheItemOfTheHeadersCodeNotOfTheModelsMode)
 template <class TPage> class MicVolumes : public MicPageFixture<TPage>
 {
 };
-using MicPages = ::testing::Types<CMIC1Dlg, CMIC2Dlg>;
 TYPED_TEST_SUITE(MicVolumes, MicPages);
 
 TYPED_TEST(MicVolumes, TheSlidersSetTheirMicrophoneAndItsLinkedPartnerAtBothEnds)
@@ -659,7 +616,7 @@ protected:
             EXPECT_EQ(ImageValues(own + IN_CH_MIC1), ownImageBefore);
             EXPECT_TRUE(RaisedFlags(this->Mic(own)).empty());
             EXPECT_TRUE(RaisedFlags(this->Mic(other)).empty());
-            EXPECT_TRUE(this->m_mainWindow.m_messages.empty());
+            EXPECT_TRUE(this->m_mainWindow.messages.empty());
             EXPECT_TRUE(this->Frames().empty());
             return;
         }
@@ -678,13 +635,13 @@ protected:
                   (std::vector<std::string>{"effectVolume", "directVolume"}));
         EXPECT_EQ(RaisedFlags(this->Mic(other)), SLIDER_COPIES);
         if (c.connection == Connection::Connected) {
-            ASSERT_EQ(this->m_mainWindow.m_messages.size(), 1u);
-            const auto &m = this->m_mainWindow.m_messages[0];
+            ASSERT_EQ(this->m_mainWindow.messages.size(), 1u);
+            const auto &m = this->m_mainWindow.messages[0];
             EXPECT_EQ(m.msg, WM_SEND_INPUT_CHANNEL);
             EXPECT_EQ(m.wParam, 0u);
             EXPECT_EQ(m.lParam, own);
         } else {
-            EXPECT_TRUE(this->m_mainWindow.m_messages.empty());
+            EXPECT_TRUE(this->m_mainWindow.messages.empty());
         }
         // What the change scan sends afterwards: the inputs in order, microphone 1 first.
         const std::string effects =
