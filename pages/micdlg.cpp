@@ -72,10 +72,11 @@ constexpr int DOUBLE_LABELS[] = {677,
 // Templates 132 and 133, 667 x 212 dialog units, in tab order; the two differ only in their id.
 const DlgItem MIC_ITEMS[] = {
     {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-    {601, DlgKind::Static, "增益", 3, 22, 22, 8, 0},
-    {602, DlgKind::Static, "类型", 3, 88, 22, 8, 0},
-    {603, DlgKind::Static, "频率", 3, 118, 22, 8, 0},
-    {604, DlgKind::Static, "Q值", 3, 135, 22, 8, 0},
+    // Row captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
+    {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
+    {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
+    {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
+    {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
     {605, DlgKind::Static, "1", 31, 6, 16, 8, SS_CENTER},
     {606, DlgKind::Static, "2", 59, 6, 16, 8, SS_CENTER},
     {607, DlgKind::Static, "3", 87, 6, 16, 8, SS_CENTER},
