@@ -8,6 +8,9 @@
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "pages/effect1dlg.h"
+#include "pages/mic1dlg.h"
+#include "pages/mic2dlg.h"
 #include "pages/musicdlg.h"
 
 #include <QApplication>
@@ -38,35 +41,59 @@ struct SPageWindow
         KillTimer(plot, EQPLOT_TIMER_BLINK);
         KillTimer(plot, EQPLOT_TIMER_NOTIFY);
         g_eqPlot = plot;
-        music = new CMusicDlg(model.get());
-        music->Create(&window);
-        music->setGeometry(5, 70, 1260, 275);
+        music = Place(new CMusicDlg(model.get()));
+        mic1 = Place(new CMIC1Dlg(model.get()));
+        mic2 = Place(new CMIC2Dlg(model.get()));
+        effect = Place(new CEffect1Dlg(model.get()));
         window.show();
         QCoreApplication::processEvents();
+    }
+
+    /// Creates a page hidden in the page area, as the main window does.
+    template <class TPage> TPage *Place(TPage *page)
+    {
+        page->Create(&window);
+        page->setGeometry(5, 70, 1260, 275);
+        return page;
     }
 
     std::unique_ptr<CAudioData> model;
     QWidget window;
     CEQPlot *plot = nullptr;
     CMusicDlg *music = nullptr;
+    CMIC1Dlg *mic1 = nullptr;
+    CMIC2Dlg *mic2 = nullptr;
+    CEffect1Dlg *effect = nullptr;
 };
 
 SPageWindow *theWindow = nullptr;
 
-void BM_MusicPageSwitch(benchmark::State &state)
+/// A tab click: the page shown, loaded with its tab's channel and painted.
+void BM_PageSwitch(benchmark::State &state, CChannelPage *(*page)(), int channel)
 {
-    SPageWindow &w = *theWindow;
+    CChannelPage *shown = page();
     for (auto _ : state) {
         state.PauseTiming();
-        w.music->hide();
+        shown->hide();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        w.music->show();
-        w.music->LoadChannel(0);
+        shown->show();
+        shown->LoadChannel(channel);
         QCoreApplication::processEvents();
     }
 }
-BENCHMARK(BM_MusicPageSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, music, []() -> CChannelPage * { return theWindow->music; }, 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, mic1, []() -> CChannelPage * { return theWindow->mic1; }, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, mic2, []() -> CChannelPage * { return theWindow->mic2; }, 3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, effect, []() -> CChannelPage * { return theWindow->effect; }, 0)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
