@@ -69,9 +69,9 @@ struct SPageWindow
 SPageWindow *theWindow = nullptr;
 
 /// A tab click: the page shown, loaded with its tab's channel and painted.
-void BM_PageSwitch(benchmark::State &state, CChannelPage *(*page)(), int channel)
+void BM_PageSwitch(benchmark::State &state, CPageDialog *(*page)(), int channel)
 {
-    CChannelPage *shown = page();
+    CPageDialog *shown = page();
     for (auto _ : state) {
         state.PauseTiming();
         shown->hide();
@@ -83,16 +83,16 @@ void BM_PageSwitch(benchmark::State &state, CChannelPage *(*page)(), int channel
     }
 }
 BENCHMARK_CAPTURE(
-    BM_PageSwitch, music, []() -> CChannelPage * { return theWindow->music; }, 0)
+    BM_PageSwitch, music, []() -> CPageDialog * { return theWindow->music; }, 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
-    BM_PageSwitch, mic1, []() -> CChannelPage * { return theWindow->mic1; }, 2)
+    BM_PageSwitch, mic1, []() -> CPageDialog * { return theWindow->mic1; }, 2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
-    BM_PageSwitch, mic2, []() -> CChannelPage * { return theWindow->mic2; }, 3)
+    BM_PageSwitch, mic2, []() -> CPageDialog * { return theWindow->mic2; }, 3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
-    BM_PageSwitch, effect, []() -> CChannelPage * { return theWindow->effect; }, 0)
+    BM_PageSwitch, effect, []() -> CPageDialog * { return theWindow->effect; }, 0)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

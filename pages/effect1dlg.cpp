@@ -354,7 +354,7 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 }
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
-    : CChannelPage(model)
+    : CPageDialog(model)
     , m_echoStrip(
           this, ECHO_STRIP, [this] { return m_channel; },
           [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,

@@ -5,14 +5,14 @@
 // filters on the graph; between them the effect on/off switch, which zeroes or restores the
 // effect master volume. The page has no link partner.
 
-#include "pages/channelpage.h"
 #include "pages/eqcolumnstrip.h"
+#include "pages/pagedialog.h"
 #include "pages/sliderrow.h"
 
 class CAudioEchoData;
 class CAudioReverbData;
 
-class CEffect1Dlg : public CChannelPage
+class CEffect1Dlg : public CPageDialog
 {
     Q_OBJECT
 

@@ -222,7 +222,7 @@ QString MicName(int mic)
 } // namespace
 
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
-    : CChannelPage(model)
+    : CPageDialog(model)
     , m_twin(twin)
     , m_strip(
           this, MIC_STRIP, [this] { return m_channel; },

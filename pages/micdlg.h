@@ -5,9 +5,9 @@
 // feedback-control mode and the link combo that joins the two microphones. CMIC1Dlg and
 // CMIC2Dlg only give their row of differences.
 
-#include "pages/channelpage.h"
 #include "pages/dynamicssection.h"
 #include "pages/eqcolumnstrip.h"
+#include "pages/pagedialog.h"
 #include "pages/sliderrow.h"
 
 class CAudioInData;
@@ -23,7 +23,7 @@ struct SMicTwin
     const char *name;  // the class name, as the page's object name
 };
 
-class CMicDlg : public CChannelPage
+class CMicDlg : public CPageDialog
 {
     Q_OBJECT
 
