@@ -81,6 +81,9 @@ void BM_PageSwitch(benchmark::State &state, CPageDialog *(*page)(), int channel)
         shown->LoadChannel(channel);
         QCoreApplication::processEvents();
     }
+    // The main window shows one page at a time.
+    shown->hide();
+    QCoreApplication::processEvents();
 }
 BENCHMARK_CAPTURE(
     BM_PageSwitch, music, []() -> CPageDialog * { return theWindow->music; }, 0)
