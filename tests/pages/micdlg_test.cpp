@@ -154,25 +154,6 @@ const std::vector<std::string> SLIDER_COPIES = {
     "compThreshold", "compRatio", "compKnee",   "compAttack",  "compRelease",  "gateStart",
     "gateEnd",       "gateHold",  "gateAttack", "gateRelease", "effectVolume", "directVolume"};
 
-std::string DrcFrame(unsigned code, const CAudioInData *in)
-{
-    const unsigned attack = unsigned(in->GetCompAttack());
-    const unsigned release = unsigned(in->GetCompRelease());
-    const unsigned threshold = unsigned(110 - 10 * in->GetCompThreshold());
-    const unsigned ratio = unsigned(10 * in->GetCompRatio());
-    return FrameHex({0xF1, 0x29, code, unsigned(in->GetCompOn()), attack & 0xFF, attack >> 8,
-                     release & 0xFF, release >> 8, threshold & 0xFF, threshold >> 8, ratio & 0xFF,
-                     ratio >> 8, unsigned(in->GetCompKnee())});
-}
-
-std::string GateFrame(unsigned code, const CAudioInData *in)
-{
-    const unsigned hold = unsigned(in->GetGateHold());
-    return FrameHex({0xF1, 0x12, code, unsigned(in->GetGateOn()), hold & 0xFF, hold >> 8,
-                     unsigned(in->GetGateAttack()), 0, unsigned(in->GetGateRelease()), 0,
-                     unsigned(-in->GetGateStartLevel()), unsigned(-in->GetGateEndLevel())});
-}
-
 /// Row 0 and 1: a microphone's direct volume; row 2: both effect volumes.
 std::string MixFrame(unsigned row, int byte3, int byte4)
 {

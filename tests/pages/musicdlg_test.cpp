@@ -331,27 +331,6 @@ TEST_F(MusicPageTest, OutOfRangeBandValuesShowClampedAndStayInTheModel)
 
 // ---- wire forms of the other groups the page changes, from the protocol's block layouts ----
 
-std::string DrcFrame(unsigned code, const CAudioInData *c)
-{
-    const unsigned attack = unsigned(c->GetCompAttack());
-    const unsigned release = unsigned(c->GetCompRelease());
-    const unsigned threshold = unsigned(110 - 10 * c->GetCompThreshold());
-    const unsigned ratio = unsigned(10 * c->GetCompRatio());
-    return FrameHex({0xF1, 0x29, code, unsigned(c->GetCompOn()), attack & 0xFF, attack >> 8,
-                     release & 0xFF, release >> 8, threshold & 0xFF, threshold >> 8, ratio & 0xFF,
-                     ratio >> 8, unsigned(c->GetCompKnee())});
-}
-
-std::string GateFrame(unsigned code, const CAudioInData *c)
-{
-    const unsigned hold = unsigned(c->GetGateHold());
-    const unsigned attack = unsigned(c->GetGateAttack());
-    const unsigned release = unsigned(c->GetGateRelease());
-    return FrameHex({0xF1, 0x12, code, unsigned(c->GetGateOn() != 0), hold & 0xFF, hold >> 8,
-                     attack & 0xFF, attack >> 8, release & 0xFF, release >> 8,
-                     unsigned(-c->GetGateStartLevel()), unsigned(-c->GetGateEndLevel())});
-}
-
 std::string VBassFrame(const CAudioData &d)
 {
     const unsigned low = unsigned(d.GetVBassLowPassFreq());

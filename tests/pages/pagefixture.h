@@ -8,6 +8,7 @@
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "link/senddata.h"
+#include "model/audioindata.h"
 #include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 #include "tests/model/modelfixture.h"
@@ -131,4 +132,27 @@ inline std::string BandFrame(unsigned channelCode, int band, int gainIndex, int 
     const unsigned q = unsigned(qIndex * 10);
     return FrameHex({0xF1, 0x0A, channelCode, 1, enable, unsigned(band + 1), gain & 0xFF, gain >> 8,
                      unsigned(freq) & 0xFF, unsigned(freq) >> 8, q & 0xFF, q >> 8, typeCode});
+}
+
+/// The compressor (block 0x29) and noise gate (block 0x12) of an input channel: threshold as
+/// 110 - 10 x dB, ratio x 10, the gate levels as positive dB.
+inline std::string DrcFrame(unsigned code, const CAudioInData *c)
+{
+    const unsigned attack = unsigned(c->GetCompAttack());
+    const unsigned release = unsigned(c->GetCompRelease());
+    const unsigned threshold = unsigned(110 - 10 * c->GetCompThreshold());
+    const unsigned ratio = unsigned(10 * c->GetCompRatio());
+    return FrameHex({0xF1, 0x29, code, unsigned(c->GetCompOn()), attack & 0xFF, attack >> 8,
+                     release & 0xFF, release >> 8, threshold & 0xFF, threshold >> 8, ratio & 0xFF,
+                     ratio >> 8, unsigned(c->GetCompKnee())});
+}
+
+inline std::string GateFrame(unsigned code, const CAudioInData *c)
+{
+    const unsigned hold = unsigned(c->GetGateHold());
+    const unsigned attack = unsigned(c->GetGateAttack());
+    const unsigned release = unsigned(c->GetGateRelease());
+    return FrameHex({0xF1, 0x12, code, unsigned(c->GetGateOn() != 0), hold & 0xFF, hold >> 8,
+                     attack & 0xFF, attack >> 8, release & 0xFF, release >> 8,
+                     unsigned(-c->GetGateStartLevel()), unsigned(-c->GetGateEndLevel())});
 }
