@@ -5,6 +5,8 @@
 namespace {
 
 constexpr COLORREF FACE_COLOR = RGB(220, 220, 220);
+constexpr int CAPTION_GAP = 4;            // pixels kept between caption and value
+constexpr qreal MIN_CAPTION_POINTS = 6.0; // a caption shrinks no further
 
 } // namespace
 
@@ -45,8 +47,18 @@ void DoubleLabel::OnPaint(QPaintEvent *event)
     const QRect client = rect();
     painter.fillRect(client, ToQColor(FACE_COLOR));
     painter.setPen(ToQColor(m_textColor));
-    painter.drawText(client, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
     painter.drawText(client, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_value);
+    // A caption longer than the room beside the value (a long translation) is drawn in a
+    // smaller size instead of running under the value.
+    const int valueWidth = painter.fontMetrics().horizontalAdvance(m_value);
+    const int room = client.width() - (m_value.isEmpty() ? 0 : valueWidth + CAPTION_GAP);
+    QFont captionFont = painter.font();
+    while (QFontMetrics(captionFont).horizontalAdvance(m_caption) > room
+           && captionFont.pointSizeF() > MIN_CAPTION_POINTS)
+        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
+    painter.setFont(captionFont);
+    painter.drawText(client.adjusted(0, 0, -(client.width() - room), 0),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
 }
 
 void DoubleLabel::paintEvent(QPaintEvent *event)

@@ -1,5 +1,6 @@
 #include "pages/effect1dlg.h"
 
+#include "app/v6dialog.h"
 #include "controls/customerdrawstatic.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"
@@ -104,10 +105,10 @@ constexpr int CUSTOM_STATICS[] = {IDC_ECHO_LEGEND, IDC_REVERB_LEGEND, 677, 678, 
 const DlgItem EFFECT_ITEMS[] = {
     {600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0},
     // Headings take two lines where a language needs them ("Biên độ", "Độ nhọn").
-    {601, DlgKind::Static, "增益", 2, 28, 21, 14, 0},
-    {602, DlgKind::Static, "类型", 2, 92, 21, 14, 0},
-    {603, DlgKind::Static, "频率", 2, 116, 21, 14, 0},
-    {604, DlgKind::Static, "Q值", 2, 130, 21, 17, 0},
+    {601, DlgKind::Static, "增益", 1, 28, 24, 14, 0},
+    {602, DlgKind::Static, "类型", 1, 92, 24, 14, 0},
+    {603, DlgKind::Static, "频率", 1, 116, 24, 14, 0},
+    {604, DlgKind::Static, "Q值", 1, 130, 24, 17, 0},
     {605, DlgKind::Static, "1", 30, 17, 13, 8, SS_CENTER},
     {606, DlgKind::Static, "2", 60, 17, 13, 8, SS_CENTER},
     {607, DlgKind::Static, "3", 88, 17, 13, 8, SS_CENTER},
@@ -142,10 +143,10 @@ const DlgItem EFFECT_ITEMS[] = {
     {636, DlgKind::Custom, "", 53, 105, 8, 8, 0},
     {637, DlgKind::Custom, "", 81, 105, 8, 8, 0},
     {638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0},
-    {639, DlgKind::Static, "增益", 368, 28, 21, 14, 0},
-    {640, DlgKind::Static, "类型", 368, 92, 21, 14, 0},
-    {641, DlgKind::Static, "频率", 368, 116, 21, 14, 0},
-    {642, DlgKind::Static, "Q值", 368, 130, 21, 17, 0},
+    {639, DlgKind::Static, "增益", 367, 28, 24, 14, 0},
+    {640, DlgKind::Static, "类型", 367, 92, 24, 14, 0},
+    {641, DlgKind::Static, "频率", 367, 116, 24, 14, 0},
+    {642, DlgKind::Static, "Q值", 367, 130, 24, 17, 0},
     {643, DlgKind::Static, "1", 397, 17, 13, 8, SS_CENTER},
     {644, DlgKind::Static, "2", 427, 17, 13, 8, SS_CENTER},
     {645, DlgKind::Static, "3", 455, 17, 13, 8, SS_CENTER},

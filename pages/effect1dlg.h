@@ -33,17 +33,17 @@ public:
     void SetReverbBandType(int band, int type) { m_reverbStrip.SetBandType(band, type); }
 
     /// Band 0..2 of the echo or reverb EQ dragged on the graph.
-    void UpdateEchoBandFromPlot(int band) { m_echoStrip.UpdateBandFromPlot(band); }
-    void UpdateReverbBandFromPlot(int band) { m_reverbStrip.UpdateBandFromPlot(band); }
+    void UpdateEchoBandFromPlot(int band) override { m_echoStrip.UpdateBandFromPlot(band); }
+    void UpdateReverbBandFromPlot(int band) override { m_reverbStrip.UpdateBandFromPlot(band); }
     /// Filter 3 (high-pass) or 4 (low-pass) of the echo or reverb EQ dragged on the graph.
-    void UpdateEchoCrossoverFromPlot(int index);
-    void UpdateReverbCrossoverFromPlot(int index);
+    void UpdateEchoCrossoverFromPlot(int index) override;
+    void UpdateReverbCrossoverFromPlot(int index) override;
 
     void OnBnClickedEchoCurve();
     void OnBnClickedReverbCurve();
     void OnBnClickedEffectSwitch();
     /// Shows the model's effect state: on while the effect master volume is not 0.
-    void UpdateEffectSwitch();
+    void UpdateEffectSwitch() override;
 
     /// The value routine of the parameter slider sliderId: texts always, the setter only
     /// when applying; the high-pass and low-pass rows also move their filter.
@@ -74,6 +74,8 @@ public:
 
     CEqColumnStrip &EchoStrip() { return m_echoStrip; }
     CEqColumnStrip &ReverbStrip() { return m_reverbStrip; }
+
+    int CurEffect() const override { return m_curEffect; }
 
     int m_curEffect = 0; // 0 echo, 1 reverb: the EQ the main window's reset and bypass act on
     CAudioEchoData *m_pEcho = nullptr;

@@ -335,6 +335,12 @@ void CMicDlg::FillFbcCombo()
     combo->setCurrentIndex(0);
 }
 
+void CMicDlg::SelectLinkEntry(int index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP)))
+        combo->setCurrentIndex(index);
+}
+
 void CMicDlg::SetLinkGroup(int slot, int group)
 {
     g_micLinkGroup[slot] = group;

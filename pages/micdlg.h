@@ -32,8 +32,10 @@ public:
 
     void LoadChannel(int channel) override;
     /// A band of this microphone dragged on the graph (any band the graph reports).
-    void UpdateBandFromPlot(int band) { m_strip.UpdateBandFromPlot(band); }
+    void UpdateBandFromPlot(int band) override { m_strip.UpdateBandFromPlot(band); }
 
+    /// Selects the link combo's entry (the main window's re-selection): runs no link.
+    void SelectLinkEntry(int index) override;
     void SetLinkGroup(int slot, int group);
     void SetFbcSelection(int item);
 

@@ -4,6 +4,9 @@
 #include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "model/filter.h"
+#include "pages/effect1dlg.h"
+#include "pages/mic1dlg.h"
+#include "pages/mic2dlg.h"
 #include "pages/musicdlg.h"
 
 #include <QWidget>
@@ -64,6 +67,15 @@ CChannelPage *CreateChannelPage(ChannelTab tab, QWidget *parent)
     switch (tab) {
     case TAB_MUSIC:
         page = new CMusicDlg(model);
+        break;
+    case TAB_MIC1:
+        page = new CMIC1Dlg(model);
+        break;
+    case TAB_MIC2:
+        page = new CMIC2Dlg(model);
+        break;
+    case TAB_EFFECT:
+        page = new CEffect1Dlg(model);
         break;
     default:
         return new CEmptyPage(tab, parent);

@@ -52,6 +52,35 @@ TEST(DoubleLabelTest, GreyFaceOnlyOnceAPartIsSet)
     EXPECT_TRUE(rightText);
 }
 
+TEST(DoubleLabelTest, ALongCaptionShrinksInsteadOfRunningUnderTheValue)
+{
+    BluePage blue;
+    auto *label = new DoubleLabel(&blue.page);
+    label->setGeometry(10, 10, 150, 16);
+    label->SetValue("40ms");
+    const QImage valueOnly = label->grab().toImage();
+    int valueLeft = label->width();
+    for (int x = 0; x < label->width(); ++x)
+        for (int y = 0; y < 16; ++y)
+            if (valueOnly.pixelColor(x, y) != GREY_FACE)
+                valueLeft = std::min(valueLeft, x);
+    ASSERT_LT(valueLeft, label->width());
+
+    label->SetCaption("Memperlambat Sebelum Berkumandang:");
+    const QImage both = label->grab().toImage();
+    int captionRight = -1;
+    for (int x = 0; x < valueLeft; ++x)
+        for (int y = 0; y < 16; ++y)
+            if (both.pixelColor(x, y) != GREY_FACE)
+                captionRight = x;
+    EXPECT_GE(captionRight, 0);
+    EXPECT_LT(captionRight, valueLeft - 1);
+    // The value itself is drawn as before.
+    for (int x = valueLeft; x < label->width(); ++x)
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(both.pixelColor(x, y), valueOnly.pixelColor(x, y)) << x << "," << y;
+}
+
 TEST(CustomerDrawStaticTest, SolidBackgroundShowsOnlyWhenNotTransparent)
 {
     BluePage blue;
