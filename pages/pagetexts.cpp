@@ -124,3 +124,18 @@ const PageText REVERB_HIGH_PASS_CAPTION = {"混响高通：", "Reverb High Pass:
                                            "Cắt tần số thấp:", "Berkumandang Tingkat Tinggi:"};
 const PageText REVERB_LOW_PASS_CAPTION = {"混响低通：", "Reverb Low Pass:", "เสียงก้อง ตัดเสียสูง:",
                                           "Cắt tần số cao:", "Berkumandang Tingkat Rendah:"};
+const PageText XOVER_FREQ_CAPTIONS[2] = {
+    {"高通：", "HP:", "ตัดเสียสูง:", "Cắt tần số cao:", "Tingkat Rendah:"},
+    {"低通：", "LP:", "ตัดเสียสูง:", "Cắt tần số cao:", "Tingkat Rendah:"},
+};
+const PageText XOVER_FAMILY_CAPTION = {"类型：", "Type: ", "ชนิด:", "Loại:", "Tipe:"};
+const PageText XOVER_SLOPE_CAPTION = {"斜率：", "slope:", "ความชัน:", "Độ dốc:", "cerun:"};
+const PageText XOVER_FAMILY_NAMES[3] = {
+    {"贝塞尔", "BeSSeL", "เบสเซล", "Việt", "Bessel"},
+    {"巴特沃斯", "butterworth", "บัตเตอร์เวิร์ ธ", "bởi Butterworth", "Batworth"},
+    {"宁克", "Linkwitz-Riley", "นิงเกอร์", "Việt", "Ningke"},
+};
+const PageText XOVER_TOGGLE_TEXTS[2] = {
+    {"高通", "HP", "ตัดเสียสูง", "Cắt tần số cao", "Tingkat Rendah"},
+    {"低通", "LP", "ตัดเสียสูง", "Cắt tần số cao", "Tingkat Rendah"},
+};

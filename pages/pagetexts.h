@@ -70,3 +70,11 @@ extern const PageText REVERB_DRY_CAPTION;
 extern const PageText REVERB_DRY_WET_RATIO_CAPTION;
 extern const PageText REVERB_HIGH_PASS_CAPTION;
 extern const PageText REVERB_LOW_PASS_CAPTION;
+// Output crossovers: frequency label captions (high-pass, low-pass), the family and slope
+// captions, the family names in family order (Bessel, Butterworth, Linkwitz-Riley) and the
+// words of the high-pass / low-pass toggle.
+extern const PageText XOVER_FREQ_CAPTIONS[2];
+extern const PageText XOVER_FAMILY_CAPTION;
+extern const PageText XOVER_SLOPE_CAPTION;
+extern const PageText XOVER_FAMILY_NAMES[3];
+extern const PageText XOVER_TOGGLE_TEXTS[2];
