@@ -93,18 +93,18 @@ QWidget *CreateXoverControl(const DlgItem &item, QWidget *parent)
     return edit;
 }
 
-CCrossoverGroup::CCrossoverGroup(QWidget *page, CAudioData *model, const int *channel,
+CCrossoverGroup::CCrossoverGroup(QWidget *page, CAudioData *&model, ChannelIndex channel,
                                  const SLinkDomain *link)
     : m_page(page)
     , m_model(model)
-    , m_channel(channel)
+    , m_channel(std::move(channel))
     , m_link(link)
 {
 }
 
 CAudioOutData *CCrossoverGroup::Channel() const
 {
-    return m_model->GetOutData(*m_channel);
+    return m_model->GetOutData(m_channel());
 }
 
 CFilter *CCrossoverGroup::Section(XoverKind kind) const
@@ -350,7 +350,7 @@ template <class F> void CCrossoverGroup::ForEachPartnerSection(XoverKind kind, F
     if (m_link == nullptr)
         return;
     const CFilter *own = Section(kind);
-    m_link->ForEachPartner(*m_channel, [&](int partner) {
+    m_link->ForEachPartner(m_channel(), [&](int partner) {
         CAudioOutData *out = m_model->GetOutData(partner);
         CFilter *section =
             kind == XoverKind::HighPass ? out->GetCrossoverHp() : out->GetCrossoverLp();

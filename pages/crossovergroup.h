@@ -6,6 +6,8 @@
 // code, parameterised by their kind; on the main outputs every change is copied to the linked
 // partner output.
 
+#include <functional>
+
 class CAudioData;
 class CAudioOutData;
 class CFilter;
@@ -47,9 +49,13 @@ QWidget *CreateXoverControl(const DlgItem &item, QWidget *parent);
 class CCrossoverGroup
 {
 public:
-    /// page: the page holding the controls; model and channel: the page's model root and its
-    /// m_channel, read at each call; link: the partners of the page's output, or nullptr.
-    CCrossoverGroup(QWidget *page, CAudioData *model, const int *channel, const SLinkDomain *link);
+    /// The page's output index now (m_channel), read at every routine and copy.
+    using ChannelIndex = std::function<int()>;
+
+    /// page: the page holding the controls; model: the page's model root; link: the partners
+    /// of the page's output, or nullptr.
+    CCrossoverGroup(QWidget *page, CAudioData *&model, ChannelIndex channel,
+                    const SLinkDomain *link);
 
     /// Creation: ranges and defaults, Chinese family items, slope lists, toggle face.
     void SetUp();
@@ -93,8 +99,8 @@ private:
     template <class F> void ForEachPartnerSection(XoverKind kind, F &&copy) const;
 
     QWidget *m_page;
-    CAudioData *m_model;
-    const int *m_channel;
+    CAudioData *&m_model;
+    ChannelIndex m_channel;
     const SLinkDomain *m_link;
     int m_hpActive = 1;
 };

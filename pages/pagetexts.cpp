@@ -1,11 +1,18 @@
 #include "pages/pagetexts.h"
 
+#include "app/config.h"
 #include "model/sharedglobals.h"
 
 QString Text(const PageText &text)
 {
     const int language = g_language >= 0 && g_language < int(text.size()) ? g_language : 0;
     return QString::fromUtf8(text[std::size_t(language)]);
+}
+
+QString ChannelName(int tab)
+{
+    const int language = g_language >= 0 && g_language < UI_LANGUAGE_COUNT ? g_language : 0;
+    return g_channelNames[tab][language];
 }
 
 const PageText EQ_ROW_CAPTIONS[4] = {
@@ -139,3 +146,15 @@ const PageText XOVER_TOGGLE_TEXTS[2] = {
     {"高通", "HP", "ตัดเสียสูง", "Cắt tần số cao", "Tingkat Rendah"},
     {"低通", "LP", "ตัดเสียสูง", "Cắt tần số cao", "Tingkat Rendah"},
 };
+
+const PageText ROUTE_WORD = {"路由", "Route ", "เส้นทาง ", "Đường đi ", "Rute "};
+const PageText ROUTE_LEFT_WORD = {"左", " Left", " ซ้าย", " Trái", " Kiri"};
+const PageText ROUTE_RIGHT_WORD = {"右", " Right", " ขวา", " phải", " Kanan"};
+
+const PageText PHASE_CAPTION = {"相位:", "Phase:", "ระยะ:", "Giai đoạn:", "fase:"};
+const PageText DELAY_CAPTION = {"延时:", "Delay:", "หน่วงเวลา:", "Độ trễ:", "Memperlambat:"};
+const PageText VOLUME_WORD = {"音量:", " volume:", " ระดับเสียง:", " Âm lượng:", " Volume suara:"};
+const PageText GAIN_WORD = {"增益:", " gain:", " กำไร:", " Tăng:", " Keuntungan:"};
+const PageText MUTE_TEXT = {"静音", "Mute", "ปิด", "Ngắt tiếng", "Bisu"};
+const PageText OUT_LINK_CAPTION = {"通道联调", "Channel Link", "การเชื่อมต่อ", "Liên điều",
+                                   "Debugging kongsi"};

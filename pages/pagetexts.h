@@ -13,6 +13,10 @@ using PageText = std::array<const char *, 5>;
 /// The text for the current language (g_language).
 QString Text(const PageText &text);
 
+/// The user's name of a channel tab (ChannelTab) in the current language, from
+/// g_channelNames: plain text, to be joined to other text, never used as a format.
+QString ChannelName(int tab);
+
 // Row captions of the EQ columns: statics 601 gain, 602 type, 603 frequency, 604 Q.
 extern const PageText EQ_ROW_CAPTIONS[4];
 
@@ -78,3 +82,17 @@ extern const PageText XOVER_FAMILY_CAPTION;
 extern const PageText XOVER_SLOPE_CAPTION;
 extern const PageText XOVER_FAMILY_NAMES[3];
 extern const PageText XOVER_TOGGLE_TEXTS[2];
+
+// Output routing captions: route word + source name [+ side word] + ":".
+extern const PageText ROUTE_WORD;
+extern const PageText ROUTE_LEFT_WORD;
+extern const PageText ROUTE_RIGHT_WORD;
+
+// Output level block: phase and delay labels, the words after the output name on the volume
+// label (percent and dB mode), the mute button, the channel-link caption.
+extern const PageText PHASE_CAPTION;
+extern const PageText DELAY_CAPTION;
+extern const PageText VOLUME_WORD;
+extern const PageText GAIN_WORD;
+extern const PageText MUTE_TEXT;
+extern const PageText OUT_LINK_CAPTION;

@@ -56,7 +56,8 @@ class CXoverPage : public CPageDialog
 public:
     explicit CXoverPage(CAudioData *model)
         : CPageDialog(model)
-        , m_group(this, model, &m_channel, g_host.link)
+        , m_group(
+              this, m_pAudioData, [this] { return m_channel; }, g_host.link)
     {
         m_channel = g_host.channel;
     }
