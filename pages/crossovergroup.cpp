@@ -163,10 +163,15 @@ void CCrossoverGroup::LoadCaptions()
 
 void CCrossoverGroup::Load()
 {
-    LoadHalf(XoverKind::HighPass);
-    LoadHalf(XoverKind::LowPass);
+    ReloadSections();
     if (QWidget *toggle = GetDlgItem(m_page, IDC_XOVER_TOGGLE))
         toggle->hide();
+}
+
+void CCrossoverGroup::ReloadSections()
+{
+    LoadHalf(XoverKind::HighPass);
+    LoadHalf(XoverKind::LowPass);
 }
 
 void CCrossoverGroup::LoadHalf(XoverKind kind)

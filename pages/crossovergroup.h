@@ -63,6 +63,8 @@ public:
     void LoadCaptions();
     /// Load, last step: both halves from their sections, then the toggle hidden.
     void Load();
+    /// Both halves from their sections again (after a link copied the partner's in).
+    void ReloadSections();
 
     /// The value routine of a half: label, edit and section from the slider position. A user
     /// change (apply) marks the frequency for sending; a load keeps the mark as it was.

@@ -1,0 +1,397 @@
+#include "pages/outputdlg.h"
+
+#include "model/audiodata.h"
+#include "model/audiooutdata.h"
+#include "model/filter.h"
+#include "pages/linkdomain.h"
+#include "pages/pageglobals.h"
+#include "pages/pagetexts.h"
+#include "platform/notify.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <vector>
+
+namespace {
+
+constexpr int IDC_CHANNEL_NAME = 695;
+constexpr int IDC_LINK_CAPTION = 731;
+constexpr int IDC_LINK_COMBO = 732;
+
+const SDynamicsIds OUT_DYNAMICS = {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}};
+
+constexpr int DOUBLE_LABELS[] = {690, 693, 698, 679, 680, 681, 682, 683,
+                                 734, 737, 704, 707, 710, 713, 716, 724};
+
+// Where the blocks of an output template sit, in dialog units; the templates differ only here.
+struct SOutLayout
+{
+    int columns;
+    int pagingX; // 0: no PREV/NEXT
+    int levelY;
+    int limiterY;
+    int xoverY;
+    int linkX; // 0: no link caption and combo
+};
+
+std::vector<DlgItem> OutputItems(const SOutLayout &l)
+{
+    static constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 166};
+    static constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
+    std::vector<DlgItem> items = {
+        {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
+        {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
+        {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
+        {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
+        {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
+    };
+    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6"};
+    for (int c = 0; c < l.columns; ++c)
+        items.push_back({605 + c, DlgKind::Static, NUMBERS[c], LABEL_X[c], 6, 16, 8, SS_CENTER});
+    auto column = [&](int firstId, DlgKind kind, int y, int cx, int cy, unsigned style) {
+        for (int c = 0; c < l.columns; ++c) {
+            const unsigned first = c == 0 && kind == DlgKind::Edit ? ES_AUTOHSCROLL : 0;
+            items.push_back({firstId + c, kind, "", COLUMN_X[c], y, cx, cy, style | first});
+        }
+    };
+    column(611, DlgKind::Edit, 20, 26, 12, ES_CENTER);
+    column(617, DlgKind::UpDown, 158, 11, 14, 0);
+    for (int c = 0; c < l.columns; ++c)
+        items.push_back({623 + c, DlgKind::TrackBar, "", COLUMN_X[c] + 8, 33, 18, 79, TBS_VERT});
+    column(629, DlgKind::Edit, 116, 26, 12, ES_CENTER);
+    column(635, DlgKind::UpDown, 170, 11, 14, 0);
+    column(641, DlgKind::Edit, 133, 26, 12, ES_CENTER);
+    column(647, DlgKind::UpDown, 182, 11, 14, 0);
+    column(653, DlgKind::Custom, 79, 8, 8, 0);
+    column(659, DlgKind::Custom, 88, 8, 8, 0);
+    column(665, DlgKind::Custom, 97, 8, 8, 0);
+    if (l.pagingX != 0) {
+        items.push_back({671, DlgKind::PushButton, "PREV", l.pagingX, 7, 23, 16, BS_BITMAP});
+        items.push_back({672, DlgKind::PushButton, "NEXT", l.pagingX, 33, 23, 16, BS_BITMAP});
+    }
+
+    // Level block: a framed labelled slider per value, the output's name with the mute button.
+    auto labelledRow = [&](int group, int label, int slider, int x, int y, int height,
+                           const char *text, unsigned sliderStyle) {
+        items.push_back({group, DlgKind::GroupBox, "", x, y, 121, height, 0});
+        items.push_back({label, DlgKind::Static, text, x + 2, y + 4, 116, 8, 0});
+        items.push_back({slider, DlgKind::TrackBar, "", x + 2, y + 13, 116, 10, sliderStyle});
+    };
+    labelledRow(689, 690, 691, 222, l.levelY, 25, "相位", TBS_NOTICKS);
+    labelledRow(692, 693, 694, 222, l.levelY + 25, 25, "音量", 0);
+    items.push_back({IDC_CHANNEL_NAME, DlgKind::Static, "左通道：", 224, l.levelY + 55, 116, 8, 0});
+    items.push_back({696, DlgKind::PushButton, "静音", 224, l.levelY + 65, 40, 12, 0});
+    labelledRow(697, 698, 699, 222, l.levelY + 79, 25, "延时", TBS_NOTICKS);
+    if (l.linkX != 0) {
+        items.push_back({IDC_LINK_CAPTION, DlgKind::Static, "通道联调:", l.linkX, 124, 60, 8, 0});
+        items.push_back({IDC_LINK_COMBO, DlgKind::ComboBox, "", l.linkX, 133, 80, 60, WS_TABSTOP});
+    }
+
+    items.push_back({673, DlgKind::PushButton, "关闭", 429, 3, 40, 14, 0});
+    items.push_back({740, DlgKind::Static, "压限开关:", 350, 7, 75, 8, 0});
+    static const char *const LIMITER[] = {"压限启动电平", "压限比例", "压限软拐点", "压限启动时间",
+                                          "压限释放时间"};
+    for (int i = 0; i < 5; ++i)
+        labelledRow(674 + i, 679 + i, 684 + i, 348, l.limiterY + 26 * i, 26, LIMITER[i],
+                    TBS_NOTICKS);
+
+    static constexpr int ROUTE_GROUPS[] = {733, 736, 703, 706, 709, 712};
+    static const char *const ROUTES[] = {"路由话筒1",  "路由话筒2",  "路由效果左",
+                                         "路由效果右", "路由音乐左", "路由音乐右"};
+    for (std::size_t i = 0; i < 6; ++i)
+        labelledRow(ROUTE_GROUPS[i], OUT_ROUTING_IDS.labels[i], OUT_ROUTING_IDS.sliders[i], 472,
+                    15 + 22 * int(i), 22, ROUTES[i], 0);
+
+    // Crossovers: the high-pass half and the low-pass half below it.
+    items.push_back({739, DlgKind::PushButton, "高通", 634, 3, 40, 14, 0});
+    static const char *const XOVER_TEXTS[2][3] = {{"高通频率", "高通类型", "高通斜率"},
+                                                  {"低通频率", "低通类型", "低通斜率"}};
+    static constexpr int FRAMES[] = {715, 723};
+    for (int k = 0; k < 2; ++k) {
+        const SXoverIds &ids = XOVER_IDS[k];
+        const int y = l.xoverY + 61 * k;
+        items.push_back({FRAMES[k], DlgKind::GroupBox, "", 596, y, 125, 60, 0});
+        items.push_back({ids.label, DlgKind::Static, XOVER_TEXTS[k][0], 600, y + 5, 116, 8, 0});
+        items.push_back({ids.slider, DlgKind::TrackBar, "", 600, y + 15, 77, 12, TBS_NOTICKS});
+        items.push_back({ids.edit, DlgKind::Edit, "", 680, y + 15, 37, 12,
+                         ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP});
+        items.push_back(
+            {ids.familyCaption, DlgKind::Static, XOVER_TEXTS[k][1], 600, y + 36, 45, 8, 0});
+        items.push_back({ids.familyCombo, DlgKind::ComboBox, "", 647, y + 34, 70, 60, WS_TABSTOP});
+        items.push_back(
+            {ids.slopeCaption, DlgKind::Static, XOVER_TEXTS[k][2], 600, y + 51, 45, 8, 0});
+        items.push_back({ids.slopeCombo, DlgKind::ComboBox, "", 647, y + 49, 70, 60, WS_TABSTOP});
+    }
+    return items;
+}
+
+const std::vector<DlgItem> MAIN_OUT1_ITEMS = OutputItems({6, 196, 15, 15, 15, 224});
+const std::vector<DlgItem> MAIN_OUT2_ITEMS = OutputItems({6, 197, 17, 17, 17, 222});
+const std::vector<DlgItem> BASS_OUT_ITEMS = OutputItems({5, 0, 18, 18, 18, 0});
+
+} // namespace
+
+const DlgTemplate MAIN_OUT1_TEMPLATE = {756, 212, "", "Arial", 9, MAIN_OUT1_ITEMS};
+const DlgTemplate MAIN_OUT2_TEMPLATE = {756, 212, "", "Arial", 9, MAIN_OUT2_ITEMS};
+const DlgTemplate BASS_OUT_TEMPLATE = {756, 212, "", "Arial", 9, BASS_OUT_ITEMS};
+
+const SEqStripConfig MAIN_OUT_STRIP = {
+    605,
+    611,
+    617,
+    623,
+    629,
+    635,
+    641,
+    647,
+    653,
+    659,
+    665,
+    6,  // columns in the template
+    6,  // columns a band page shows
+    10, // PEQ bands
+    671,
+    672,
+    EQ_OWNER_OUTPUT,
+    EqGraphTarget::OutputChannel,
+    false,
+    BandLabels::ByPage,
+    20,
+};
+
+const SEqStripConfig BASS_OUT_STRIP = {
+    605,
+    611,
+    617,
+    623,
+    629,
+    635,
+    641,
+    647,
+    653,
+    659,
+    665,
+    5,
+    5,
+    5,
+    0,
+    0,
+    EQ_OWNER_OUTPUT,
+    EqGraphTarget::OutputChannel,
+    false,
+    BandLabels::Never,
+    20,
+};
+
+COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
+    : CPageDialog(model)
+    , m_row(row)
+    , m_strip(
+          this, *row.strip, [this] { return m_channel; },
+          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
+          row.link)
+    , m_dynamics(CDynamicsSection::ForOutput(
+          this, m_pAudioData, [this] { return m_channel; }, row.link, OUT_DYNAMICS, m_rows))
+    , m_level(
+          this, m_pAudioData, [this] { return m_channel; }, row.link, row.tab, row.channel,
+          OUT_LEVEL_IDS, m_rows)
+    , m_routing(
+          this, m_pAudioData, [this] { return m_channel; }, row.link,
+          row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None, OUT_ROUTING_IDS, m_rows)
+    , m_crossover(
+          this, m_pAudioData, [this] { return m_channel; }, row.link)
+{
+    m_channel = row.channel;
+}
+
+QWidget *COutputDlg::CreateControl(const DlgItem &item, QWidget *parent)
+{
+    if (QWidget *edit = CreateXoverControl(item, parent))
+        return edit;
+    return CreatePageControl(item, parent, DOUBLE_LABELS);
+}
+
+bool COutputDlg::OnInitDialog()
+{
+    m_channel = m_row.channel;
+    m_pChannel = m_pAudioData->GetOutData(m_channel);
+    m_strip.SetUp();
+    m_level.SetUp();
+    m_dynamics.SetUp();
+    m_routing.SetUp();
+    m_crossover.SetUp();
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO))) {
+        combo->clear();
+        combo->addItems({QStringLiteral("OUT1"), QStringLiteral("OUT2")});
+        combo->setCurrentIndex(m_row.linkSelection);
+    }
+    return true;
+}
+
+void COutputDlg::LoadChannel(int channel)
+{
+    m_channel = channel;
+    m_pChannel = m_pAudioData->GetOutData(channel);
+    m_strip.Load(channel);
+    ShowRowCaptions(601);
+    SetDlgItemText(this, 696, Text(MUTE_TEXT));
+    SetDlgItemText(this, IDC_CHANNEL_NAME, ChannelName(m_row.tab));
+    m_crossover.LoadCaptions();
+    m_level.Load();
+    m_dynamics.Load();
+    m_routing.Load();
+    m_crossover.Load();
+    SetDlgItemText(this, IDC_LINK_CAPTION, Text(OUT_LINK_CAPTION));
+    FillLinkCombo();
+    m_level.ApplyDelayLock();
+}
+
+void COutputDlg::FillLinkCombo()
+{
+    auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO));
+    if (combo == nullptr)
+        return;
+    combo->clear();
+    combo->addItem(ChannelName(TAB_MAIN_OUT1));
+    combo->addItem(ChannelName(TAB_MAIN_OUT2));
+    combo->setCurrentIndex(g_outLinkGroup[m_channel]);
+}
+
+void COutputDlg::OnCommand(int id, unsigned code)
+{
+    if (m_strip.OnCommand(id) || m_dynamics.OnCommand(id) || m_crossover.OnCommand(id, code))
+        return;
+    if (code == BN_CLICKED && m_level.OnCommand(id))
+        return;
+    if (id == IDC_LINK_COMBO && code == CBN_SELCHANGE)
+        OnCbnSelchangeLink();
+}
+
+void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    if (!m_rows.OnHScroll(this, scrollBar))
+        m_crossover.OnHScroll(scrollBar);
+}
+
+void COutputDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_strip.OnVScroll(scrollBar);
+}
+
+void COutputDlg::OnEnterOrEscape()
+{
+    m_crossover.OnEnterOrEscape(QApplication::focusWidget());
+}
+
+void COutputDlg::OnCbnSelchangeLink()
+{
+    auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO));
+    ApplyLinkGroup(combo->currentIndex(), m_channel);
+}
+
+void COutputDlg::SetLinkGroup(int slot, int group)
+{
+    g_outLinkGroup[slot] = group;
+}
+
+void COutputDlg::ApplyLinkGroup(int group, int output)
+{
+    if (group == output)
+        SetLinkGroup(output, group);
+    for (int i = OUT_CH_MAIN_L; i <= OUT_CH_MAIN_R; ++i) {
+        if (i == output) {
+            SetLinkGroup(output, group);
+            continue;
+        }
+        if (g_outLinkGroup[i] != group)
+            continue;
+        const CAudioOutData *source = m_pAudioData->GetOutData(i);
+        CAudioOutData *target = m_pAudioData->GetOutData(output);
+        target->CopySettingsFrom(source);
+        target->UpdateCurve();
+        SetLinkGroup(output, group);
+
+        // The page shows the copy; the refreshes copy the shown values back into the
+        // source, which marks them changed there.
+        m_strip.ShowBandPage(m_strip.m_page);
+        for (const SSliderRow *row : {&m_level.PhaseRow(), &m_level.VolumeRow()})
+            LoadSliderRow(this, *row);
+        ShowSwitch(this, m_level.Mute(), target->GetMute());
+        m_dynamics.Load();
+        m_routing.Load();
+        m_crossover.ReloadSections();
+        ReapplyLinked(target, source);
+        // The copied delay is shown under the delay lock and waits for the change scan.
+        m_level.ApplyDelayLock();
+
+        if (g_connected == 1)
+            SendMessage(AfxGetMainWnd(), WM_SEND_OUTPUT_CHANNEL, 0, output);
+        return;
+    }
+}
+
+void COutputDlg::ReapplyLinked(CAudioOutData *target, const CAudioOutData *source)
+{
+    // The EQ enable switches every band's enable; each band then takes its own copied one.
+    const int peqBands = target->GetBandCount() - 2;
+    std::vector<int> enables;
+    for (int b = 0; b < peqBands; ++b)
+        enables.push_back(target->GetBand(b)->GetEnable());
+    target->SetEqEnable(target->GetEqEnable());
+    target->SetEqEnableChanged(0);
+    for (int b = 0; b < peqBands; ++b) {
+        CFilter *band = target->GetBand(b);
+        band->SetFreq(band->GetFreq());
+        band->SetGain(band->GetGainIndex());
+        band->SetQ(band->GetQIndex());
+        band->SetType(band->GetType());
+        band->SetEnable(enables[std::size_t(b)]);
+        band->SetFreqChanged(0);
+        band->SetGainChanged(0);
+        band->SetQChanged(0);
+        band->SetTypeChanged(0);
+        band->SetEnableChanged(0);
+    }
+    target->SetPhase(source->GetPhase());
+    target->SetVolume(source->GetVolume());
+    target->SetMute(source->GetMute());
+    target->SetPhaseChanged(0);
+    target->SetVolumeChanged(0);
+    target->SetMuteChanged(0);
+    target->SetCompOn(source->GetCompOn());
+    target->SetCompThreshold(source->GetCompThreshold());
+    target->SetCompRatio(source->GetCompRatio());
+    target->SetCompKnee(source->GetCompKnee());
+    target->SetCompAttack(source->GetCompAttack());
+    target->SetCompRelease(source->GetCompRelease());
+    target->SetCompOnChanged(0);
+    target->SetCompThresholdChanged(0);
+    target->SetCompRatioChanged(0);
+    target->SetCompKneeChanged(0);
+    target->SetCompAttackChanged(0);
+    target->SetCompReleaseChanged(0);
+    target->SetRouteMic1(source->GetRouteMic1());
+    target->SetRouteMic2(source->GetRouteMic2());
+    target->SetRouteEffectL(source->GetRouteEffectL());
+    target->SetRouteEffectR(source->GetRouteEffectR());
+    target->SetRouteMusicL(source->GetRouteMusicL());
+    target->SetRouteMusicR(source->GetRouteMusicR());
+    target->SetRouteMic1Changed(0);
+    target->SetRouteMic2Changed(0);
+    target->SetRouteEffectLChanged(0);
+    target->SetRouteEffectRChanged(0);
+    target->SetRouteMusicLChanged(0);
+    target->SetRouteMusicRChanged(0);
+    for (CFilter *section : {target->GetCrossoverHp(), target->GetCrossoverLp()}) {
+        section->SetXoverFamily(section->GetXoverFamily());
+        section->SetXoverFreq(section->GetXoverFreq());
+        section->SetXoverSlope(section->GetXoverSlope());
+        section->SetXoverEnable(section->GetXoverEnable());
+        section->SetXoverFamilyChanged(0);
+        section->SetXoverFreqChanged(0);
+        section->SetXoverSlopeChanged(0);
+        section->SetXoverEnableChanged(0);
+    }
+    target->SetDelay(source->GetDelay());
+}
