@@ -158,3 +158,6 @@ const PageText GAIN_WORD = {"增益:", " gain:", " กำไร:", " Tăng:", " 
 const PageText MUTE_TEXT = {"静音", "Mute", "ปิด", "Ngắt tiếng", "Bisu"};
 const PageText OUT_LINK_CAPTION = {"通道联调", "Channel Link", "การเชื่อมต่อ", "Liên điều",
                                    "Debugging kongsi"};
+
+const PageText OTG_VOLUME_CAPTION = {"OTG音量:", "Left channel volume:", "??????????????:",
+                                     "?m l??ng kênh trái:", "Volum saluran kiri:"};

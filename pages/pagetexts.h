@@ -96,3 +96,6 @@ extern const PageText VOLUME_WORD;
 extern const PageText GAIN_WORD;
 extern const PageText MUTE_TEXT;
 extern const PageText OUT_LINK_CAPTION;
+
+// The OTG page's hidden volume row. The question marks are the text as it stands.
+extern const PageText OTG_VOLUME_CAPTION;

@@ -10,6 +10,7 @@
 #include "pages/bassoutdlg.h"
 #include "pages/mainout1dlg.h"
 #include "pages/mainout2dlg.h"
+#include "pages/otgdlg.h"
 #include "pages/pageglobals.h"
 #include "platform/mfcbutton.h"
 #include "tests/pages/pagefixture.h"
@@ -206,6 +207,7 @@ protected:
 using MainOut1Test = OutputPageTest<CMainOut1Dlg>;
 using MainOut2Test = OutputPageTest<CMainOut2Dlg>;
 using BassOutTest = OutputPageTest<CBassOutDlg>;
+using OtgTest = OutputPageTest<COTGDlg>;
 
 // Routing captions are concatenated from the words and the channel names: a name holding
 // "%1" or markup shows as it is. In English and Chinese, on every output page alike.
@@ -450,6 +452,55 @@ TEST_F(MainOut1Test, JoinedEditsReachThePartnerApartOnesDoNot)
         EXPECT_EQ(Flags(Out(1)), copies);
         EXPECT_EQ(Flags(Out(0)), Raised({"delay", "mute", "volume"}));
     }
+}
+
+TEST_F(OtgTest, RoutingCopiesToOtgRightOnlyWhenApplyingAndALoadWritesNothing)
+{
+    g_language = 1;
+    Out(3)->SetRouteMic2(30);
+    ClearFlags();
+    m_page->LoadChannel(3);
+    EXPECT_EQ(Label(689)->GetCaption(), "Route Mic%21:");
+    EXPECT_EQ(Label(689)->GetValue(), "30%");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Flags(Out(i)), FlagSet()) << i;
+    EXPECT_EQ(Out(4)->GetRouteMic2(), 100);
+
+    Key(690, Qt::Key_PageUp);
+    EXPECT_EQ(Out(3)->GetRouteMic2(), Out(4)->GetRouteMic2());
+    EXPECT_EQ(Flags(Out(4)), Raised({"routeMic2"}));
+
+    g_routeLock = 1;
+    m_page->LoadChannel(3);
+    EXPECT_FALSE(SliderAt(702)->isEnabled());
+    EXPECT_EQ(Label(701)->GetTextColor(), 0xA0A0A0u);
+    EXPECT_TRUE(Item<QWidget>(626)->isEnabled()) << "the EQ stays usable";
+}
+
+TEST_F(OtgTest, HiddenVolumeRowShowsThePercentFormAndNeverWrites)
+{
+    Out(3)->SetVolume(900);
+    ClearFlags();
+    const char *captions[] = {"OTG音量:", "Left channel volume:", "??????????????:",
+                              "?m l??ng kênh trái:", "Volum saluran kiri:"};
+    for (int language = 0; language < 5; ++language) {
+        g_language = language;
+        m_page->LoadChannel(3);
+        EXPECT_EQ(Label(683)->GetCaption(), QString::fromUtf8(captions[language]));
+        EXPECT_EQ(Label(683)->GetValue(), "100%");
+    }
+    EXPECT_FALSE(Item<QWidget>(684)->isVisibleTo(m_page));
+    EXPECT_FALSE(Item<QWidget>(683)->isVisibleTo(m_page));
+    EXPECT_EQ(Out(3)->GetVolume(), 900);
+    EXPECT_EQ(Flags(Out(3)), FlagSet());
+}
+
+TEST_F(OtgTest, Grab)
+{
+    g_language = 2;
+    m_page->LoadChannel(3);
+    if (const char *dir = std::getenv("GRAB_DIR"))
+        m_host->grab().save(QString::fromUtf8(dir) + "/otg.png");
 }
 
 TEST_F(MainOut1Test, Grab)

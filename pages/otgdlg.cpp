@@ -1,0 +1,174 @@
+#include "pages/otgdlg.h"
+
+#include "model/audiodata.h"
+#include "model/audiooutdata.h"
+#include "pages/linkdomain.h"
+#include "pages/pagetexts.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int IDC_VOLUME_SLIDER = 684;
+constexpr int IDC_VOLUME_LABEL = 683;
+
+const SEqStripConfig OTG_STRIP = {
+    605,
+    612,
+    619,
+    626,
+    633,
+    640,
+    647,
+    654,
+    661,
+    668,
+    675,
+    7,
+    7,
+    7,
+    0,
+    0,
+    EQ_OWNER_OUTPUT,
+    EqGraphTarget::OutputChannel,
+    false,
+    BandLabels::Fixed,
+    20,
+};
+
+constexpr int DOUBLE_LABELS[] = {683, 686, 689, 692, 695, 698, 701};
+
+std::vector<DlgItem> OtgItems()
+{
+    static constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 167, 196};
+    static constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 173, 202};
+    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7"};
+    std::vector<DlgItem> items = {
+        {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
+        {601, DlgKind::Static, "增益", 1, 20, 25, 14, 0},
+        {602, DlgKind::Static, "类型", 1, 87, 25, 14, 0},
+        {603, DlgKind::Static, "频率", 1, 116, 25, 14, 0},
+        {604, DlgKind::Static, "Q值", 1, 129, 25, 17, 0},
+    };
+    for (int c = 0; c < 7; ++c)
+        items.push_back({605 + c, DlgKind::Static, NUMBERS[c], LABEL_X[c], 6, 16, 8, SS_CENTER});
+    auto column = [&](int firstId, DlgKind kind, int y, int cx, int cy, unsigned style) {
+        for (int c = 0; c < 7; ++c) {
+            const unsigned first = c == 0 && kind == DlgKind::Edit ? ES_AUTOHSCROLL : 0;
+            items.push_back({firstId + c, kind, "", COLUMN_X[c], y, cx, cy, style | first});
+        }
+    };
+    column(612, DlgKind::Edit, 20, 26, 12, ES_CENTER);
+    column(619, DlgKind::UpDown, 158, 11, 14, 0);
+    for (int c = 0; c < 7; ++c)
+        items.push_back({626 + c, DlgKind::TrackBar, "", COLUMN_X[c] + 8, 33, 18, 79, TBS_VERT});
+    column(633, DlgKind::Edit, 116, 26, 12, ES_CENTER);
+    column(640, DlgKind::UpDown, 170, 11, 14, 0);
+    column(647, DlgKind::Edit, 133, 26, 12, ES_CENTER);
+    column(654, DlgKind::UpDown, 182, 11, 14, 0);
+    column(661, DlgKind::Custom, 79, 8, 8, 0);
+    column(668, DlgKind::Custom, 88, 8, 8, 0);
+    column(675, DlgKind::Custom, 97, 8, 8, 0);
+
+    static constexpr int GROUP_Y[] = {15, 36, 58, 78, 99, 119};
+    static const char *const ROUTES[] = {"路由麦克风1",  "路由麦克风2",  "路由效果音左",
+                                         "路由效果音右", "路由音乐音左", "路由音乐音右"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const int y = GROUP_Y[i];
+        items.push_back({685 + 3 * int(i), DlgKind::GroupBox, "", 231, y, 122, 21, 0});
+        items.push_back(
+            {OTG_ROUTING_IDS.labels[i], DlgKind::Static, ROUTES[i], 232, y + 5, 118, 8, 0});
+        items.push_back(
+            {OTG_ROUTING_IDS.sliders[i], DlgKind::TrackBar, "", 232, y + 13, 118, 10, TBS_NOTICKS});
+    }
+    // The volume row, hidden in every state.
+    items.push_back({682, DlgKind::GroupBox, "", 357, 12, 123, 28, WS_HIDDEN});
+    items.push_back({IDC_VOLUME_LABEL, DlgKind::Static, "OTG音量", 358, 17, 116, 8, WS_HIDDEN});
+    items.push_back(
+        {IDC_VOLUME_SLIDER, DlgKind::TrackBar, "", 358, 27, 118, 12, TBS_NOTICKS | WS_HIDDEN});
+    return items;
+}
+
+const std::vector<DlgItem> OTG_ITEMS = OtgItems();
+const DlgTemplate OTG_TEMPLATE = {756, 212, "", "Arial", 9, OTG_ITEMS};
+
+} // namespace
+
+COTGDlg::COTGDlg(CAudioData *model)
+    : CPageDialog(model)
+    , m_strip(
+          this, OTG_STRIP, [this] { return m_channel; },
+          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
+          &OTG_LINK_DOMAIN)
+    , m_routing(
+          this, m_pAudioData, [this] { return m_channel; }, &OTG_LINK_DOMAIN,
+          LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
+{
+    m_channel = OUT_CH_OTG_L;
+    // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the
+    // hidden slider never gets.
+    SSliderRow volume;
+    volume.sliderId = IDC_VOLUME_SLIDER;
+    volume.labelId = IDC_VOLUME_LABEL;
+    volume.maximum = 100;
+    volume.initial = 100;
+    volume.tickFrequency = 5;
+    volume.caption = &OTG_VOLUME_CAPTION;
+    volume.format = [](int v) { return FormatWithUnit(v, "%"); };
+    volume.get = [this] { return m_pAudioData->GetOutData(m_channel)->GetVolume(); };
+    volume.set = [this](int v) { m_pAudioData->GetOutData(m_channel)->SetVolume(v); };
+    volume.link = [this] {
+        OTG_LINK_DOMAIN.ForEachPartner(m_channel, [this](int partner) {
+            m_pAudioData->GetOutData(partner)->SetVolume(
+                m_pAudioData->GetOutData(m_channel)->GetVolume());
+        });
+    };
+    volume.policy = LinkPolicy::WhenApplying;
+    m_volume = &m_rows.Add(std::move(volume));
+}
+
+const DlgTemplate &COTGDlg::Template() const
+{
+    return OTG_TEMPLATE;
+}
+
+QWidget *COTGDlg::CreateControl(const DlgItem &item, QWidget *parent)
+{
+    return CreatePageControl(item, parent, DOUBLE_LABELS);
+}
+
+bool COTGDlg::OnInitDialog()
+{
+    m_channel = OUT_CH_OTG_L;
+    m_pChannel = m_pAudioData->GetOutData(m_channel);
+    m_strip.SetUp();
+    SetUpSliderRow(this, *m_volume);
+    ApplySliderRow(this, *m_volume, false);
+    m_routing.SetUp();
+    return true;
+}
+
+void COTGDlg::LoadChannel(int channel)
+{
+    m_channel = channel;
+    m_pChannel = m_pAudioData->GetOutData(channel);
+    m_strip.Load(channel);
+    ShowRowCaptions(601);
+    LoadSliderRow(this, *m_volume);
+    m_routing.Load();
+}
+
+void COTGDlg::OnCommand(int id, unsigned)
+{
+    m_strip.OnCommand(id);
+}
+
+void COTGDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_rows.OnHScroll(this, scrollBar);
+}
+
+void COTGDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_strip.OnVScroll(scrollBar);
+}
