@@ -11,7 +11,11 @@
 #include "pages/effect1dlg.h"
 #include "pages/mic1dlg.h"
 #include "pages/mic2dlg.h"
+#include "pages/bassoutdlg.h"
+#include "pages/mainout1dlg.h"
+#include "pages/mainout2dlg.h"
 #include "pages/musicdlg.h"
+#include "pages/otgdlg.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -45,6 +49,10 @@ struct SPageWindow
         mic1 = Place(new CMIC1Dlg(model.get()));
         mic2 = Place(new CMIC2Dlg(model.get()));
         effect = Place(new CEffect1Dlg(model.get()));
+        mainOut1 = Place(new CMainOut1Dlg(model.get()));
+        mainOut2 = Place(new CMainOut2Dlg(model.get()));
+        bassOut = Place(new CBassOutDlg(model.get()));
+        otg = Place(new COTGDlg(model.get()));
         window.show();
         QCoreApplication::processEvents();
     }
@@ -64,6 +72,10 @@ struct SPageWindow
     CMIC1Dlg *mic1 = nullptr;
     CMIC2Dlg *mic2 = nullptr;
     CEffect1Dlg *effect = nullptr;
+    CMainOut1Dlg *mainOut1 = nullptr;
+    CMainOut2Dlg *mainOut2 = nullptr;
+    CBassOutDlg *bassOut = nullptr;
+    COTGDlg *otg = nullptr;
 };
 
 SPageWindow *theWindow = nullptr;
@@ -96,6 +108,19 @@ BENCHMARK_CAPTURE(
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(
     BM_PageSwitch, effect, []() -> CPageDialog * { return theWindow->effect; }, 0)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, mainOut1, []() -> CPageDialog * { return theWindow->mainOut1; }, 0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, mainOut2, []() -> CPageDialog * { return theWindow->mainOut2; }, 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, bassOut, []() -> CPageDialog * { return theWindow->bassOut; }, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(
+    BM_PageSwitch, otg, []() -> CPageDialog * { return theWindow->otg; }, 3)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
