@@ -2,6 +2,7 @@
 // block, limiter, crossovers and the main outputs' link, driven by real clicks and keys.
 
 #include "controls/doublelabel.h"
+#include "controls/numedit.h"
 #include "controls/slider.h"
 #include "link/command.h"
 #include "model/audiodata.h"
@@ -452,6 +453,36 @@ TEST_F(MainOut1Test, JoinedEditsReachThePartnerApartOnesDoNot)
         EXPECT_EQ(Flags(Out(1)), copies);
         EXPECT_EQ(Flags(Out(0)), Raised({"delay", "mute", "volume"}));
     }
+}
+
+// The two band pages of a main output: a value typed and not committed goes to the band it was
+// typed for, here and on the joined partner, whatever turns the page under it.
+TEST_F(MainOut1Test, BandPagesKeepAPendingEditOnItsBand)
+{
+    g_outLinkGroup[1] = 0;
+    m_page->LoadChannel(0);
+    const int band7 = Out(0)->GetBand(7)->GetFreq();
+    CNumEdit *box = Item<CNumEdit>(629 + 1);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("4321"));
+    QTest::mouseClick(Item(672), Qt::LeftButton); // NEXT while typing into band 2's box
+    EXPECT_EQ(m_page->Strip().m_page, 1);
+    EXPECT_EQ(Out(0)->GetBand(1)->GetFreq(), 4321);
+    EXPECT_EQ(Out(1)->GetBand(1)->GetFreq(), 4321);
+    EXPECT_EQ(Out(0)->GetBand(7)->GetFreq(), band7);
+    EXPECT_EQ(GetWindowText(GetDlgItem(m_page, 605)), "7");
+    EXPECT_FALSE(Item(610)->isVisible());
+
+    // A drag reported from the graph turns the page back; a crossover band is not a column's.
+    Out(0)->GetBand(2)->SetFreq(300);
+    m_page->UpdateBandFromPlot(2);
+    EXPECT_EQ(m_page->Strip().m_page, 0);
+    EXPECT_EQ(Item<CNumEdit>(629 + 2)->text(), "300");
+    Out(0)->GetCrossoverHp()->SetXoverFreq(55);
+    m_page->UpdateCrossoverFromPlot(10);
+    EXPECT_EQ(Item<QLineEdit>(718)->text(), "55");
+    EXPECT_EQ(Out(1)->GetCrossoverHp()->GetXoverFreq(), 55);
 }
 
 TEST_F(OtgTest, RoutingCopiesToOtgRightOnlyWhenApplyingAndALoadWritesNothing)
