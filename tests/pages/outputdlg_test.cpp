@@ -534,6 +534,38 @@ TEST_F(OtgTest, Grab)
         m_host->grab().save(QString::fromUtf8(dir) + "/otg.png");
 }
 
+// What the change scan sends after user edits, against the shared golden vectors: the main
+// output's volume at 0 dB and the OTG mixer row.
+TEST_F(MainOut1Test, VolumeEditSendsTheVolumeFrame)
+{
+    Out(0)->SetVolume(899);
+    Out(0)->SetMute(0);
+    m_page->LoadChannel(0);
+    ClearFlags();
+    Key(694, Qt::Key_Right);
+    EXPECT_EQ(Out(0)->GetVolume(), 900);
+    EXPECT_EQ(Frames(), std::vector<std::string>({"A5 0B F1 0F 09 01 00 01 D0 07 ED"}));
+}
+
+TEST_F(OtgTest, RoutingEditSendsTheMixerRowOfBothOtgOutputs)
+{
+    for (int out : {3, 4}) {
+        Out(out)->SetRouteMic1(100);
+        Out(out)->SetRouteMic2(100);
+        Out(out)->SetRouteEffectL(50);
+        Out(out)->SetRouteEffectR(50);
+        Out(out)->SetRouteMusicL(0);
+        Out(out)->SetRouteMusicR(1);
+    }
+    m_page->LoadChannel(3);
+    ClearFlags();
+    Key(702, Qt::Key_Home);
+    // OTG left first, then OTG right with its own channel code and checksum.
+    EXPECT_EQ(Frames(), std::vector<std::string>(
+                            {"A5 14 F1 60 08 04 06 64 64 32 32 00 00 64 64 64 64 64 64 FB",
+                             "A5 14 F1 60 08 05 06 64 64 32 32 00 00 64 64 64 64 64 64 FC"}));
+}
+
 TEST_F(MainOut1Test, Grab)
 {
     m_page->LoadChannel(0);
