@@ -1,6 +1,7 @@
 #include "pages/bassoutdlg.h"
 
 #include "model/audiooutdata.h"
+#include "pages/channeltab.h"
 #include "pages/pageglobals.h"
 
 namespace {

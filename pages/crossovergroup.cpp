@@ -1,5 +1,6 @@
 #include "pages/crossovergroup.h"
 
+#include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"

@@ -5,6 +5,7 @@
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -213,12 +214,6 @@ int FbcItemOfCode(int code)
     }
 }
 
-/// The name of microphone mic (0 or 1) in the current language, as the link combo lists it.
-QString MicName(int mic)
-{
-    return mic == 0 ? QStringLiteral("MIC1") : QStringLiteral("MIC2");
-}
-
 } // namespace
 
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
@@ -316,8 +311,8 @@ void CMicDlg::LoadChannel(int channel)
 
     if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP))) {
         combo->clear();
-        combo->insertItem(0, MicName(0));
-        combo->insertItem(1, MicName(1));
+        combo->insertItem(0, ChannelName(TAB_MIC1));
+        combo->insertItem(1, ChannelName(TAB_MIC2));
         combo->setCurrentIndex(g_micLinkGroup[channel - IN_CH_MIC1]);
     }
     LoadSliderRow(this, *m_effectVolume);

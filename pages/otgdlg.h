@@ -20,7 +20,7 @@ public:
 
     void LoadChannel(int channel) override;
     /// A band dragged on the graph (0..6).
-    void UpdateBandFromPlot(int band) { m_strip.UpdateBandFromPlot(band); }
+    void UpdateBandFromPlot(int band) override { m_strip.UpdateBandFromPlot(band); }
 
     CEqColumnStrip &Strip() { return m_strip; }
     CAudioOutData *m_pChannel = nullptr;

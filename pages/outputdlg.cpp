@@ -3,6 +3,7 @@
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
 #include "model/filter.h"
+#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -288,6 +289,12 @@ void COutputDlg::OnCbnSelchangeLink()
 {
     auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO));
     ApplyLinkGroup(combo->currentIndex(), m_channel);
+}
+
+void COutputDlg::SelectLinkEntry(int index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO)))
+        combo->setCurrentIndex(index);
 }
 
 void COutputDlg::SetLinkGroup(int slot, int group)

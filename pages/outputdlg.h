@@ -37,15 +37,17 @@ public:
 
     void LoadChannel(int channel) override;
     /// A PEQ band dragged on the graph.
-    void UpdateBandFromPlot(int band) { m_strip.UpdateBandFromPlot(band); }
+    void UpdateBandFromPlot(int band) override { m_strip.UpdateBandFromPlot(band); }
     /// A crossover handle dragged on the graph.
-    void UpdateCrossoverFromPlot(int band) { m_crossover.UpdateFromPlot(band); }
+    void UpdateCrossoverFromPlot(int band) override { m_crossover.UpdateFromPlot(band); }
 
     /// The link combo's choice: records the group; joining the group of the other main
     /// output takes over its settings, shows them and, while connected, sends this output
     /// as one batch.
     void ApplyLinkGroup(int group, int output);
     static void SetLinkGroup(int slot, int group);
+    /// Selects the link combo's entry (the main window's re-selection): runs no link.
+    void SelectLinkEntry(int index) override;
 
     CEqColumnStrip &Strip() { return m_strip; }
     CCrossoverGroup &Crossover() { return m_crossover; }

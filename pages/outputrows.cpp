@@ -5,6 +5,7 @@
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
 #include "model/sharedglobals.h"
+#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"

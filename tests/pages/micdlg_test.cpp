@@ -2,11 +2,13 @@
 // all three band pages, the feedback-control combo, the volumes and the channel link, with
 // distinct values on the two microphones so that every copy shows where it went.
 
+#include "app/config.h"
 #include "controls/doublelabel.h"
 #include "controls/numedit.h"
 #include "controls/xpbutton.h"
 #include "model/audioindata.h"
 #include "model/filter.h"
+#include "pages/channeltab.h"
 #include "pages/mic1dlg.h"
 #include "pages/mic2dlg.h"
 #include "platform/mfcbutton.h"
@@ -685,9 +687,24 @@ TEST_F(MicLinkSelection, TheComboListsTheMicrophoneNamesFromTheFirstLoad)
     const QComboBox *combo = Item<QComboBox>(IDC_LINK_GROUP);
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->currentIndex(), 0);
+    // The user's names, plain text: no format placeholder or markup is interpreted.
+    g_channelNames[TAB_MIC1][0] = QStringLiteral("人声%1");
+    g_channelNames[TAB_MIC2][0] = QStringLiteral("<b>Guest</b>");
+    g_channelNames[TAB_MIC1][3] = QStringLiteral("Giọng");
+    g_channelNames[TAB_MIC2][3] = QStringLiteral("Khách %s");
     g_micLinkGroup[0] = 1;
     m_page->LoadChannel(IN_CH_MIC1);
     EXPECT_EQ(combo->currentIndex(), 1) << "the selection shows the page's own group";
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("人声%1"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("<b>Guest</b>"));
+    g_language = 3;
+    m_page->LoadChannel(IN_CH_MIC1);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("Giọng"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("Khách %s"));
+    EXPECT_EQ(g_micLinkGroup[0], 1) << "a load runs no link";
+    for (auto &names : g_channelNames)
+        for (QString &name : names)
+            name.clear();
 }
 
 // ---- A load of a scene with a distinct value in every field.
