@@ -390,40 +390,9 @@ void CMicDlg::ApplyLinkGroup(int group, int mic)
 
 void CMicDlg::ReapplyChannel(CAudioInData *own, const CAudioInData *other)
 {
-    // The EQ enable switches every band's enable; each band then takes its own copied one.
-    int enables[INPUT_EQ_FREQ_COUNT] = {};
-    const int bands = std::min(own->GetBandCount(), INPUT_EQ_FREQ_COUNT);
-    for (int b = 0; b < bands; ++b)
-        enables[b] = own->GetBand(b)->GetEnable();
-    own->SetEqEnable(own->GetEqEnable());
-    own->SetEqEnableChanged(0);
     // All fifteen bands: the batch and the change scan send bands 13 to 15 from the image.
-    for (int b = 0; b < bands; ++b) {
-        CFilter *band = own->GetBand(b);
-        band->SetFreq(band->GetFreq());
-        band->SetGain(band->GetGainIndex());
-        band->SetQ(band->GetQIndex());
-        band->SetType(band->GetType());
-        band->SetEnable(enables[b]);
-        band->SetFreqChanged(0);
-        band->SetGainChanged(0);
-        band->SetQChanged(0);
-        band->SetTypeChanged(0);
-        band->SetEnableChanged(0);
-    }
-
-    own->SetCompOn(other->GetCompOn());
-    own->SetCompThreshold(other->GetCompThreshold());
-    own->SetCompRatio(other->GetCompRatio());
-    own->SetCompKnee(other->GetCompKnee());
-    own->SetCompAttack(other->GetCompAttack());
-    own->SetCompRelease(other->GetCompRelease());
-    own->SetCompOnChanged(0);
-    own->SetCompThresholdChanged(0);
-    own->SetCompRatioChanged(0);
-    own->SetCompKneeChanged(0);
-    own->SetCompAttackChanged(0);
-    own->SetCompReleaseChanged(0);
+    ReapplyEq(own, std::min(own->GetBandCount(), INPUT_EQ_FREQ_COUNT));
+    ReapplyCompressor(own, other);
 
     own->SetGateOn(other->GetGateOn());
     own->SetGateStartLevel(other->GetGateStartLevel());

@@ -12,30 +12,6 @@ namespace {
 constexpr int IDC_VOLUME_SLIDER = 684;
 constexpr int IDC_VOLUME_LABEL = 683;
 
-const SEqStripConfig OTG_STRIP = {
-    605,
-    612,
-    619,
-    626,
-    633,
-    640,
-    647,
-    654,
-    661,
-    668,
-    675,
-    7,
-    7,
-    7,
-    0,
-    0,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::Fixed,
-    20,
-};
-
 constexpr int DOUBLE_LABELS[] = {683, 686, 689, 692, 695, 698, 701};
 
 std::vector<DlgItem> OtgItems()
@@ -93,6 +69,30 @@ const std::vector<DlgItem> OTG_ITEMS = OtgItems();
 const DlgTemplate OTG_TEMPLATE = {756, 212, "", "Arial", 9, OTG_ITEMS};
 
 } // namespace
+
+const SEqStripConfig OTG_STRIP = {
+    605,
+    612,
+    619,
+    626,
+    633,
+    640,
+    647,
+    654,
+    661,
+    668,
+    675,
+    7,
+    7,
+    7,
+    0,
+    0,
+    EQ_OWNER_OUTPUT,
+    EqGraphTarget::OutputChannel,
+    false,
+    BandLabels::Fixed,
+    20,
+};
 
 COTGDlg::COTGDlg(CAudioData *model)
     : CPageDialog(model)

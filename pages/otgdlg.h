@@ -39,3 +39,6 @@ private:
     CRoutingRows m_routing;
     const SSliderRow *m_volume = nullptr;
 };
+
+/// Its EQ strip: seven bands on one band page, no paging, no link.
+extern const SEqStripConfig OTG_STRIP;

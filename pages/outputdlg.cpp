@@ -340,44 +340,14 @@ void COutputDlg::ApplyLinkGroup(int group, int output)
 
 void COutputDlg::ReapplyLinked(CAudioOutData *target, const CAudioOutData *source)
 {
-    // The EQ enable switches every band's enable; each band then takes its own copied one.
-    const int peqBands = target->GetBandCount() - 2;
-    std::vector<int> enables;
-    for (int b = 0; b < peqBands; ++b)
-        enables.push_back(target->GetBand(b)->GetEnable());
-    target->SetEqEnable(target->GetEqEnable());
-    target->SetEqEnableChanged(0);
-    for (int b = 0; b < peqBands; ++b) {
-        CFilter *band = target->GetBand(b);
-        band->SetFreq(band->GetFreq());
-        band->SetGain(band->GetGainIndex());
-        band->SetQ(band->GetQIndex());
-        band->SetType(band->GetType());
-        band->SetEnable(enables[std::size_t(b)]);
-        band->SetFreqChanged(0);
-        band->SetGainChanged(0);
-        band->SetQChanged(0);
-        band->SetTypeChanged(0);
-        band->SetEnableChanged(0);
-    }
+    ReapplyEq(target, target->GetBandCount() - 2);
     target->SetPhase(source->GetPhase());
     target->SetVolume(source->GetVolume());
     target->SetMute(source->GetMute());
     target->SetPhaseChanged(0);
     target->SetVolumeChanged(0);
     target->SetMuteChanged(0);
-    target->SetCompOn(source->GetCompOn());
-    target->SetCompThreshold(source->GetCompThreshold());
-    target->SetCompRatio(source->GetCompRatio());
-    target->SetCompKnee(source->GetCompKnee());
-    target->SetCompAttack(source->GetCompAttack());
-    target->SetCompRelease(source->GetCompRelease());
-    target->SetCompOnChanged(0);
-    target->SetCompThresholdChanged(0);
-    target->SetCompRatioChanged(0);
-    target->SetCompKneeChanged(0);
-    target->SetCompAttackChanged(0);
-    target->SetCompReleaseChanged(0);
+    ReapplyCompressor(target, source);
     target->SetRouteMic1(source->GetRouteMic1());
     target->SetRouteMic2(source->GetRouteMic2());
     target->SetRouteEffectL(source->GetRouteEffectL());

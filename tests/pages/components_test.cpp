@@ -11,6 +11,7 @@
 #include "pages/dynamicssection.h"
 #include "pages/eqcolumnstrip.h"
 #include "pages/linkdomain.h"
+#include "pages/otgdlg.h"
 #include "pages/pagedialog.h"
 #include "pages/sliderrow.h"
 #include "platform/mfcbutton.h"
@@ -58,27 +59,6 @@ const DlgTemplate TEST_TEMPLATE = {756, 212, "", "Arial", 9, TEST_ITEMS};
 
 constexpr int LABELS[] = {679, 680, 681, 682, 683, 901};
 
-const SEqStripConfig OTG_STRIP = {605,
-                                  612,
-                                  619,
-                                  626,
-                                  633,
-                                  640,
-                                  647,
-                                  654,
-                                  661,
-                                  668,
-                                  675,
-                                  7,
-                                  7,
-                                  7,
-                                  0,
-                                  0,
-                                  EQ_OWNER_OUTPUT,
-                                  EqGraphTarget::OutputChannel,
-                                  false,
-                                  BandLabels::Fixed,
-                                  20};
 const SEqStripConfig ECHO_STRIP = {800,
                                    803,
                                    806,
