@@ -299,13 +299,8 @@ void CMicDlg::LoadChannel(int channel)
     m_dynamics.Load();
 
     FillFbcCombo();
-    int code = 0;
-    {
-        // The reader thread writes the header when the processor reports its feedback control.
-        CSceneImageWrite lock;
-        code = g_sceneImage.header.ffs_fc;
-    }
-    SetFbcSelection(FbcItemOfCode(code));
+    // The reader thread writes the header when the processor reports its feedback control.
+    SetFbcSelection(FbcItemOfCode(ReadLinkShared(g_sceneImage.header.ffs_fc)));
     SetDlgItemText(this, IDC_FBC_CAPTION, Text(FBC_CAPTION));
     SetDlgItemText(this, IDC_LINK_CAPTION, Text(MIC_LINK_CAPTION));
 

@@ -208,7 +208,8 @@ CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
 
 bool CLevelBlock::DbMode() const
 {
-    return g_outputDbMode[m_dbModeEntry] != 0;
+    // The reader thread sets the form when the processor reports it.
+    return ReadLinkShared(g_outputDbMode[m_dbModeEntry]) != 0;
 }
 
 void CLevelBlock::SetUp() const
