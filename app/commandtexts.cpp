@@ -63,6 +63,17 @@ const SMessageText MESSAGES[] = {
       "The firmware loader cannot be started: ", "The firmware loader cannot be started: "}},
     {ECommandMessage::ResetEq,
      {"是否重置EQ?", "Reset EQ?", "รีเซ็ต EQ หรือไม่?", "Đặt lại EQ?", "Reset EQ?"}},
+    {ECommandMessage::PasswordNotAnswered,
+     {"设备没有应答密码修改，密码未更改", "The device did not answer; the password is unchanged.",
+      "The device did not answer; the password is unchanged.",
+      "The device did not answer; the password is unchanged.",
+      "The device did not answer; the password is unchanged."}},
+    {ECommandMessage::ExportAborted,
+     {"读取全部场景已中断，已读取的场景保留",
+      "Reading all scenes was interrupted; the scenes read so far are kept.",
+      "Reading all scenes was interrupted; the scenes read so far are kept.",
+      "Reading all scenes was interrupted; the scenes read so far are kept.",
+      "Reading all scenes was interrupted; the scenes read so far are kept."}},
 };
 
 const Texts CAPTION = {"提示", "prompt", "เคล็ดลับ", "Mẹo", "Tip"};

@@ -8,18 +8,20 @@
 #include <array>
 
 enum class ECommandMessage {
-    SaveFailed,      // a file could not be written; the old one, if any, is unchanged
-    OpenFailed,      // a file could not be opened for reading
-    ReadFailed,      // a file could not be read in full
-    PresetTooLarge,  // larger than any preset
-    NotPreset,       // no line, or no section header of a preset
-    PresetAdjusted,  // %1 values limited, %2 items missing
-    NotArchive,      // not exactly the 16 scenes of an archive
-    ArchiveAdjusted, // %1 values limited
-    ScenesLocked,    // Save of scene 1..6 without the factory-settings permission
-    ScenesSkipped,   // Import All without the permission: 7..16 only
-    LoaderMissing,   // followed by the loader's path
-    ResetEq,         // the EQ RESET question
+    SaveFailed,          // a file could not be written; the old one, if any, is unchanged
+    OpenFailed,          // a file could not be opened for reading
+    ReadFailed,          // a file could not be read in full
+    PresetTooLarge,      // larger than any preset
+    NotPreset,           // no line, or no section header of a preset
+    PresetAdjusted,      // %1 values limited, %2 items missing
+    NotArchive,          // not exactly the 16 scenes of an archive
+    ArchiveAdjusted,     // %1 values limited
+    ScenesLocked,        // Save of scene 1..6 without the factory-settings permission
+    ScenesSkipped,       // Import All without the permission: 7..16 only
+    LoaderMissing,       // followed by the loader's path
+    ResetEq,             // the EQ RESET question
+    PasswordNotAnswered, // the processor did not answer the password change
+    ExportAborted,       // an all-scenes read was cut short
 };
 
 /// The message in language (0..4; anything else reads as Chinese).

@@ -1,10 +1,13 @@
 #include "app/v6dialog.h"
 
+#include "app/commandtexts.h"
 #include "app/lumoaudio.h"
 #include "controls/custombutton.h"
 #include "controls/eqplot.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "link/command.h"
+#include "link/serialport.h"
 #include "model/audiodata.h"
 #include "model/filter.h"
 #include "model/sharedglobals.h"
@@ -99,7 +102,6 @@ constexpr int NOT_BUILT_YET[] = {
     ID_FILE_SINGLE_EXPORT,
     ID_FILE_IMPORT_ALL,
     ID_FILE_EXPORT_ALL,
-    ID_FILE_CONNECT,
     ID_OPERATION_RESET_FACTORY,
     ID_OPERATION_DSP_UPDATE,
     ID_OPERATION_VOLUME_LIMIT,
@@ -109,6 +111,8 @@ constexpr int NOT_BUILT_YET[] = {
     IDC_EQ_RESET,
     IDC_EQ_BYPASS,
 };
+
+static_assert(ID_FILE_CONNECT == CV6DialogLink::ID_FILE_CONNECT);
 
 bool IsBuilt(int id)
 {
@@ -183,7 +187,10 @@ SEqDragRoute RouteEqDrag(int plotId, int band)
 
 CV6Dialog::CV6Dialog(QWidget *parent)
     : QDialog(parent)
+    , CV6DialogLink(*theApp.m_pAudioData, *theApp.m_pSerialPort, *theApp.m_pCommand)
 {
+    // The program's main window: the link's timers, posts and progress window address it.
+    SetMainWnd(this);
     m_hIcon = ResourceIcon(IDI_PROGRAM);
     CreateControls();
     // Enter and Esc are filtered for every widget of this window before they reach it.
@@ -192,11 +199,13 @@ CV6Dialog::CV6Dialog(QWidget *parent)
 
 CV6Dialog::~CV6Dialog()
 {
+    // A window destroyed without Exit or the close box takes the link down too.
+    EndLinkAtExit();
     // Nothing may reach a window that is gone.
-    if (g_mainDialog == this) {
+    if (g_mainDialog == this)
         g_mainDialog = nullptr;
+    if (AfxGetMainWnd() == this)
         SetMainWnd(nullptr);
-    }
     if (g_eqPlot == m_eqPlot)
         g_eqPlot = nullptr;
 }
@@ -207,7 +216,7 @@ void CV6Dialog::CreateControls()
         QWidget *control = nullptr;
         if (item.kind == DlgKind::TrackBar)
             control = new Slider(Qt::Horizontal, parent);
-        else if (item.id == IDC_CONNECT)
+        else if (item.id == IDC_BTN_CONNECT)
             control = new CCustomButton(parent);
         else if (item.id == IDC_EQ_PLOT)
             control = m_eqPlot = new CEQPlot(parent);
@@ -251,12 +260,12 @@ void CV6Dialog::CreateControls()
     m_comboScene = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_SCENE_COMBO));
     m_btnSave = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_SAVE));
     m_btnLoad = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_LOAD));
-    m_btnConnect = qobject_cast<CCustomButton *>(GetDlgItem(this, IDC_CONNECT));
+    m_btnConnect = qobject_cast<CCustomButton *>(GetDlgItem(this, IDC_BTN_CONNECT));
     m_btnEqReset = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_EQ_RESET));
     m_staticDspUsageCaption = qobject_cast<QLabel *>(GetDlgItem(this, IDC_DSP_USAGE_CAPTION));
     m_staticMemUsageCaption = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEM_USAGE_CAPTION));
     m_staticDspUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_DSP_USAGE));
-    m_staticMemUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEM_USAGE));
+    m_staticMemUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEMORY_USAGE));
     m_staticMcuVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MCU_VERSION));
     m_staticVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_VERSION));
     for (int id : {IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
@@ -303,7 +312,6 @@ bool CV6Dialog::OnInitDialog()
     m_staticVersion->setText(QString::fromLatin1(PROGRAM_VERSION));
     resize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
     m_menuBar->setGeometry(0, 0, MAIN_WINDOW_WIDTH, m_clientTop);
-    m_pAudioData = theApp.m_pAudioData.get();
 
     g_eqPlot = m_eqPlot;
     m_eqPlot->AttachData(m_pAudioData);
@@ -324,13 +332,14 @@ bool CV6Dialog::OnInitDialog()
     for (int id : {530, 531, 532})
         GetDlgItem(this, id)->hide();
     SetupTabs();
-    m_btnConnect->SetFaceColor(RGB(255, 0, 0));
+    m_btnConnect->SetFaceColor(CONNECT_COLOR_DOWN);
     CreatePages();
     OnBnClickedMusicTab();
     SetLanguage(g_language);
 
+    ListPortsAtStartup();
+    StartDeviceWatchers();
     g_mainDialog = this;
-    SetMainWnd(this);
     m_staticMcuVersion->hide();
     return true;
 }
@@ -382,6 +391,7 @@ void CV6Dialog::CreatePages()
         window->setGeometry(PAGE_X, m_clientTop + PAGE_Y, PAGE_WIDTH, PAGE_HEIGHT);
         window->setVisible(t == TAB_MUSIC);
     }
+    CreateProgressWindow();
 }
 
 void CV6Dialog::SelectTab(int tab)
@@ -441,8 +451,76 @@ void CV6Dialog::OnExit()
 
 void CV6Dialog::done(int result)
 {
+    // Exit, the close box and the stop signals all end here: the connection goes down before
+    // the window, so no thread of the link outlives it.
+    EndLinkAtExit();
     // The close box rejects; the program's callers know it as IDCANCEL.
     QDialog::done(result == QDialog::Rejected ? IDCANCEL : result);
+}
+
+void CV6Dialog::EnableMainWindow(bool enable)
+{
+    setEnabled(enable);
+}
+
+void CV6Dialog::ActivateMainWindow()
+{
+    activateWindow();
+}
+
+void CV6Dialog::SetConnectButtonColor(COLORREF color)
+{
+    m_btnConnect->SetFaceColor(color);
+}
+
+void CV6Dialog::SetMasterSliderRange(int sliderId, int maximum)
+{
+    if (auto *slider = qobject_cast<Slider *>(GetDlgItem(this, sliderId)))
+        slider->setRange(0, maximum);
+}
+
+void CV6Dialog::SetMasterSliderPos(int sliderId, int position)
+{
+    if (auto *slider = qobject_cast<Slider *>(GetDlgItem(this, sliderId)))
+        slider->setValue(position);
+}
+
+void CV6Dialog::SetStatusLabel(int labelId, const QString &text)
+{
+    SetDlgItemText(this, labelId, text);
+}
+
+void CV6Dialog::ShowStatusLabel(int labelId, bool show)
+{
+    GetDlgItem(this, labelId)->setVisible(show);
+}
+
+void CV6Dialog::SelectSceneEntry(int entry)
+{
+    m_comboScene->setCurrentIndex(entry);
+}
+
+void CV6Dialog::ResetLinkCombos()
+{
+    // Every channel in a group of its own: each page of a pair selects its own channel.
+    m_pages[TAB_MIC1]->SelectLinkEntry(0);
+    m_pages[TAB_MIC2]->SelectLinkEntry(1);
+    m_pages[TAB_MAIN_OUT1]->SelectLinkEntry(0);
+    m_pages[TAB_MAIN_OUT2]->SelectLinkEntry(1);
+}
+
+void CV6Dialog::ShowMusicSource(int source)
+{
+    m_pages[TAB_MUSIC]->SetInputSource(source);
+}
+
+void CV6Dialog::OnLinkNotice(ELinkNotice notice)
+{
+    const ECommandMessage message = notice == ELinkNotice::PasswordNotAnswered
+                                        ? ECommandMessage::PasswordNotAnswered
+                                        : ECommandMessage::ExportAborted;
+    MessageBox(this, {CommandMessage(message, g_language), CommandCaption(g_language), MB_OK, 0,
+                      g_language});
 }
 
 void CV6Dialog::ApplyMusicVolume(int apply)
@@ -586,6 +664,9 @@ void CV6Dialog::OnCommand(int id)
 
 LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (OnLinkMessage(msg, wParam, lParam, result))
+        return result;
     switch (msg) {
     case WM_COMMAND: {
         const int id = int(LOWORD(wParam));
@@ -600,6 +681,12 @@ LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_EQ_POINT_DRAGGED:
         return OnEqPointDragged(wParam, lParam);
+    case WM_SEND_INPUT_CHANNEL:
+        SendInputChannel(int(lParam));
+        return 0;
+    case WM_SEND_OUTPUT_CHANNEL:
+        SendOutputChannel(int(lParam));
+        return 0;
     case WM_EFFECT_VOLUME_CHANGED:
         return OnEffectVolumeChanged(wParam, lParam);
     default:

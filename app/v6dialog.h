@@ -5,6 +5,7 @@
 // the current language. It is the target of every private window message of the program.
 
 #include "app/config.h"
+#include "link/v6dialoglink.h"
 #include "pages/channelpage.h"
 #include "pages/channeltab.h"
 #include "platform/messages.h"
@@ -31,16 +32,12 @@ constexpr int IDC_MUSIC_VALUE = 520;
 constexpr int IDC_SCENE_COMBO = 533;
 constexpr int IDC_SAVE = 534;
 constexpr int IDC_LOAD = 535;
-constexpr int IDC_CONNECT = 536;
 constexpr int IDC_EQ_PLOT = 537;
 constexpr int IDC_EQ_RESET = 538;
 constexpr int IDC_EQ_BYPASS = 539;
 constexpr int IDC_DSP_USAGE_CAPTION = 540;
-constexpr int IDC_DSP_USAGE = 541;
 constexpr int IDC_MEM_USAGE_CAPTION = 542;
-constexpr int IDC_MEM_USAGE = 543;
 constexpr int IDC_TAB_FIRST = 544; // + ChannelTab
-constexpr int IDC_MCU_VERSION = 552;
 constexpr int IDC_VERSION = 558;
 
 /// The master strips: music, microphone 1, microphone 2, effect, direct sound (hidden).
@@ -102,11 +99,14 @@ struct SEqDragRoute
 };
 SEqDragRoute RouteEqDrag(int plotId, int band);
 
-class CV6Dialog : public QDialog, public MessageTarget
+/// The window half of the main dialog; the link half it derives from runs the connection and
+/// calls the window-side steps below.
+class CV6Dialog : public QDialog, public MessageTarget, public CV6DialogLink
 {
     Q_OBJECT
 
 public:
+    /// The program's model, serial port and link object (theApp's) must exist already.
     explicit CV6Dialog(QWidget *parent = nullptr);
     ~CV6Dialog() override;
 
@@ -130,20 +130,20 @@ public:
 
     /// Sets the Save button from the selected scene and the factory-settings permission.
     /// Every place that changes either calls this.
-    void UpdateSaveButton();
+    void UpdateSaveButton() override;
 
     // Refresh of one master strip's value label; with `apply`, the position goes to the
     // model as well.
-    void ApplyMusicVolume(int apply);
-    void ApplyMic1Volume(int apply);
-    void ApplyMic2Volume(int apply);
-    void ApplyEffectVolume(int apply);
-    void ApplyDirectVolume(int apply);
+    void ApplyMusicVolume(int apply) override;
+    void ApplyMic1Volume(int apply) override;
+    void ApplyMic2Volume(int apply) override;
+    void ApplyEffectVolume(int apply) override;
+    void ApplyDirectVolume(int apply) override;
     /// A user moved a master trackbar (any notification: drag, page, keys, end of drag).
     void OnHScroll(int controlId);
     LRESULT OnEffectVolumeChanged(WPARAM wParam, LPARAM lParam);
 
-    void OnBnClickedMusicTab() { SelectTab(TAB_MUSIC); }
+    void OnBnClickedMusicTab() override { SelectTab(TAB_MUSIC); }
     void OnBnClickedMic1Tab() { SelectTab(TAB_MIC1); }
     void OnBnClickedMic2Tab() { SelectTab(TAB_MIC2); }
     void OnBnClickedEffectTab() { SelectTab(TAB_EFFECT); }
@@ -159,6 +159,19 @@ public:
     CEQPlot *EqPlot() const { return m_eqPlot; }
     QMenuBar *MenuBar() const { return m_menuBar; }
     Slider *MasterSlider(int strip) const { return m_sliders[strip]; }
+
+    // Window-side steps of the link half.
+    void EnableMainWindow(bool enable) override;
+    void ActivateMainWindow() override;
+    void SetConnectButtonColor(COLORREF color) override;
+    void SetMasterSliderRange(int sliderId, int maximum) override;
+    void SetMasterSliderPos(int sliderId, int position) override;
+    void SetStatusLabel(int labelId, const QString &text) override;
+    void ShowStatusLabel(int labelId, bool show) override;
+    void SelectSceneEntry(int entry) override;
+    void ResetLinkCombos() override;
+    void ShowMusicSource(int source) override;
+    void OnLinkNotice(ELinkNotice notice) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -193,10 +206,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     int m_clientTop = 0; // the menu bar's height: client coordinates start below it
 
-    CAudioData *m_pAudioData = nullptr; // not owned; lives for the whole program
     int m_curTab = TAB_MUSIC;
-    int m_volLimits[VOLUME_LIMIT_COUNT] = {};
-    int m_curScene = 0;
     std::array<CChannelPage *, CHANNEL_TAB_COUNT> m_pages{}; // owned by this window
     QIcon m_hIcon;
 };

@@ -257,16 +257,44 @@ void CV6DialogLink::OnBnClickedConnect()
     if (IsTimerSet(HostWindow(), MAIN_TIMER_PROBE) || m_comThreads.IsProbeRunning())
         EndProbe();
     m_probeIndex = 0;
-    m_portsFound = ListCandidatePorts();
-    m_portCount = std::uint8_t(m_portNames.size());
-    if (m_portsFound != 0) {
-        if (m_portCount == 1)
-            SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
-        else
-            SetTimer(HostWindow(), MAIN_TIMER_PROBE, MAIN_TIMER_PROBE_MS);
-    }
+    ListAndStartSearch();
     m_popupCloseTicks = 0;
     m_batchCount = 0;
+}
+
+void CV6DialogLink::ListAndStartSearch()
+{
+    m_portsFound = ListCandidatePorts();
+    m_portCount = std::uint8_t(m_portNames.size());
+    if (m_portsFound == 0)
+        return;
+    if (m_portCount == 1)
+        SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
+    else
+        SetTimer(HostWindow(), MAIN_TIMER_PROBE, MAIN_TIMER_PROBE_MS);
+}
+
+void CV6DialogLink::ListPortsAtStartup()
+{
+    m_probeIndex = 0;
+    m_probesSent = 0;
+    m_pumpDivider = 0;
+    ListAndStartSearch();
+    m_linkStatusDivider = 0;
+    m_popupCloseTicks = 0;
+    m_batchCount = 0;
+}
+
+void CV6DialogLink::EndLinkAtExit()
+{
+    m_portWatcher.reset();
+    m_suspendWatcher.reset();
+    KillTimer(HostWindow(), MAIN_TIMER_CONNECT);
+    if (IsTimerSet(HostWindow(), MAIN_TIMER_PROBE) || m_comThreads.IsProbeRunning())
+        EndProbe();
+    if (g_connected || g_portOpen)
+        OnCloseComConnect();
+    KillTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS);
 }
 
 void CV6DialogLink::OnFileConnect()

@@ -54,10 +54,6 @@ constexpr int PROBES_PER_PORT = 2;
 /// The connection ends in its handler, outside the pump and the link lock.
 constexpr UINT WM_LINK_WRITE_FAILED = WM_USER + 120;
 
-/// Menu command and button that start (or, the button, end) a connection.
-constexpr int ID_FILE_CONNECT = 508;
-constexpr int IDC_BTN_CONNECT = 536;
-
 /// What the link tells the user of; the main window words it in the current language.
 enum class ELinkNotice {
     /// The password change got no answer while a status poll would have lived; it was dropped.
@@ -76,6 +72,9 @@ constexpr COLORREF CONNECT_COLOR_UP = RGB(0, 255, 0);
 class CV6DialogLink
 {
 public:
+    /// Menu command and button that start (or, the button, end) a connection.
+    static constexpr int ID_FILE_CONNECT = 508;
+    static constexpr int IDC_BTN_CONNECT = 536;
     // Controls of the main dialog the link names to its hooks.
     static constexpr int IDC_MUSIC_VOLUME = 519;
     static constexpr int IDC_MIC1_VOLUME = 522;
@@ -115,6 +114,13 @@ public:
     int ClosePort();
     /// Lists the free ports into m_portNames and m_portName; 1 when there is a candidate.
     int ListCandidatePorts();
+    /// Start-up: a fresh probe and pump state, then the port listing. One candidate starts
+    /// the connect timer, several the probe, none nothing.
+    void ListPortsAtStartup();
+    /// The program ends: a probe or an open under way stops, an open connection ends the
+    /// OnCloseComConnect way (threads joined before the port closes), no timer of the link
+    /// stays set and the device watchers stop.
+    void EndLinkAtExit();
     int OpenComPort(const QString &portName);
     int OpenProbePort(const QString &portName);
     /// Starts the port watcher and the suspend watcher on the host window; called once the
@@ -220,6 +226,8 @@ private:
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
+    /// Lists the ports and starts the connect timer for one candidate, the probe for several.
+    void ListAndStartSearch();
     void OpenNextCandidate();
     void WriteProbe();
     void NextCandidate();

@@ -89,7 +89,7 @@ protected:
     {
         // The old harness goes first: it gives back the working folder it took.
         m_harness.reset();
-        m_harness = std::make_unique<GuiHarness>(GuiHarness::Options{config, false});
+        m_harness = std::make_unique<GuiHarness>(GuiHarness::Options{config, false, std::nullopt});
         m_harness->Start();
     }
 
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, WithoutConfigIniTheWindowComesUpCompleteAndTheFileIsCreat
         EXPECT_EQ(page->isVisible(), t == TAB_MUSIC);
     }
     EXPECT_EQ(ControlText(Window(), IDC_VERSION), QStringLiteral("V2.2.S26.04"));
-    EXPECT_FALSE(GetDlgItem(&Window(), IDC_MCU_VERSION)->isVisible());
+    EXPECT_FALSE(GetDlgItem(&Window(), CV6Dialog::IDC_MCU_VERSION)->isVisible());
     for (int id : {530, 531, 532})
         EXPECT_FALSE(GetDlgItem(&Window(), id)->isVisible()) << id;
     // Start-up stores the language it applied, so the first run leaves a config.ini.
@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, EachLanguageCommandRelabelsMenusWindowAndScenesAndStoresT
             EXPECT_EQ(action->isChecked(), action->data().toInt() == c.command);
 
         EXPECT_EQ(ControlText(Window(), IDC_SAVE), QString::fromUtf8(c.save));
-        EXPECT_EQ(ControlText(Window(), IDC_CONNECT), QString::fromUtf8(c.connect));
+        EXPECT_EQ(ControlText(Window(), CV6Dialog::IDC_BTN_CONNECT), QString::fromUtf8(c.connect));
         EXPECT_EQ(ControlText(Window(), IDC_TAB_FIRST), QString::fromUtf8(c.musicTab));
         EXPECT_EQ(ControlText(Window(), 518), QString::fromUtf8(c.musicTab));
         EXPECT_EQ(ControlText(Window(), 539), QStringLiteral("EQ BYPASS"));
@@ -477,7 +477,7 @@ TEST_F(MainWindowTest, LaterCommandsAreGreyed)
             const int id = action->data().toInt();
             if (action->isSeparator())
                 continue;
-            const bool works = id == ID_FILE_EXIT || (id >= 510 && id <= 514);
+            const bool works = id == ID_FILE_EXIT || id == ID_FILE_CONNECT || (id >= 510 && id <= 514);
             EXPECT_EQ(action->isEnabled(), works) << id;
         }
     }

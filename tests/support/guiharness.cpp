@@ -3,6 +3,7 @@
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
 #include "controls/slider.h"
+#include "link/portenum.h"
 #include "platform/dialogtemplate.h"
 #include "sim/processorsimulator.h"
 
@@ -52,6 +53,17 @@ GuiHarness::GuiHarness(Options options)
 {
     if (m_options.config)
         m_folder.WriteConfig(*m_options.config);
+    // Only the simulator takes part, whatever ports the machine has.
+    SetSystemPortLister([] { return std::vector<SSerInfo>{}; });
+    qunsetenv(LUMO_EXTRA_PORTS);
+    if (m_options.simulator) {
+        m_simulator = std::make_unique<sim::ProcessorSimulator>(
+            m_options.processor.value_or(sim::ProcessorState{}));
+        std::string error;
+        if (!m_simulator->Start(&error))
+            throw std::runtime_error("the simulator did not start: " + error);
+        qputenv(LUMO_EXTRA_PORTS, QByteArray::fromStdString(m_simulator->SlavePath() + ",usb"));
+    }
 }
 
 GuiHarness::~GuiHarness()
@@ -63,6 +75,8 @@ GuiHarness::~GuiHarness()
     }
     if (m_simulator)
         m_simulator->Stop();
+    qunsetenv(LUMO_EXTRA_PORTS);
+    SetSystemPortLister(nullptr);
 }
 
 void GuiHarness::Start()
@@ -73,6 +87,14 @@ void GuiHarness::Start()
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         throw std::runtime_error("the main window was not shown");
+}
+
+bool GuiHarness::StartConnected(std::chrono::milliseconds timeout)
+{
+    Start();
+    // Connected, and the sync's close timer has taken the progress window.
+    return WaitFor([this] { return g_connected == 1 && m_window->m_pProgressDlg == nullptr; },
+                   timeout);
 }
 
 std::vector<sim::ReceivedFrame> GuiHarness::Frames() const

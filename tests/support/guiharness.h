@@ -8,6 +8,7 @@
 
 #include "pages/channeltab.h"
 #include "platform/prompts.h"
+#include "sim/processorsimulator.h"
 #include "tests/support/workingfolder.h"
 
 #include <QByteArray>
@@ -22,11 +23,6 @@ class CV6Dialog;
 class QWidget;
 class Slider;
 
-namespace sim {
-class ProcessorSimulator;
-struct ProcessorState;
-struct ReceivedFrame;
-} // namespace sim
 
 class GuiHarness
 {
@@ -37,6 +33,8 @@ public:
         std::optional<QByteArray> config;
         /// Start the simulator and list it as the one port; otherwise no port is listed.
         bool simulator = false;
+        /// What the simulator holds when it starts.
+        std::optional<sim::ProcessorState> processor;
     };
 
     GuiHarness();
@@ -48,6 +46,9 @@ public:
 
     /// Builds the program's objects and the main window, runs its start-up and shows it.
     void Start();
+    /// Start, then waits until the window is connected to the simulator and its read-all is
+    /// handled; false on time-out.
+    bool StartConnected(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     CV6Dialog &Window() const { return *m_window; }
     ScriptedResponder &Prompts() { return m_prompts; }

@@ -1,0 +1,101 @@
+// The whole tool against the processor simulator: the main window comes up connected, a
+// fader drag reaches the processor as its frame, and Exit takes the link down with it.
+
+#include "app/v6dialog.h"
+
+#include "controls/custombutton.h"
+#include "link/serialport.h"
+#include "model/sharedglobals.h"
+#include "platform/dialogtemplate.h"
+#include "tests/sim/testsupport.h"
+#include "tests/support/guiharness.h"
+
+#include <QDir>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+int ThreadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+class MainWindowEndToEnd : public ::testing::Test
+{
+protected:
+    static GuiHarness::Options WithSimulator()
+    {
+        GuiHarness::Options options;
+        options.simulator = true;
+        sim::ProcessorState state;
+        state.device.currentScene = 9;
+        state.device.mcuVersion = 0x0102;
+        options.processor = state;
+        return options;
+    }
+};
+
+TEST_F(MainWindowEndToEnd, TheWindowComesUpConnectedOnTheDevicesScene)
+{
+    GuiHarness harness(WithSimulator());
+    ASSERT_TRUE(harness.StartConnected());
+    CV6Dialog &window = harness.Window();
+    EXPECT_EQ(window.m_portName, QString::fromStdString(harness.Simulator().SlavePath()));
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.CurScene(), 9);
+    EXPECT_EQ(g_selectedScene, 9);
+    EXPECT_TRUE(GetDlgItem(&window, IDC_SAVE)->isEnabled());
+    EXPECT_TRUE(GetDlgItem(&window, CV6Dialog::IDC_MCU_VERSION)->isVisible());
+    EXPECT_EQ(GetWindowText(GetDlgItem(&window, CV6Dialog::IDC_MCU_VERSION)),
+              QStringLiteral("MCU:V2.58"));
+    EXPECT_TRUE(harness.Prompts().Asked().empty());
+}
+
+TEST_F(MainWindowEndToEnd, AFaderDragReachesTheProcessorAsItsFrame)
+{
+    GuiHarness harness(WithSimulator());
+    ASSERT_TRUE(harness.StartConnected());
+    harness.Simulator().ClearLog();
+
+    harness.DragFader(IDC_MUSIC_SLIDER, 64);
+    const sim::Bytes &expected = simtest::Vector("write_music_master_step64");
+    ASSERT_TRUE(harness.WaitFor([&] {
+        const auto frames = harness.Frames();
+        return std::any_of(frames.begin(), frames.end(),
+                           [&](const sim::ReceivedFrame &f) { return f.bytes == expected; });
+    }));
+    // One fader, both music values.
+    ASSERT_TRUE(harness.WaitFor([&] {
+        const sim::ProcessorState state = harness.Simulator().State();
+        return state.current.masters[sim::MASTER_MUSIC_L].value == 160
+               && state.current.masters[sim::MASTER_MUSIC_R].value == 160;
+    }));
+}
+
+TEST_F(MainWindowEndToEnd, ExitWithTheLinkUpLeavesNoThreadAndThePortClosed)
+{
+    const int baseThreads = ThreadCount();
+    GuiHarness harness(WithSimulator());
+    ASSERT_TRUE(harness.StartConnected());
+    CV6Dialog &window = harness.Window();
+    ASSERT_GT(ThreadCount(), baseThreads);
+
+    ASSERT_TRUE(harness.ClickMenu(ID_FILE_EXIT));
+    ASSERT_TRUE(harness.WaitFor([&] { return !window.isVisible(); }));
+    EXPECT_EQ(window.result(), IDOK);
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_EQ(g_portOpen, 0);
+    EXPECT_FALSE(window.m_pSerialPort->IsOpen());
+    EXPECT_FALSE(window.m_comThreads.HasReaderThread());
+    EXPECT_FALSE(window.m_comThreads.HasScanThread());
+    // The threads Qt keeps for itself may come and go; none of the link's is left.
+    EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= baseThreads + 1; }));
+}
+
+} // namespace
