@@ -60,6 +60,7 @@ void CLumoAudioApp::InitObjects()
 {
     FillDefaultEqFreqs();
     g_language = 0;
+    BuildLabelTables(g_language);
     m_pAudioData = std::make_unique<CAudioData>();
     m_pAudioData->InitLinkGroups();
     m_pAudioData->LoadFactoryDefaults();

@@ -19,6 +19,9 @@ public:
     /// Chinese, the parameter model with its factory scene, the serial port and the link
     /// object. Calling it again starts over with fresh objects.
     void InitObjects();
+    /// Fills entries 0..77 of the Chinese and English parameter-label tables and copies the
+    /// one of `language` (0 Chinese, anything else English) into the active table.
+    static void BuildLabelTables(int language);
     /// The whole program: InitObjects, then the main window run modally; returns the exit
     /// code. SIGINT and SIGTERM close the main window as its close box does.
     int InitInstance();

@@ -2,7 +2,6 @@
 // fader drag reaches the processor as its frame, and Exit takes the link down with it.
 
 #include "app/v6dialog.h"
-
 #include "controls/custombutton.h"
 #include "link/serialport.h"
 #include "model/sharedglobals.h"

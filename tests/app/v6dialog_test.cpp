@@ -477,7 +477,8 @@ TEST_F(MainWindowTest, LaterCommandsAreGreyed)
             const int id = action->data().toInt();
             if (action->isSeparator())
                 continue;
-            const bool works = id == ID_FILE_EXIT || id == ID_FILE_CONNECT || (id >= 510 && id <= 514);
+            const bool works =
+                id == ID_FILE_EXIT || id == ID_FILE_CONNECT || (id >= 510 && id <= 514);
             EXPECT_EQ(action->isEnabled(), works) << id;
         }
     }

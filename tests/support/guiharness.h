@@ -23,7 +23,6 @@ class CV6Dialog;
 class QWidget;
 class Slider;
 
-
 class GuiHarness
 {
 public:
