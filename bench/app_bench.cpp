@@ -1,10 +1,12 @@
-// Start-up of the whole tool: from the program's objects to the main window's first paint on
-// the offscreen platform (goal at most 0.5 s), and the resident memory once it is up (goal at
-// most 80 MB). Each run starts in a fresh working folder with no config.ini, as a first run
-// does.
+// Start-up of the whole tool with the processor simulator attached: from the program's objects
+// to the main window's first paint on the offscreen platform (goal at most 0.5 s), and the
+// resident memory once it is up (goal at most 80 MB). Each run starts in a fresh working folder
+// with no config.ini, as a first run does.
 
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
+#include "bench/simulatorprocess.h"
+#include "link/portenum.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +51,12 @@ double ResidentMegabytes()
 
 void BM_StartToFirstPaint(benchmark::State &state)
 {
+    SimulatorProcess simulator;
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return;
+    }
+    qputenv(LUMO_EXTRA_PORTS, (simulator.path + QStringLiteral(",usb")).toLocal8Bit());
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());

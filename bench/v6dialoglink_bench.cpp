@@ -4,6 +4,7 @@
 //   as a ratio to the pump's cadence floor of 47 actions x 80 ms = 3.76 s;
 // - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
 
+#include "bench/simulatorprocess.h"
 #include "link/command.h"
 #include "link/serialport.h"
 #include "link/v6dialoglink.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,27 +47,6 @@ public:
             loop->quit();
         return result;
     }
-};
-
-/// lumo-sim started in its own process; empty path when it did not start.
-class SimulatorProcess
-{
-public:
-    SimulatorProcess()
-    {
-        m_process.start(QStringLiteral(LUMO_SIM_EXE), {});
-        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000))
-            path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~SimulatorProcess()
-    {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-    QString path;
-
-private:
-    QProcess m_process;
 };
 
 /// Everything the link needs, connected to the simulator by the connect timer's tick.
