@@ -77,24 +77,36 @@ TEST_F(MainWindowEndToEnd, AFaderDragReachesTheProcessorAsItsFrame)
     }));
 }
 
-TEST_F(MainWindowEndToEnd, ExitWithTheLinkUpLeavesNoThreadAndThePortClosed)
+TEST_F(MainWindowEndToEnd, ExitOrTheCloseBoxWithTheLinkUpLeavesNoThreadAndThePortClosed)
 {
-    const int baseThreads = ThreadCount();
-    GuiHarness harness(WithSimulator());
-    ASSERT_TRUE(harness.StartConnected());
-    CV6Dialog &window = harness.Window();
-    ASSERT_GT(ThreadCount(), baseThreads);
+    struct SCase
+    {
+        const char *name;
+        bool closeBox;
+        int result;
+    };
+    for (const SCase &c : {SCase{"Exit", false, IDOK}, SCase{"close box", true, IDCANCEL}}) {
+        SCOPED_TRACE(c.name);
+        const int baseThreads = ThreadCount();
+        GuiHarness harness(WithSimulator());
+        ASSERT_TRUE(harness.StartConnected());
+        CV6Dialog &window = harness.Window();
+        ASSERT_GT(ThreadCount(), baseThreads);
 
-    ASSERT_TRUE(harness.ClickMenu(ID_FILE_EXIT));
-    ASSERT_TRUE(harness.WaitFor([&] { return !window.isVisible(); }));
-    EXPECT_EQ(window.result(), IDOK);
-    EXPECT_EQ(g_connected, 0);
-    EXPECT_EQ(g_portOpen, 0);
-    EXPECT_FALSE(window.m_pSerialPort->IsOpen());
-    EXPECT_FALSE(window.m_comThreads.HasReaderThread());
-    EXPECT_FALSE(window.m_comThreads.HasScanThread());
-    // The threads Qt keeps for itself may come and go; none of the link's is left.
-    EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= baseThreads + 1; }));
+        if (c.closeBox)
+            window.close();
+        else
+            ASSERT_TRUE(harness.ClickMenu(ID_FILE_EXIT));
+        ASSERT_TRUE(harness.WaitFor([&] { return !window.isVisible(); }));
+        EXPECT_EQ(window.result(), c.result);
+        EXPECT_EQ(g_connected, 0);
+        EXPECT_EQ(g_portOpen, 0);
+        EXPECT_FALSE(window.m_pSerialPort->IsOpen());
+        EXPECT_FALSE(window.m_comThreads.HasReaderThread());
+        EXPECT_FALSE(window.m_comThreads.HasScanThread());
+        // The threads Qt keeps for itself may come and go; none of the link's is left.
+        EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= baseThreads + 1; }));
+    }
 }
 
 } // namespace
