@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -455,6 +458,120 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     h.link->OnTimer(MAIN_TIMER_PUMP);
     EXPECT_EQ(h.command.GetQueueCount(), 1);
+}
+
+/// A processor whose 16 stored scenes differ in their microphone 1 master, with the current
+/// scene apart from all of them.
+sim::ProcessorState SixteenScenes()
+{
+    sim::ProcessorState state;
+    for (int i = 0; i < 16; ++i)
+        state.scenes[std::size_t(i)].masters[sim::MASTER_MIC1].value = std::uint16_t(10 + i);
+    state.current.masters[sim::MASTER_MIC1].value = 99;
+    state.device.currentScene = 2;
+    return state;
+}
+
+/// Connects through the read-all, stepped.
+void ConnectBySync(LinkHarness &h)
+{
+    h.Open();
+    h.Drain();
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }));
+}
+
+bool SameImage(const SSceneImage &a, const SSceneImage &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(LinkAllScenes, ReadFillsEverySlotAndGivesTheShownSceneBack)
+{
+    LinkHarness h(SixteenScenes());
+    ASSERT_TRUE(h.started);
+    ConnectBySync(h);
+    const SSceneImage shown = g_sceneImage;
+    for (SSceneImage &slot : g_scenes)
+        slot = SSceneImage{};
+    h.link->ReadAllScenes();
+    EXPECT_EQ(h.link->m_batchCount, 704);
+    h.Drain();
+    ASSERT_TRUE(WaitFor([&h] {
+        return std::count(h.host.others.begin(), h.host.others.end(), WM_ALL_SCENES_READ) == 1;
+    }));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(g_scenes[i].header.mic1_volume, 10 + i) << i;
+    EXPECT_TRUE(SameImage(g_sceneImage, shown));
+    EXPECT_EQ(h.processor.State().device.currentScene, 16);
+    EXPECT_TRUE(h.link->notices.empty());
+}
+
+TEST(LinkAllScenes, AnythingThatEmptiesTheQueueEndsAReadAndGivesTheShownSceneBack)
+{
+    const std::pair<const char *, std::function<void(CV6DialogLink &)>> interruptions[] = {
+        {"a cleared queue", [](CV6DialogLink &l) { l.ClearQueue(); }},
+        {"a resynchronisation", [](CV6DialogLink &l) { l.QueueReadAll(2); }},
+        {"a new read of all scenes", [](CV6DialogLink &l) { l.ReadAllScenes(); }},
+        {"the end of the connection", [](CV6DialogLink &l) { l.OnCloseComConnect(); }},
+    };
+    for (const auto &[name, interrupt] : interruptions) {
+        SCOPED_TRACE(name);
+        LinkHarness h(SixteenScenes());
+        ASSERT_TRUE(h.started);
+        ConnectBySync(h);
+        const SSceneImage shown = g_sceneImage;
+        for (SSceneImage &slot : g_scenes)
+            slot = SSceneImage{};
+        h.link->ReadAllScenes();
+        // Through scene 2: its slot is filled when the load request of scene 3 goes.
+        for (int i = 0; i < 400 && g_exportSceneSlot != 3; ++i)
+            h.ActAndSettle();
+        ASSERT_EQ(g_exportSceneSlot, 3);
+        interrupt(*h.link);
+        EXPECT_EQ(h.link->notices, std::vector<ELinkNotice>{ELinkNotice::ExportAborted});
+        SSceneImage expected = shown;
+        if (std::string(name) == "the end of the connection")
+            expected.header.vbass_flag = 0; // as every disconnect leaves it
+        EXPECT_TRUE(SameImage(g_sceneImage, expected));
+        EXPECT_EQ(g_scenes[0].header.mic1_volume, 10);
+        EXPECT_EQ(g_scenes[1].header.mic1_volume, 11);
+        EXPECT_EQ(g_scenes[2].header.mic1_volume, 0);
+        if (std::string(name) == "a new read of all scenes") {
+            EXPECT_EQ(g_exportAllMode, 0); // the new read runs
+        } else {
+            EXPECT_EQ(g_exportAllMode, -1);
+            EXPECT_EQ(g_exportSceneSlot, 0);
+        }
+    }
+}
+
+TEST(LinkAllScenes, ImportStoresEachArchivedSceneInItsSlot)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ConnectBySync(h);
+    for (int i = 0; i < 16; ++i) {
+        g_scenes[i] = g_sceneImage;
+        g_scenes[i].header.vbass_flag = 1;
+        // Microphone table values, so the step conversion gives them back unchanged.
+        g_scenes[i].header.mic1_volume = (5 * (20 + i) + 1) / 2;
+        g_scenes[i].header.mic2_volume = (5 * (40 - i) + 1) / 2;
+    }
+    h.link->SendAllScenes();
+    ASSERT_EQ(g_fastPump, 1);
+    const int frames = h.link->m_batchCount;
+    for (int tick = 0; tick < frames && h.command.GetQueueCount() > 0; ++tick)
+        h.link->OnTimer(MAIN_TIMER_PUMP);
+    ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 10s));
+    EXPECT_EQ(h.link->Count("load"), 1);
+    const sim::ProcessorState state = h.processor.State();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(state.scenes[std::size_t(i)].masters[sim::MASTER_MIC1].value,
+                  g_scenes[i].header.mic1_volume);
+        EXPECT_EQ(state.scenes[std::size_t(i)].masters[sim::MASTER_MIC2].value,
+                  g_scenes[i].header.mic2_volume);
+    }
 }
 
 } // namespace
