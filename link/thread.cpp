@@ -28,10 +28,6 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
     return 0;
 }
 
-namespace {
-
-/// Whether `bytes` continue an answer of the processor: a start byte followed by a length
-/// byte of a whole frame. `afterStart` carries a start byte seen last across reads.
 bool SeesFrameStart(const std::uint8_t *bytes, int count, bool &afterStart)
 {
     for (int i = 0; i < count; ++i) {
@@ -41,8 +37,6 @@ bool SeesFrameStart(const std::uint8_t *bytes, int count, bool &afterStart)
     }
     return false;
 }
-
-} // namespace
 
 int ThreadProcScanComData(CSerialPort &port, const std::atomic<bool> &run)
 {

@@ -24,3 +24,6 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
 /// opening of the port answered: a start byte and then a length byte of at least a whole
 /// frame, possibly split across reads. The bytes are not parsed. Returns 0.
 int ThreadProcScanComData(CSerialPort &port, const std::atomic<bool> &run);
+/// Whether `bytes` continue an answer of the processor: a start byte followed by a length
+/// byte of a whole frame. `afterStart` carries a start byte seen last across reads.
+bool SeesFrameStart(const std::uint8_t *bytes, int count, bool &afterStart);

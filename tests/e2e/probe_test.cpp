@@ -3,9 +3,13 @@
 
 #include "link/command.h"
 #include "link/comthreads.h"
+#include "link/portenum.h"
 #include "link/serialport.h"
 #include "link/thread.h"
+#include "link/v6dialoglink.h"
+#include "platform/portwatcher.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/linkhost.h"
 #include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +74,112 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
     ASSERT_TRUE(processor.WaitForFrames(1, 1s));
     EXPECT_EQ(processor.ReceivedFrames().front().bytes,
               sim::Bytes(std::begin(PROBE_FRAME), std::end(PROBE_FRAME)));
+}
+
+/// The probe stepped tick by tick over candidates the test plays, with the machine's own
+/// ports left out of the listing.
+class SteppedProbe : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetSystemPortLister(linktest::NoSystemPorts); }
+    void TearDown() override
+    {
+        qunsetenv(LUMO_EXTRA_PORTS);
+        SetSystemPortLister(nullptr);
+    }
+
+    static void ListPorts(const std::vector<const Pty *> &candidates)
+    {
+        QStringList entries;
+        for (const Pty *pty : candidates)
+            entries.append(pty->SlavePath() + QStringLiteral(",usb"));
+        qputenv(LUMO_EXTRA_PORTS, entries.join(QLatin1Char(':')).toLocal8Bit());
+    }
+
+    static bool Probing(const linktest::LinkHarness &h)
+    {
+        return IsTimerSet(&h.host, MAIN_TIMER_PROBE);
+    }
+
+    /// Ticks the probe until it stops or `maxTicks` have passed.
+    static void RunProbe(linktest::LinkHarness &h, int maxTicks = 40)
+    {
+        for (int i = 0; i < maxTicks && Probing(h); ++i)
+            h.link->OnTimer(MAIN_TIMER_PROBE);
+    }
+
+    static DEV_BROADCAST_PORT PortEvent(const Pty &pty)
+    {
+        DEV_BROADCAST_PORT port;
+        port.dbch_devicetype = DBT_DEVTYP_PORT;
+        port.dbcp_name = pty.SlavePath();
+        return port;
+    }
+};
+
+TEST_F(SteppedProbe, SilentCandidatesEndTheProbeAsIfNoneOpenedAndConnectProbesAfresh)
+{
+    const Pty first;
+    const Pty second;
+    ASSERT_TRUE(first.IsValid() && second.IsValid());
+    linktest::LinkHarness h;
+    ListPorts({&first, &second});
+
+    h.link->OnBnClickedConnect();
+    ASSERT_TRUE(Probing(h));
+    h.link->OnTimer(MAIN_TIMER_PROBE);
+    ASSERT_EQ(g_portOpen, 1);
+    EXPECT_TRUE(h.link->m_comThreads.HasScanThread());
+    // A port arriving while the probe runs changes nothing.
+    const DEV_BROADCAST_PORT arrival = PortEvent(second);
+    h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
+    EXPECT_EQ(h.link->m_probeIndex, 0);
+    EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
+
+    RunProbe(h);
+    EXPECT_FALSE(Probing(h));
+    EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
+    EXPECT_EQ(h.link->m_probeIndex, 0);
+    EXPECT_EQ(h.link->m_probesSent, 0);
+    EXPECT_EQ(g_portOpen, 0);
+    EXPECT_FALSE(h.link->m_comThreads.HasScanThread());
+    EXPECT_FALSE(h.port.IsOpen());
+    // Each candidate had its two probes.
+    EXPECT_EQ(first.Receive(12, 1000).size(), 12u);
+    EXPECT_EQ(second.Receive(12, 1000).size(), 12u);
+
+    // Idle again: Connect, and so a port arrival, start a new probe from the first candidate.
+    h.link->OnBnClickedConnect();
+    EXPECT_TRUE(Probing(h));
+    EXPECT_EQ(h.link->m_probeIndex, 0);
+    RunProbe(h);
+    ASSERT_FALSE(Probing(h));
+    h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
+    EXPECT_TRUE(Probing(h));
+    RunProbe(h);
+}
+
+TEST_F(SteppedProbe, ACandidateThatCannotBeWrittenIsSkipped)
+{
+    Pty gone;
+    const Pty next;
+    ASSERT_TRUE(gone.IsValid() && next.IsValid());
+    linktest::LinkHarness h;
+    ListPorts({&gone, &next});
+
+    h.link->OnBnClickedConnect();
+    h.link->OnTimer(MAIN_TIMER_PROBE); // opens the first candidate
+    ASSERT_EQ(h.link->m_probeIndex, 0);
+    ASSERT_EQ(g_portOpen, 1);
+    gone.CloseMaster(); // unplugged: the probe's write fails
+    h.link->OnTimer(MAIN_TIMER_PROBE);
+    EXPECT_EQ(h.link->m_probeIndex, 1);
+    EXPECT_EQ(h.link->m_probesSent, 0);
+    h.link->OnTimer(MAIN_TIMER_PROBE); // opens the next one with its first probe
+    h.link->OnTimer(MAIN_TIMER_PROBE); // and its second
+    EXPECT_EQ(next.Receive(12, 1000).size(), 12u);
+    RunProbe(h);
+    EXPECT_FALSE(h.link->m_comThreads.HasScanThread());
 }
 
 } // namespace

@@ -476,6 +476,34 @@ TEST_F(ComThreadsTest, PortThatCannotBeConfiguredIsClosedAgainAndStartsNoThread)
     EXPECT_TRUE(other.Open(m_pty.SlavePath()));
 }
 
+TEST(ProbeAnswer, OnlyAStartByteFollowedByAWholeFrameLengthCounts)
+{
+    struct SCase
+    {
+        const char *name;
+        std::vector<std::vector<std::uint8_t>> reads;
+        bool answer;
+    };
+    const SCase cases[] = {
+        {"a reply", {{0xA5, 0x06, 0xF9, 0x03}}, true},
+        {"a reply after line noise", {{0x00, 0xFF, 0xA5, 0x0B}}, true},
+        {"start and length in two reads", {{0x41, 0xA5}, {0x05}}, true},
+        {"modem chatter", {{'A', 'T', '\r', '\n', 'O', 'K', '\r', '\n'}}, false},
+        {"a start byte with a length too short for a frame", {{0xA5, 0x04, 0xA5, 0x00}}, false},
+        {"a start byte at the end, nothing after it", {{0x00, 0xA5}}, false},
+        {"a start byte, then a short length in the next read", {{0xA5}, {0x03, 0x00}}, false},
+        {"a length without its start byte", {{0x06, 0xF9, 0x03}}, false},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool afterStart = false;
+        bool answer = false;
+        for (const auto &read : c.reads)
+            answer = answer || SeesFrameStart(read.data(), int(read.size()), afterStart);
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 TEST_F(ComThreadsTest, ScanThreadNotesAnyByteAndNeverFeedsTheParser)
 {
     CComThreads threads(m_port, m_command);
