@@ -87,11 +87,11 @@ TEST_F(MainWindowEndToEnd, ExitOrTheCloseBoxWithTheLinkUpLeavesNoThreadAndThePor
     };
     for (const SCase &c : {SCase{"Exit", false, IDOK}, SCase{"close box", true, IDCANCEL}}) {
         SCOPED_TRACE(c.name);
-        const int baseThreads = ThreadCount();
         GuiHarness harness(WithSimulator());
         ASSERT_TRUE(harness.StartConnected());
         CV6Dialog &window = harness.Window();
-        ASSERT_GT(ThreadCount(), baseThreads);
+        ASSERT_TRUE(window.m_comThreads.HasReaderThread());
+        const int connectedThreads = ThreadCount();
 
         if (c.closeBox)
             window.close();
@@ -104,8 +104,8 @@ TEST_F(MainWindowEndToEnd, ExitOrTheCloseBoxWithTheLinkUpLeavesNoThreadAndThePor
         EXPECT_FALSE(window.m_pSerialPort->IsOpen());
         EXPECT_FALSE(window.m_comThreads.HasReaderThread());
         EXPECT_FALSE(window.m_comThreads.HasScanThread());
-        // The threads Qt keeps for itself may come and go; none of the link's is left.
-        EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= baseThreads + 1; }));
+        // The reader is gone, not just let go.
+        EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= connectedThreads - 1; }));
     }
 }
 
