@@ -104,9 +104,6 @@ constexpr int NOT_BUILT_YET[] = {
     ID_FILE_EXPORT_ALL,
     ID_OPERATION_RESET_FACTORY,
     ID_OPERATION_DSP_UPDATE,
-    ID_OPERATION_VOLUME_LIMIT,
-    ID_OPERATION_CHANGE_EFFECT_NAME,
-    ID_OPERATION_FACTORY_PERMISSION,
     IDC_LOAD,
     IDC_EQ_RESET,
     IDC_EQ_BYPASS,
@@ -122,9 +119,6 @@ bool IsBuilt(int id)
 
 /// The g_volumeDbMode entry of each strip (entry 1 is the second music value, no strip's).
 constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
-/// The m_volLimits entries of each strip's start and end limit; both microphones share one
-/// pair.
-constexpr int STRIP_LIMIT_START[MASTER_STRIP_COUNT] = {0, 2, 2, 4, 6};
 /// The channel name on each strip's caption (the hidden direct strip keeps its own).
 constexpr ChannelTab STRIP_CHANNEL[] = {TAB_MUSIC, TAB_MIC1, TAB_MIC2, TAB_EFFECT};
 
@@ -136,12 +130,12 @@ constexpr int PAGE_CHANNEL[CHANNEL_TAB_COUNT] = {0, 2, 3, 0, 0, 1, 2, 3};
 constexpr int LEVEL_MAX = 1000;
 constexpr int LEVEL_ZERO_DB = 900;
 
+} // namespace
+
 bool StripInLevelMode(int strip)
 {
     return g_volumeDbMode[STRIP_DB_MODE_ENTRY[strip]] != 0;
 }
-
-} // namespace
 
 QString MasterValueText(int position, bool levelMode)
 {
@@ -657,6 +651,18 @@ void CV6Dialog::OnCommand(int id)
     case ID_LANGUAGE_INDONESIAN:
         OnLanguageIndonesian();
         break;
+    case ID_OPERATION_VOLUME_LIMIT:
+        OnVolumeLimit();
+        break;
+    case ID_OPERATION_CHANGE_PASSWORD:
+        OnChangePassword();
+        break;
+    case ID_OPERATION_CHANGE_EFFECT_NAME:
+        OnChangeEffectName();
+        break;
+    case ID_OPERATION_FACTORY_PERMISSION:
+        OnFactoryPermission();
+        break;
     default:
         break;
     }
@@ -674,6 +680,8 @@ LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         if (id >= IDC_TAB_FIRST && id < IDC_TAB_FIRST + CHANNEL_TAB_COUNT) {
             if (code == BN_CLICKED)
                 SelectTab(id - IDC_TAB_FIRST);
+            else if (code == BN_DOUBLECLICKED)
+                OnRenameChannel(id - IDC_TAB_FIRST);
             return 0;
         }
         OnCommand(id);

@@ -63,6 +63,12 @@ constexpr int StripValueId(int strip)
     return IDC_MUSIC_VALUE + 3 * strip;
 }
 
+/// The m_volLimits entries of each strip's start and end (start + 1) limit; both microphones
+/// share one pair.
+inline constexpr int STRIP_LIMIT_START[MASTER_STRIP_COUNT] = {0, 2, 2, 4, 6};
+/// True when the strip's fader holds a level 0..1000 in 0.1 dB instead of a step.
+bool StripInLevelMode(int strip);
+
 /// The window's size in pixels, whatever the template's size in dialog units.
 constexpr int MAIN_WINDOW_WIDTH = 1280;
 constexpr int MAIN_WINDOW_HEIGHT = 726;
@@ -128,6 +134,16 @@ public:
     void OnLanguageIndonesian() { SetLanguage(UI_LANG_INDONESIAN); }
     void OnExit();
 
+    // Commands of the auxiliary dialogs (v6dialog_dialogs.cpp).
+    void OnVolumeLimit();
+    void OnChangePassword();
+    void OnFactoryPermission();
+    void OnChangeEffectName();
+    /// A double click on the tab of `tab` renames its channel in the current language.
+    void OnRenameChannel(int tab);
+    /// Renames the window title in the current language.
+    void OnRenameTitle();
+
     /// Sets the Save button from the selected scene and the factory-settings permission.
     /// Every place that changes either calls this.
     void UpdateSaveButton() override;
@@ -177,6 +193,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void CreateControls();

@@ -477,8 +477,10 @@ TEST_F(MainWindowTest, LaterCommandsAreGreyed)
             const int id = action->data().toInt();
             if (action->isSeparator())
                 continue;
-            const bool works =
-                id == ID_FILE_EXIT || id == ID_FILE_CONNECT || (id >= 510 && id <= 514);
+            const bool works = id == ID_FILE_EXIT || id == ID_FILE_CONNECT
+                               || (id >= 510 && id <= 514) || id == ID_OPERATION_VOLUME_LIMIT
+                               || id == ID_OPERATION_CHANGE_EFFECT_NAME
+                               || id == ID_OPERATION_FACTORY_PERMISSION;
             EXPECT_EQ(action->isEnabled(), works) << id;
         }
     }
