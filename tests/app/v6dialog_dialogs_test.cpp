@@ -1,17 +1,25 @@
-// The main window's commands of the auxiliary dialogs, through the real window without a
-// processor: menus and tabs clicked, the dialogs driven by key and mouse events.
+// The main window's commands of the auxiliary dialogs, through the real window offline and
+// against the processor simulator: menus and tabs clicked, the dialogs driven by key and mouse
+// events.
 
 #include "app/config.h"
 #include "app/passwordhash.h"
 #include "app/v6dialog.h"
 #include "controls/slider.h"
 #include "model/sharedglobals.h"
+#include "sim/processorsimulator.h"
+#include "sim/protocol.h"
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -44,9 +52,24 @@ protected:
 
     void Start()
     {
-        m_harness = std::make_unique<GuiHarness>(GuiHarness::Options{CONFIG, false});
+        GuiHarness::Options options;
+        options.config = CONFIG;
+        m_harness = std::make_unique<GuiHarness>(options);
         m_harness->Start();
     }
+    /// Starts against the simulator holding `device` and waits for the read-all's end.
+    void StartConnected(const sim::Device &device = {})
+    {
+        GuiHarness::Options options;
+        options.config = CONFIG;
+        options.simulator = true;
+        sim::ProcessorState state;
+        state.device = device;
+        options.processor = state;
+        m_harness = std::make_unique<GuiHarness>(options);
+        ASSERT_TRUE(m_harness->StartConnected());
+    }
+    sim::ProcessorState DeviceState() { return m_harness->Simulator().State(); }
     CV6Dialog &Window() { return m_harness->Window(); }
     ScriptedResponder &Prompts() { return m_harness->Prompts(); }
     QByteArray ConfigBytes() { return m_harness->Folder().ReadConfig(); }
@@ -250,6 +273,179 @@ TEST_F(DialogCommandTest, PasswordChangeOfflineSaysNothingWasChanged)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Not connected: the password was not changed.");
     EXPECT_EQ(messages[0].caption, "Tips");
+}
+
+// Frames the processor received: class and command bytes, and payload byte 0.
+bool IsFrame(const sim::ReceivedFrame &f, std::uint8_t frameClass, std::uint8_t command)
+{
+    return f.bytes.size() > 4 && f.bytes[2] == frameClass && f.bytes[3] == command;
+}
+
+TEST_F(DialogCommandTest, VolumeLimitConnectedSendsTheLimitsAndEveryMaster)
+{
+    // The processor's limits (codes 100 and 160) come back as steps 40 and 64.
+    StartConnected();
+    m_harness->DragFader(IDC_MUSIC_SLIDER, 40);
+    ASSERT_TRUE(m_harness->WaitFor(
+        [&] { return DeviceState().current.masters[sim::MASTER_MUSIC_L].value == 100; }));
+    m_harness->Simulator().ClearLog();
+
+    Expect([](QDialog *d) {
+        // Both maxima to 0, which takes each start along, and up to step 12.
+        for (int slider : {609, 611}) {
+            GetDlgItem(d, slider)->setFocus();
+            Press(Qt::Key_Home);
+            for (int i = 0; i < 12; ++i)
+                Press(Qt::Key_Right);
+        }
+        Click(d, IDOK);
+    });
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_VOLUME_LIMIT));
+    ExpectScriptDone();
+
+    Slider *music = Window().MasterSlider(STRIP_MUSIC);
+    EXPECT_EQ(music->maximum(), 12);
+    EXPECT_EQ(music->value(), 12);
+    EXPECT_EQ(GetWindowText(GetDlgItem(&Window(), StripValueId(STRIP_MUSIC))), "12");
+    EXPECT_EQ(Window().MasterSlider(STRIP_MIC1)->maximum(), 12);
+    EXPECT_EQ(Window().MasterSlider(STRIP_MIC2)->maximum(), 12);
+    EXPECT_EQ(Window().MasterSlider(STRIP_EFFECT)->maximum(), 64);
+
+    // Step 12 is code 20 in the music table and 30 in the microphone table.
+    const std::array<std::uint8_t, 8> codes = {0, 20, 0, 30, 100, 160, 100, 160};
+    ASSERT_TRUE(m_harness->WaitFor([&] {
+        const sim::ProcessorState state = DeviceState();
+        return state.device.volumeLimits == codes
+               && state.current.masters[sim::MASTER_MUSIC_L].value == 20
+               && state.current.masters[sim::MASTER_MUSIC_R].value == 20;
+    }));
+    // Every master is sent again, not only the lowered ones.
+    const auto mastersSent = [&] {
+        std::set<int> masters;
+        for (const sim::ReceivedFrame &f : m_harness->Frames()) {
+            if (IsFrame(f, sim::CLASS_DSP_WRITE, sim::BLOCK_VOLUME))
+                masters.insert(f.bytes[4]);
+        }
+        return masters;
+    };
+    const std::set<int> all = {sim::CODE_MUSIC_L, sim::CODE_MUSIC_R, sim::CODE_MIC1,
+                               sim::CODE_MIC2,    sim::CODE_EFFECT,  sim::CODE_DIRECT};
+    EXPECT_TRUE(m_harness->WaitFor([&] { return mastersSent() == all; }));
+    const QByteArray file = ConfigBytes();
+    for (const char *line : {"musicstartvol = 0\n", "musicendvol = 12\n", "micstartvol = 0\n",
+                             "micendvol = 12\n", "effectstartvol = 40\n", "direndvol = 64\n"}) {
+        EXPECT_TRUE(file.contains(line)) << line << "\n" << file.constData();
+    }
+}
+
+/// Every message of Qt's logging while it lives (the link's protocol log included).
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_capture = this;
+        m_previous = qInstallMessageHandler(&LogCapture::Handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("lumo.protocol.debug=true"));
+    }
+    ~LogCapture()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(m_previous);
+        s_capture = nullptr;
+    }
+    QString Text() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        std::lock_guard lock(s_capture->m_mutex);
+        s_capture->m_text += message + u'\n';
+    }
+
+    static inline LogCapture *s_capture = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable std::mutex m_mutex; // guards m_text: the reader thread logs too
+    QString m_text;
+};
+
+TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
+{
+    LogCapture log;
+    StartConnected();
+    m_harness->Simulator().ClearLog();
+    Expect([](QDialog *d) {
+        TypeInto(d, 628, "ABcd1234");
+        Press(Qt::Key_Return);
+    });
+    Expect([](QDialog *d) {
+        TypeInto(d, 613, "5A3C7E91");
+        TypeInto(d, 618, "5a3c7e91");
+        Press(Qt::Key_Return);
+    });
+    Window().OnChangePassword();
+    ExpectScriptDone();
+
+    const std::array<std::uint8_t, 4> password = {0x5A, 0x3C, 0x7E, 0x91};
+    ASSERT_TRUE(m_harness->WaitFor([&] { return DeviceState().device.password == password; }));
+    // The frame is sent until the processor answers it; then the pump moves on.
+    ASSERT_TRUE(m_harness->WaitFor([&] {
+        const auto frames = m_harness->Frames();
+        return !frames.empty() && !IsFrame(frames.back(), sim::CLASS_MCU, sim::MCU_SET_PASSWORD);
+    }));
+    EXPECT_TRUE(Messages(Prompts()).empty());
+
+    const auto frames = m_harness->Frames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const sim::ReceivedFrame &f) {
+        return IsFrame(f, sim::CLASS_MCU, sim::MCU_SET_PASSWORD) && f.redacted;
+    }));
+    for (const sim::ReceivedFrame &f : frames) {
+        const auto found =
+            std::search(f.bytes.begin(), f.bytes.end(), password.begin(), password.begin() + 2);
+        EXPECT_EQ(found, f.bytes.end()) << "the simulator's log holds the password";
+    }
+    const QString text = log.Text();
+    EXPECT_TRUE(text.contains("**")) << "the password frame was logged, redacted";
+    for (const char *pair : {"5A 3C", "5A3C", "3C 7E", "3C7E", "7E 91", "7E91"})
+        EXPECT_FALSE(text.contains(pair, Qt::CaseInsensitive)) << pair;
+    EXPECT_FALSE(ConfigBytes().toUpper().contains("5A3C"));
+}
+
+TEST_F(DialogCommandTest, PermissionIsWithdrawnByADisconnect)
+{
+    sim::Device device;
+    device.currentScene = 3;
+    StartConnected(device);
+    ASSERT_EQ(Window().CurScene(), 3);
+    EXPECT_FALSE(SaveEnabled());
+    Expect([](QDialog *d) {
+        TypeInto(d, 601, "135790");
+        Press(Qt::Key_Return);
+    });
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_FACTORY_PERMISSION));
+    EXPECT_EQ(g_mode1To6Unlocked, 1);
+    EXPECT_TRUE(SaveEnabled());
+
+    m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT); // down
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_EQ(g_mode1To6Unlocked, 0);
+    m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT); // and up again
+    ASSERT_TRUE(
+        m_harness->WaitFor([&] { return g_connected == 1 && Window().m_pProgressDlg == nullptr; },
+                           std::chrono::seconds(20)));
+    EXPECT_EQ(Window().CurScene(), 3);
+    EXPECT_FALSE(SaveEnabled());
+    Expect([](QDialog *d) {
+        for (int slot = 604; slot < 610; ++slot)
+            EXPECT_FALSE(GetDlgItem(d, slot)->isEnabled()) << slot;
+        d->close();
+    });
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
+    ExpectScriptDone();
 }
 
 } // namespace
