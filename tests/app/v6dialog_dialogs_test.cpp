@@ -149,22 +149,30 @@ TEST_F(DialogCommandTest, VolumeLimitCancelChangesNothing)
     EXPECT_EQ(ConfigBytes(), before);
 }
 
-TEST_F(DialogCommandTest, PermissionSetsTheSaveButton)
+TEST_F(DialogCommandTest, PermissionSetsTheSaveButtonPerScene)
 {
     struct Case
     {
+        int scene; // the selected scene; 0: none yet
         const char *code;
         bool release; // 602; else Cancel 603
         bool saveEnabled;
     } cases[] = {
-        {"000000", true, false},
-        {"135790", false, false},
-        {"135790", true, true},
+        {0, "000000", true, false},
+        {3, "000000", true, false},
+        {9, "000000", true, true},
+        {3, "135790", true, true},
+        {0, "135790", true, true},
+        {9, "135790", false, false}, // Cancel leaves the button as it was
     };
     Start();
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(std::to_string(c.scene) + " " + c.code);
         g_mode1To6Unlocked = 0;
+        Window().m_curScene = 0;
+        Window().UpdateSaveButton();
+        ASSERT_FALSE(SaveEnabled());
+        Window().m_curScene = c.scene;
         Expect([&](QDialog *d) {
             TypeInto(d, 601, c.code);
             Click(d, c.release ? 602 : 603);
