@@ -5,11 +5,11 @@
 #include "app/renamedlgbase.h"
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
+#include "platform/mfcbutton.h"
 #include "platform/prompts.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -65,9 +65,12 @@ constexpr int GUARDED_SLOTS = 6;
 CModifyEffectNameDlg::CModifyEffectNameDlg(QWidget *parent)
     : CInitDialog(parent)
 {
-    CreateDialogFromTemplate(this, TEMPLATE);
+    CreateDialogFromTemplate(this, TEMPLATE, [](const DlgItem &item, QWidget *parent) -> QWidget * {
+        const bool slot = item.id >= ID_FIRST_SLOT && item.id < ID_FIRST_SLOT + SLOT_COUNT;
+        return slot ? new CMFCButton(parent) : nullptr;
+    });
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        m_slots[slot] = static_cast<QPushButton *>(GetDlgItem(this, ID_FIRST_SLOT + slot));
+        m_slots[slot] = static_cast<CMFCButton *>(GetDlgItem(this, ID_FIRST_SLOT + slot));
         OnButtonClicked(ID_FIRST_SLOT + slot, [this, slot] { SelectSlot(slot); });
     }
     // Enter must press no button here; a button still takes Space, as any button does.
@@ -86,7 +89,10 @@ bool CModifyEffectNameDlg::OnInitDialog()
     SetDlgItemText(this, ID_MODIFY, LangString(TEXT_DIALOG_OK, g_language));
     SetDlgItemText(this, ID_EXIT, LangString(TEXT_DIALOG_CANCEL, g_language));
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        SetSlotFace(slot, SLOT_FACE_NORMAL);
+        // Not transparent and not themed, so that the face colour shows.
+        m_slots[slot]->m_bTransparent = false;
+        m_slots[slot]->m_bDontUseWinXPTheme = true;
+        m_slots[slot]->SetFaceColor(SLOT_FACE_NORMAL);
         SetSlotLabel(slot, g_sceneNames[g_language][slot]);
         if (slot < GUARDED_SLOTS)
             m_slots[slot]->setEnabled(g_mode1To6Unlocked != 0);
@@ -98,7 +104,7 @@ void CModifyEffectNameDlg::SelectSlot(int slot)
 {
     m_selectedSlot = slot;
     for (int k = 0; k < SLOT_COUNT; ++k)
-        SetSlotFace(k, k == slot ? SLOT_FACE_SELECTED : SLOT_FACE_NORMAL);
+        m_slots[k]->SetFaceColor(k == slot ? SLOT_FACE_SELECTED : SLOT_FACE_NORMAL);
     SetDlgItemText(this, ID_NAME, g_sceneNames[g_language][slot]);
 }
 
@@ -135,15 +141,6 @@ void CModifyEffectNameDlg::keyPressEvent(QKeyEvent *event)
     default:
         CInitDialog::keyPressEvent(event);
     }
-}
-
-void CModifyEffectNameDlg::SetSlotFace(int slot, COLORREF face)
-{
-    // A style sheet paints the face in exactly this colour, whatever the desktop theme.
-    m_slots[slot]->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px "
-                                                "solid #adadad; } QPushButton:disabled { color: "
-                                                "#a0a0a0; }")
-                                     .arg(ToQColor(face).name()));
 }
 
 void CModifyEffectNameDlg::SetSlotLabel(int slot, const QString &name)

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class QPushButton;
+class CMFCButton;
 
 class CModifyEffectNameDlg : public CInitDialog
 {
@@ -38,8 +38,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void SetSlotFace(int slot, COLORREF face);
     void SetSlotLabel(int slot, const QString &name);
 
-    std::array<QPushButton *, SLOT_COUNT> m_slots{};
+    std::array<CMFCButton *, SLOT_COUNT> m_slots{};
 };

@@ -37,7 +37,8 @@ void CMFCButton::paintEvent(QPaintEvent *event)
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
     painter.setPen(isEnabled() ? QColor(Qt::black) : QColor(160, 160, 160));
-    painter.drawText(r.translated(sunken ? 1 : 0, sunken ? 1 : 0), Qt::AlignCenter, text());
+    painter.drawText(r.translated(sunken ? 1 : 0, sunken ? 1 : 0),
+                     Qt::AlignCenter | Qt::TextShowMnemonic, text());
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
