@@ -565,7 +565,7 @@ void CEffect1Dlg::OnBnClickedEffectSwitch()
     PostMessage(AfxGetMainWnd(), WM_EFFECT_VOLUME_CHANGED, WPARAM(volume), 0);
 }
 
-void CEffect1Dlg::UpdateCrossoverFromPlot(int effect, int index)
+void CEffect1Dlg::UpdateEffectCrossoverFromPlot(int effect, int index)
 {
     if (index != HIGH_PASS_FILTER && index != LOW_PASS_FILTER)
         return;
@@ -580,12 +580,12 @@ void CEffect1Dlg::UpdateCrossoverFromPlot(int effect, int index)
 
 void CEffect1Dlg::UpdateEchoCrossoverFromPlot(int index)
 {
-    UpdateCrossoverFromPlot(ECHO, index);
+    UpdateEffectCrossoverFromPlot(ECHO, index);
 }
 
 void CEffect1Dlg::UpdateReverbCrossoverFromPlot(int index)
 {
-    UpdateCrossoverFromPlot(REVERB, index);
+    UpdateEffectCrossoverFromPlot(REVERB, index);
 }
 
 void CEffect1Dlg::OnCommand(int id, unsigned code)

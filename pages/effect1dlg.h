@@ -97,7 +97,7 @@ private:
     /// The echo (effect 0) or reverb EQ on the graph, with band b selected.
     void SelectEffectBand(int effect, int band);
     void ShowEffectSwitch(bool on);
-    void UpdateCrossoverFromPlot(int effect, int index);
+    void UpdateEffectCrossoverFromPlot(int effect, int index);
 
     CEqColumnStrip m_echoStrip;
     CEqColumnStrip m_reverbStrip;
