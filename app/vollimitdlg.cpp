@@ -7,6 +7,7 @@
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
+#include "platform/notify.h"
 #include "platform/prompts.h"
 
 #include <QLabel>
@@ -77,10 +78,8 @@ CVolLimitDlg::CVolLimitDlg(QWidget *parent)
         m_rowLabels[i] = static_cast<QLabel *>(GetDlgItem(this, ROW_LABEL_IDS[i]));
         m_sliders[i] = static_cast<Slider *>(GetDlgItem(this, FIRST_SLIDER + i));
         m_valueLabels[i] = static_cast<QLabel *>(GetDlgItem(this, VALUE_LABEL_IDS[i]));
-        // Only a user's move is a notification; the dialog's own moves of the partner are not.
-        connect(m_sliders[i], &QAbstractSlider::actionTriggered, this, [this, i](int action) {
-            OnHScroll(unsigned(action), m_sliders[i]->sliderPosition(), m_sliders[i]);
-        });
+        // Only a user's move notifies; the dialog's own moves of the partner do not.
+        NotifyScrollFromSlider(m_sliders[i]);
     }
     OnButtonClicked(IDOK, [this] { done(IDOK); });
     OnButtonClicked(IDCANCEL, [this] { done(IDCANCEL); });
@@ -113,11 +112,21 @@ bool CVolLimitDlg::OnInitDialog()
     return true;
 }
 
-void CVolLimitDlg::OnHScroll(unsigned, int pos, QWidget *slider)
+LRESULT CVolLimitDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const int row = GetDlgCtrlID(slider) - FIRST_SLIDER;
+    if (msg == WM_HSCROLL)
+        OnHScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
+    return 0;
+}
+
+void CVolLimitDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    const int row = GetDlgCtrlID(scrollBar) - FIRST_SLIDER;
     if (row < 0 || row >= LIMIT_COUNT)
         return;
+    // Every code counts, the end of a move included: the trackbar's position, not the
+    // notification's, which only thumb codes carry.
+    const int pos = m_sliders[row]->sliderPosition();
     SetRow(row, pos);
     const int partner = row % 2 ? row - 1 : row + 1;
     const int partnerPos = m_sliders[partner]->sliderPosition();

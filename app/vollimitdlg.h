@@ -4,13 +4,14 @@
 // trackbar pairs, so that after any move a start never exceeds its maximum.
 
 #include "app/initdialog.h"
+#include "platform/messages.h"
 
 #include <array>
 
 class QLabel;
 class Slider;
 
-class CVolLimitDlg : public CInitDialog
+class CVolLimitDlg : public CInitDialog, public MessageTarget
 {
     Q_OBJECT
 
@@ -22,9 +23,11 @@ public:
     /// Captions, ranges, positions and texts from m_limits and the current language. The
     /// caller fills m_limits first.
     bool OnInitDialog() override;
-    /// Trackbar notification: keeps the moved trackbar's pair ordered. `slider` is the trackbar
-    /// that moved; any other control is ignored.
-    void OnHScroll(unsigned code, int pos, QWidget *slider);
+    /// WM_HSCROLL of the trackbars.
+    LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    /// Trackbar notification (code, thumb position, the trackbar): keeps the moved trackbar's
+    /// pair ordered. Any control but the eight trackbars is ignored.
+    void OnHScroll(unsigned code, int pos, QWidget *scrollBar);
 
     /// Limits in steps in the order music start, music max, microphone start, microphone max,
     /// effect start, effect max, direct start, direct max; read after IDOK.
