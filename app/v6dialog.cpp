@@ -7,6 +7,7 @@
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "link/command.h"
+#include "link/connectdlg.h"
 #include "link/serialport.h"
 #include "model/audiodata.h"
 #include "model/filter.h"
@@ -385,6 +386,8 @@ void CV6Dialog::CreatePages()
         window->setGeometry(PAGE_X, m_clientTop + PAGE_Y, PAGE_WIDTH, PAGE_HEIGHT);
         window->setVisible(t == TAB_MUSIC);
     }
+    // The pages reach a little into the graph's top margin; the graph stays whole.
+    m_eqPlot->raise();
     CreateProgressWindow();
 }
 
@@ -460,6 +463,9 @@ void CV6Dialog::EnableMainWindow(bool enable)
 void CV6Dialog::ActivateMainWindow()
 {
     activateWindow();
+    // The progress window stays in sight above the window it reports for.
+    if (m_pProgressDlg != nullptr && m_pProgressDlg->isVisible())
+        m_pProgressDlg->raise();
 }
 
 void CV6Dialog::SetConnectButtonColor(COLORREF color)

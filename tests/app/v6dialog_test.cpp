@@ -297,6 +297,11 @@ TEST_F(MainWindowTest, ATabClickShowsItsPageAndPointsTheGraphAtItsEq)
         }
         EXPECT_EQ(g_eqPlot->GetMode(), c.mode);
         EXPECT_EQ(g_eqPlot->GetPlotId(), c.plotId);
+        // Every page leaves the whole graph in sight, its top row of labels included.
+        const QRect graph = g_eqPlot->geometry();
+        for (QPoint corner : {graph.topLeft(), graph.topRight()})
+            EXPECT_EQ(Window().childAt(corner + QPoint(corner.x() > graph.left() ? -1 : 1, 1)),
+                      g_eqPlot);
     }
 }
 
