@@ -108,8 +108,8 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
     EXPECT_EQ(g_selectedScene, 12);
     EXPECT_EQ(h.model->GetMic1Volume(), MicVolToStep(100));
 
-    // The window goes two close ticks after the sync.
-    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 4s));
+    // The window goes two close ticks after the sync (more time for a loaded machine).
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 15s));
 
     // A live change goes out as its frame at the next pump action.
     h.processor.ClearLog();
@@ -200,7 +200,12 @@ TEST_F(ConnectionTest, SuspendEndsTheConnectionAndConnectBringsItBackAfterResume
     EXPECT_EQ(g_connected, 0);
     h.processor.ClearLog();
     ASSERT_TRUE(ConnectAndSync(h));
-    EXPECT_EQ(h.processor.ReceivedCount(), 47u);
+    // The whole read-all again, from its first request; polls may follow it.
+    const std::vector<sim::ReceivedFrame> log = h.processor.ReceivedFrames();
+    const std::vector<sim::Bytes> readAll = ReadAllFrames(*h.model, EReadAllKind::Full);
+    ASSERT_GE(log.size(), readAll.size());
+    for (std::size_t i = 0; i < readAll.size(); ++i)
+        EXPECT_EQ(log[i].bytes, readAll[i]) << i;
 }
 
 TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)

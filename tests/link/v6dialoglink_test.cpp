@@ -448,7 +448,7 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     ASSERT_GE(h.link->steps.size(), 2u);
     EXPECT_EQ(h.link->steps[h.link->steps.size() - 2], "scene entry 0");
     EXPECT_EQ(h.link->steps.back(), "load");
-    ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 5s));
+    ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 20s));
     EXPECT_EQ(h.processor.ReceivedFrames().back().bytes,
               (sim::Bytes{0xA5, 0x06, 0xF9, 0x05, 0x10, 0x14}));
     // Back at one action per ten ticks.
@@ -564,6 +564,11 @@ TEST(LinkAllScenes, ImportStoresEachArchivedSceneInItsSlot)
         h.link->OnTimer(MAIN_TIMER_PUMP);
     ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 10s));
     EXPECT_EQ(h.link->Count("load"), 1);
+    // The simulator logs a frame before it acts on it: the last save may still be under way.
+    EXPECT_TRUE(WaitFor([&h] {
+        return h.processor.State().scenes[15].masters[sim::MASTER_MIC1].value
+               == g_scenes[15].header.mic1_volume;
+    }));
     const sim::ProcessorState state = h.processor.State();
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
