@@ -3,11 +3,8 @@
 // The link's connection state, as the pages read it, and the one way to read what the link's
 // reader thread writes.
 
+#include "link/v6dialoglink.h" // g_connected
 #include "model/sceneimage.h"
-
-/// The link half's connection flag (link/v6dialoglink.h, which also carries the main window's
-/// menu ids that app declares for itself).
-extern int g_connected;
 
 /// A value that the reader thread writes (a field of g_sceneImage, g_outputDbMode,
 /// g_fbcBaseFlag), read under the image lock. The lock is held for the read alone, never
