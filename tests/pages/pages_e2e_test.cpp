@@ -42,7 +42,7 @@ constexpr unsigned MIC_CODE[2] = {0, 1};
 constexpr unsigned OUT_CODE[5] = {9, 10, 11, 16, 17};
 
 constexpr std::uint8_t WRITE_CLASS = 0xF1;
-constexpr std::uint8_t POLL_CLASS = 0xF9;
+constexpr const char *STATUS_POLL = "A5 06 F9 03 06 08";
 
 std::string Hex(const sim::Bytes &bytes)
 {
@@ -96,15 +96,23 @@ protected:
     {
         m_harness->ClickTab(tab);
         m_harness->Simulator().ClearLog();
-        m_harness->WaitFor([this] { return Polled(); }, 10s);
+        Settle();
         m_harness->Simulator().ClearLog();
     }
 
-    bool Polled() const
+    /// Waits until the link has sent everything the model had marked changed when the log was
+    /// last cleared. The link polls only when no change is left, and one poll at a time: of
+    /// two polls in the log, the second was built after the log was cleared.
+    void Settle()
     {
-        const std::vector<sim::ReceivedFrame> frames = m_harness->Frames();
-        return !frames.empty() && frames.back().bytes.size() > 2
-               && frames.back().bytes[2] == POLL_CLASS;
+        m_harness->WaitFor(
+            [this] {
+                int polls = 0;
+                for (const sim::ReceivedFrame &frame : m_harness->Frames())
+                    polls += Hex(frame.bytes) == STATUS_POLL ? 1 : 0;
+                return polls >= 2;
+            },
+            20s);
     }
 
     /// The writes the simulator received since the log was last cleared, as hex.
@@ -118,10 +126,10 @@ protected:
         return writes;
     }
 
-    /// Waits until `count` writes have arrived and the link polls again, then returns them.
-    std::vector<std::string> AwaitWrites(std::size_t count)
+    /// The writes since the log was last cleared, once the link has sent them all.
+    std::vector<std::string> AwaitWrites()
     {
-        m_harness->WaitFor([&] { return Writes().size() >= count && Polled(); }, 20s);
+        Settle();
         return Writes();
     }
 
@@ -186,8 +194,8 @@ TEST_F(PagesEndToEnd, AMusicBandEditReachesBothMusicChannels)
     const CFilter *left = Model().GetInData(IN_CH_MUSIC_L)->GetBand(0);
     const CFilter *right = Model().GetInData(IN_CH_MUSIC_R)->GetBand(0);
     ASSERT_EQ(left->GetGainIndex(), right->GetGainIndex());
-    EXPECT_EQ(AwaitWrites(2), (std::vector<std::string>{BandWrite(MUSIC_L, left, 0),
-                                                        BandWrite(MUSIC_R, right, 0)}));
+    EXPECT_EQ(AwaitWrites(), (std::vector<std::string>{BandWrite(MUSIC_L, left, 0),
+                                                       BandWrite(MUSIC_R, right, 0)}));
 }
 
 TEST_F(PagesEndToEnd, AMicrophoneLinkSendsTheBatchThenThePartnersCopies)
@@ -195,7 +203,7 @@ TEST_F(PagesEndToEnd, AMicrophoneLinkSendsTheBatchThenThePartnersCopies)
     // Microphone 2 first takes a value of its own, so that the copy shows.
     ShowPage(TAB_MIC2);
     Type(TAB_MIC2, 611, QStringLiteral("-9"));
-    ASSERT_EQ(AwaitWrites(1).size(), 1u);
+    ASSERT_EQ(AwaitWrites().size(), 1u);
     m_harness->Simulator().ClearLog();
 
     ShowPage(TAB_MIC1);
@@ -211,7 +219,7 @@ TEST_F(PagesEndToEnd, AMicrophoneLinkSendsTheBatchThenThePartnersCopies)
         batch.push_back(BandWrite(MIC_CODE[0], mic1->GetBand(b), b));
     batch.push_back(DrcFrame(MIC_CODE[0], mic1));
     batch.push_back(GateFrame(MIC_CODE[0], mic1));
-    const std::vector<std::string> writes = AwaitWrites(batch.size() + 1);
+    const std::vector<std::string> writes = AwaitWrites();
     ASSERT_GT(writes.size(), batch.size());
     EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + long(batch.size())), batch);
     // Then the change scan: what the page's refreshes copied back into microphone 2.
@@ -234,8 +242,8 @@ TEST_F(PagesEndToEnd, AnEffectParameterEditSendsItsFrame)
     Key(TAB_EFFECT, 694, Qt::Key_End);
     ASSERT_EQ(Model().GetEcho()->GetVolume(), 100);
     // Block 0x06: effect 0 (echo), the volume left and right, eight zero bytes.
-    EXPECT_EQ(AwaitWrites(1), (std::vector<std::string>{FrameHex(
-                                  {0xF1, 0x06, 5, 0, 100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
+    EXPECT_EQ(AwaitWrites(), (std::vector<std::string>{FrameHex(
+                                 {0xF1, 0x06, 5, 0, 100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0})}));
 }
 
 TEST_F(PagesEndToEnd, ABandEditOnEachOutputPageReachesItsOutputs)
@@ -263,7 +271,7 @@ TEST_F(PagesEndToEnd, ABandEditOnEachOutputPageReachesItsOutputs)
                       Model().GetOutData(c.outputs[0])->GetBand(0)->GetGainIndex());
             expected.push_back(BandWrite(OUT_CODE[out], band, 0));
         }
-        EXPECT_EQ(AwaitWrites(expected.size()), expected);
+        EXPECT_EQ(AwaitWrites(), expected);
     }
 }
 
@@ -271,7 +279,7 @@ TEST_F(PagesEndToEnd, AMainOutputLinkSendsTheOutputBatch)
 {
     ShowPage(TAB_MAIN_OUT1);
     Type(TAB_MAIN_OUT1, 611, QStringLiteral("5"));
-    ASSERT_EQ(AwaitWrites(1).size(), 1u);
+    ASSERT_EQ(AwaitWrites().size(), 1u);
     m_harness->Simulator().ClearLog();
 
     ShowPage(TAB_MAIN_OUT2);
@@ -283,7 +291,7 @@ TEST_F(PagesEndToEnd, AMainOutputLinkSendsTheOutputBatch)
     // The output-channel batch: the ten bands of output 2 with the copied values first, then
     // phase, volume, compressor, mixer row, high-pass and low-pass: sixteen frames.
     const int bands = out2->GetBandCount() - 2;
-    const std::vector<std::string> writes = AwaitWrites(std::size_t(bands) + 6);
+    const std::vector<std::string> writes = AwaitWrites();
     ASSERT_GE(writes.size(), std::size_t(bands) + 6);
     for (int b = 0; b < bands; ++b)
         EXPECT_EQ(writes[std::size_t(b)], BandWrite(OUT_CODE[1], out2->GetBand(b), b)) << b;
