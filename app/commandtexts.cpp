@@ -1,5 +1,8 @@
 #include "app/commandtexts.h"
 
+#include "model/sharedglobals.h"
+#include "platform/prompts.h"
+
 #include <iterator>
 
 namespace {
@@ -96,4 +99,15 @@ QString CommandMessage(ECommandMessage message, int language)
 QString CommandCaption(int language)
 {
     return QString::fromUtf8(CAPTION[std::size_t(Language(language))]);
+}
+
+void ShowCommandMessage(QWidget *parent, ECommandMessage message, const QString &detail)
+{
+    MessageBoxRequest request;
+    request.text = CommandMessage(message, g_language) + detail;
+    request.caption = CommandCaption(g_language);
+    request.type = MB_OK;
+    request.messageId = int(message);
+    request.language = g_language;
+    MessageBox(parent, request);
 }

@@ -28,3 +28,8 @@ enum class ECommandMessage {
 QString CommandMessage(ECommandMessage message, int language);
 /// The caption of the commands' message boxes.
 QString CommandCaption(int language);
+
+class QWidget;
+
+/// Shows message in the current UI language (detail appended as it stands) with OK.
+void ShowCommandMessage(QWidget *parent, ECommandMessage message, const QString &detail = {});

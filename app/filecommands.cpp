@@ -1,8 +1,12 @@
 #include "app/filecommands.h"
 
+#include "link/command.h"
+#include "link/v6dialoglink.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
+#include "model/sharedglobals.h"
 #include "platform/archive.h"
+#include "platform/prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +46,47 @@ int CountOutOfRange(const QByteArray &bytes)
         }
     }
     return count;
+}
+
+constexpr std::uint16_t UNLOCKED_SCENE_SLOTS = 0xFFC0; // scenes 7..16
+
+/// The file dialog of a command; a typed name without extension gets the default one.
+QString AskFile(QWidget *parent, bool open, const char *filter, const char *suffix)
+{
+    FileDialogRequest request;
+    request.open = open;
+    request.title = QString::fromUtf8(open ? FILE_DIALOG_OPEN_TITLE : FILE_DIALOG_SAVE_TITLE);
+    request.filter = QString::fromUtf8(filter);
+    const QString path = FileDialog(parent, request);
+    return open ? path : WithDefaultSuffix(path, suffix);
+}
+
+void Report(QWidget *parent, const SFileOutcome &outcome)
+{
+    if (!outcome.message)
+        return;
+    MessageBoxRequest request;
+    request.text = OutcomeText(outcome, g_language);
+    request.caption = CommandCaption(g_language);
+    request.messageId = int(*outcome.message);
+    request.language = g_language;
+    MessageBox(parent, request);
+}
+
+/// Every master fader to the model's value, labels refreshed without touching the model.
+void RefreshMasterStrips(CV6DialogLink &link)
+{
+    const CAudioData &d = *link.m_pAudioData;
+    link.SetMasterSliderPos(CV6DialogLink::IDC_MUSIC_VOLUME, d.GetMusicVolumeL());
+    link.ApplyMusicVolume(0);
+    link.SetMasterSliderPos(CV6DialogLink::IDC_MIC1_VOLUME, d.GetMic1Volume());
+    link.ApplyMic1Volume(0);
+    link.SetMasterSliderPos(CV6DialogLink::IDC_MIC2_VOLUME, d.GetMic2Volume());
+    link.ApplyMic2Volume(0);
+    link.SetMasterSliderPos(CV6DialogLink::IDC_EFFECT_VOLUME, d.GetEffectVolume());
+    link.ApplyEffectVolume(0);
+    link.SetMasterSliderPos(CV6DialogLink::IDC_DIRECT_VOLUME, d.GetDirectVolume());
+    link.ApplyDirectVolume(0);
 }
 
 } // namespace
@@ -160,4 +205,84 @@ QString OutcomeText(const SFileOutcome &outcome, int language)
     default:
         return text;
     }
+}
+
+void SingleImport(CV6DialogLink &link, QWidget *parent)
+{
+    const QString path = AskFile(parent, true, PRESET_FILTER, PRESET_SUFFIX);
+    if (path.isEmpty())
+        return;
+    const SFileOutcome outcome = ImportPresetFile(path);
+    if (!outcome.done) {
+        Report(parent, outcome);
+        return;
+    }
+    CAudioData &d = *link.m_pAudioData;
+    g_importingPreset = 1;
+    d.LoadFromScene(&g_sceneImage);
+    g_importingPreset = 0;
+    d.SetAllChangedFlags(0);
+    d.InitLinkGroups();
+    link.ResetLinkCombos();
+    RefreshMasterStrips(link);
+    link.OnBnClickedMusicTab();
+    d.SetAllChangedFlags(0);
+    link.ClearQueue();
+    if (g_connected)
+        link.SendCurrentScene();
+    link.ActivateMainWindow();
+    Report(parent, outcome);
+}
+
+void SingleExport(QWidget *parent)
+{
+    const QString path = AskFile(parent, false, PRESET_FILTER, PRESET_SUFFIX);
+    if (!path.isEmpty())
+        Report(parent, ExportPresetFile(path));
+}
+
+void ImportAll(CV6DialogLink &link, QWidget *parent, const std::function<void()> &askPermission)
+{
+    const QString path = AskFile(parent, true, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
+    if (path.isEmpty())
+        return;
+    const SFileOutcome outcome = ImportArchiveFile(*link.m_pAudioData, path);
+    if (!outcome.done) {
+        Report(parent, outcome);
+        return;
+    }
+    std::uint16_t slots = CV6DialogLink::ALL_SCENE_SLOTS;
+    if (g_connected && !g_mode1To6Unlocked) {
+        if (askPermission)
+            askPermission();
+        if (!g_mode1To6Unlocked)
+            slots = UNLOCKED_SCENE_SLOTS;
+    }
+    if (g_connected)
+        link.SendAllScenes(slots);
+    link.ActivateMainWindow();
+    Report(parent, outcome);
+    if (slots != CV6DialogLink::ALL_SCENE_SLOTS)
+        ShowCommandMessage(parent, ECommandMessage::ScenesSkipped);
+}
+
+void ExportAll(CV6DialogLink &link, QWidget *parent)
+{
+    if (g_connected) {
+        link.ReadAllScenes();
+        return;
+    }
+    const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
+    if (!path.isEmpty())
+        Report(parent, ExportArchiveFile(*link.m_pAudioData, path, true));
+}
+
+void AllScenesRead(CV6DialogLink &link, QWidget *parent)
+{
+    g_exportAllMode = -1;
+    g_exportSceneSlot = 0;
+    SetTimer(AfxGetMainWnd(), MAIN_TIMER_CLOSE_PROGRESS, MAIN_TIMER_CLOSE_PROGRESS_MS);
+    const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
+    if (!path.isEmpty())
+        Report(parent, ExportArchiveFile(*link.m_pAudioData, path, false));
 }

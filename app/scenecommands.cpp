@@ -1,0 +1,55 @@
+#include "app/scenecommands.h"
+
+#include "app/commandbatch.h"
+#include "app/commandtexts.h"
+#include "app/firmwareloader.h"
+#include "link/v6dialoglink.h"
+#include "model/audiodata.h"
+#include "model/sharedglobals.h"
+#include "platform/prompts.h"
+
+bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent)
+{
+    if (!g_mode1To6Unlocked && scene <= LOCKED_SCENE_COUNT) {
+        ShowCommandMessage(parent, ECommandMessage::ScenesLocked);
+        return false;
+    }
+    link.m_pAudioData->SetSaveScene(scene);
+    if (g_connected)
+        StartSceneWait(link, ESceneWait::Save);
+    link.ActivateMainWindow();
+    return true;
+}
+
+void LoadScene(CV6DialogLink &link, int scene)
+{
+    link.m_pAudioData->SetLoadScene(scene);
+    if (g_connected)
+        StartSceneWait(link, ESceneWait::Load);
+}
+
+void ResetFactory(CV6DialogLink &link, QWidget *parent)
+{
+    MessageBoxRequest request;
+    request.text = QStringLiteral("Load Effect From Factory Settings?");
+    request.caption = QStringLiteral("Yes/No");
+    request.type = MB_OKCANCEL;
+    request.language = g_language;
+    if (MessageBox(parent, request) != IDOK || !g_connected)
+        return;
+    link.ClearQueue();
+    g_selectedScene = 0;
+    link.m_pAudioData->SetLoadScene(0);
+    link.SelectSceneEntry(0);
+    // The selector now shows scene 1: Save must not stay enabled for it.
+    link.UpdateSaveButton();
+    StartSceneWait(link, ESceneWait::Factory);
+}
+
+void UpdateFirmware(CV6DialogLink &link, const QString &loaderPath, QWidget *parent)
+{
+    if (g_connected)
+        link.OnCloseComConnect();
+    if (StartFirmwareLoader(loaderPath) != ELoaderStart::Started)
+        ShowCommandMessage(parent, ECommandMessage::LoaderMissing, loaderPath);
+}
