@@ -14,6 +14,7 @@
 #include "model/sharedglobals.h"
 #include "pages/pagefactory.h"
 #include "platform/dialogtemplate.h"
+#include "platform/notify.h"
 #include "platform/prompts.h"
 #include "res/resources.h"
 
@@ -97,26 +98,7 @@ constexpr int BITMAP_TAB = 234;
 constexpr int BITMAP_TAB_CHECKED = 235;
 constexpr char LOGO_FILE[] = "logo.ico";
 
-/// Commands and buttons whose handlers are not built yet: shown greyed.
-constexpr int NOT_BUILT_YET[] = {
-    ID_FILE_SINGLE_IMPORT,
-    ID_FILE_SINGLE_EXPORT,
-    ID_FILE_IMPORT_ALL,
-    ID_FILE_EXPORT_ALL,
-    ID_OPERATION_RESET_FACTORY,
-    ID_OPERATION_DSP_UPDATE,
-    IDC_LOAD,
-    IDC_EQ_RESET,
-    IDC_EQ_BYPASS,
-};
-
 static_assert(ID_FILE_CONNECT == CV6DialogLink::ID_FILE_CONNECT);
-
-bool IsBuilt(int id)
-{
-    return std::find(std::begin(NOT_BUILT_YET), std::end(NOT_BUILT_YET), id)
-           == std::end(NOT_BUILT_YET);
-}
 
 /// The g_volumeDbMode entry of each strip (entry 1 is the second music value, no strip's).
 constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
@@ -263,8 +245,10 @@ void CV6Dialog::CreateControls()
     m_staticMemUsage = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MEMORY_USAGE));
     m_staticMcuVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_MCU_VERSION));
     m_staticVersion = qobject_cast<QLabel *>(GetDlgItem(this, IDC_VERSION));
-    for (int id : {IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
-        GetDlgItem(this, id)->setEnabled(IsBuilt(id));
+    // Clicks and choices reach OnMessage as WM_COMMAND.
+    for (int id : {IDC_SAVE, IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
+        NotifyClickFromButton(qobject_cast<QPushButton *>(GetDlgItem(this, id)));
+    NotifySelChangeFromCombo(m_comboScene);
 }
 
 void CV6Dialog::BuildMenuBar(int language)
@@ -282,7 +266,6 @@ void CV6Dialog::BuildMenuBar(int language)
             }
             QAction *action = menu->addAction(QString::fromUtf8(item.text[language]));
             action->setData(item.id);
-            action->setEnabled(IsBuilt(item.id));
             if (item.id == CheckedLanguageCommand(language)) {
                 action->setCheckable(true);
                 action->setChecked(true);
@@ -669,6 +652,39 @@ void CV6Dialog::OnCommand(int id)
     case ID_OPERATION_FACTORY_PERMISSION:
         OnFactoryPermission();
         break;
+    case IDC_SCENE_COMBO:
+        OnCbnSelchangeSceneCombo();
+        break;
+    case IDC_SAVE:
+        OnBnClickedSave();
+        break;
+    case IDC_LOAD:
+        OnBnClickedLoad();
+        break;
+    case ID_OPERATION_RESET_FACTORY:
+        OnResetFactory();
+        break;
+    case ID_OPERATION_DSP_UPDATE:
+        OnDspUpdate();
+        break;
+    case IDC_EQ_RESET:
+        OnBnClickedEqReset();
+        break;
+    case IDC_EQ_BYPASS:
+        OnBnClickedEqBypass();
+        break;
+    case ID_FILE_SINGLE_IMPORT:
+        OnSingleImport();
+        break;
+    case ID_FILE_SINGLE_EXPORT:
+        OnSingleExport();
+        break;
+    case ID_FILE_IMPORT_ALL:
+        OnImportAll();
+        break;
+    case ID_FILE_EXPORT_ALL:
+        OnExportAll();
+        break;
     default:
         break;
     }
@@ -703,6 +719,16 @@ LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_EFFECT_VOLUME_CHANGED:
         return OnEffectVolumeChanged(wParam, lParam);
+    case WM_RESET_INPUT_EQ:
+        return OnResetInputEq(wParam, lParam);
+    case WM_RESET_OUTPUT_EQ:
+        return OnResetOutputEq(wParam, lParam);
+    case WM_BYPASS_INPUT_EQ:
+        return OnBypassInputEq(wParam, lParam);
+    case WM_BYPASS_OUTPUT_EQ:
+        return OnBypassOutputEq(wParam, lParam);
+    case WM_ALL_SCENES_READ:
+        return OnAllScenesRead(wParam, lParam);
     default:
         return 0;
     }

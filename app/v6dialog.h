@@ -169,6 +169,34 @@ public:
     void OnBnClickedOtgTab() { SelectTab(TAB_OTG); }
     LRESULT OnEqPointDragged(WPARAM wParam, LPARAM lParam);
 
+    // Scene commands (v6dialog_scenes.cpp), EQ reset and bypass (v6dialog_eq.cpp) and the
+    // File menu's commands (v6dialog_files.cpp).
+    void OnCbnSelchangeSceneCombo();
+    void OnBnClickedSave();
+    void OnBnClickedLoad() override;
+    void OnResetFactory();
+    void OnDspUpdate();
+    void OnBnClickedEqReset();
+    void OnBnClickedEqBypass();
+    LRESULT OnResetInputEq(WPARAM tab, LPARAM lParam);
+    LRESULT OnResetOutputEq(WPARAM tab, LPARAM lParam);
+    LRESULT OnBypassInputEq(WPARAM tab, LPARAM state);
+    LRESULT OnBypassOutputEq(WPARAM tab, LPARAM state);
+    // The batches carry the model's values; the state arguments are not read.
+    void SendInputEqResetBatch(int tab);
+    void SendInputEqBypassBatch(int tab, int state);
+    void SendOutputEqResetBatch(int tab);
+    void SendOutputEqBypassBatch(int tab, int state);
+    void SendEchoEqResetBatch(int unused);
+    void SendEchoEqBypassBatch(int unused, int state);
+    void SendReverbEqResetBatch(int unused);
+    void SendReverbEqBypassBatch(int unused, int state);
+    void OnSingleImport();
+    void OnSingleExport();
+    void OnImportAll();
+    void OnExportAll();
+    LRESULT OnAllScenesRead(WPARAM wParam, LPARAM lParam);
+
     int CurTab() const { return m_curTab; }
     int CurScene() const { return m_curScene; }
     CChannelPage *Page(ChannelTab tab) const { return m_pages[tab]; }

@@ -474,23 +474,6 @@ TEST_F(MainWindowTest, ExitEndsTheWindowWithOkAndTheCloseBoxWithCancel)
     EXPECT_EQ(Window().result(), IDCANCEL);
 }
 
-TEST_F(MainWindowTest, LaterCommandsAreGreyed)
-{
-    Start();
-    for (QAction *popup : Window().MenuBar()->actions()) {
-        for (QAction *action : popup->menu()->actions()) {
-            const int id = action->data().toInt();
-            if (action->isSeparator())
-                continue;
-            const bool works = id == ID_FILE_EXIT || id == ID_FILE_CONNECT
-                               || (id >= 510 && id <= 514) || id == ID_OPERATION_VOLUME_LIMIT
-                               || id == ID_OPERATION_CHANGE_EFFECT_NAME
-                               || id == ID_OPERATION_FACTORY_PERMISSION;
-            EXPECT_EQ(action->isEnabled(), works) << id;
-        }
-    }
-}
-
 TEST_F(MainWindowTest, ALogoIcoInTheWorkingFolderIsTheWindowIcon)
 {
     m_harness = std::make_unique<GuiHarness>();
