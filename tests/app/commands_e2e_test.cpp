@@ -1,0 +1,401 @@
+// The scene, EQ and file commands end to end: the real main window offscreen against the
+// processor simulator, driven by clicks and keys, prompts and file dialogs answered by the
+// responder, what reached the processor read from the simulator's frame log and state.
+
+#include "app/commandtexts.h"
+#include "app/firmwareloader.h"
+#include "app/presettext.h"
+#include "app/v6dialog.h"
+#include "controls/slider.h"
+#include "link/command.h"
+#include "link/connectdlg.h"
+#include "model/audiodata.h"
+#include "model/audioindata.h"
+#include "model/filter.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "platform/dialogtemplate.h"
+#include "tests/support/guiharness.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint8_t CLASS_DSP_WRITE = 0xF1;
+constexpr std::uint8_t CLASS_MCU = 0xF9;
+constexpr std::uint8_t DSP_EFFECT_EQ = 0x05;
+constexpr std::uint8_t DSP_EQ = 0x0A;
+constexpr std::uint8_t MCU_SAVE = 0x05;
+constexpr std::uint8_t MCU_LOAD = 0x06;
+constexpr std::uint8_t MCU_FACTORY = 0x07;
+
+/// A microphone 1 master that differs from the factory's: device volume 50 is step 20; the
+/// factory's 100 is step 40.
+constexpr std::uint16_t MIC1_CODE = 50;
+constexpr int MIC1_STEP = 20;
+constexpr int FACTORY_MIC1_STEP = 40;
+
+class CommandsEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override { g_mode1To6Unlocked = 0; }
+    void TearDown() override { g_mode1To6Unlocked = 0; }
+
+    /// The window connected to a simulator that holds `state`.
+    void StartConnected(sim::ProcessorState state = {})
+    {
+        GuiHarness::Options options;
+        options.simulator = true;
+        options.processor = state;
+        m_harness.reset(); // one window at a time
+        m_harness = std::make_unique<GuiHarness>(options);
+        ASSERT_TRUE(m_harness->StartConnected());
+        m_harness->Simulator().ClearLog();
+    }
+
+    void StartOffline()
+    {
+        m_harness.reset();
+        m_harness = std::make_unique<GuiHarness>();
+        m_harness->Start();
+    }
+
+    CV6Dialog &Window() const { return m_harness->Window(); }
+    ScriptedResponder &Prompts() { return m_harness->Prompts(); }
+    int QueueCount() const
+    {
+        std::lock_guard lock(SceneImageMutex());
+        return Window().m_pCommand->GetQueueCount();
+    }
+    bool SaveEnabled() const { return GetDlgItem(&Window(), IDC_SAVE)->isEnabled(); }
+    QComboBox *SceneCombo() const
+    {
+        return qobject_cast<QComboBox *>(GetDlgItem(&Window(), IDC_SCENE_COMBO));
+    }
+    int Mic1Fader() const { return Window().MasterSlider(STRIP_MIC1)->value(); }
+
+    /// The simulator's received frames of one class and command, in order.
+    std::vector<sim::Bytes> Received(std::uint8_t frameClass, std::uint8_t command) const
+    {
+        std::vector<sim::Bytes> found;
+        for (const sim::ReceivedFrame &f : m_harness->Frames())
+            if (f.bytes.size() > 4 && f.bytes[2] == frameClass && f.bytes[3] == command)
+                found.push_back(f.bytes);
+        return found;
+    }
+    bool ReceivedMcu(std::uint8_t command, std::optional<std::uint8_t> argument = {}) const
+    {
+        for (const sim::Bytes &b : Received(CLASS_MCU, command))
+            if (!argument || (b.size() > 5 && b[4] == *argument))
+                return true;
+        return false;
+    }
+    std::vector<int> AskedMessages() const
+    {
+        std::vector<int> ids;
+        for (const ScriptedResponder::Record &r : m_harness->Prompts().Asked())
+            if (r.kind == ScriptedResponder::Kind::MessageBox)
+                ids.push_back(r.message.messageId);
+        return ids;
+    }
+
+    /// Chooses scene 1..16 in the selector with the keyboard, as a user would.
+    void SelectScene(int scene)
+    {
+        QComboBox *combo = SceneCombo();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int n = 1; n < scene; ++n)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentIndex(), scene - 1);
+    }
+
+    /// Waits until the processor's work is read back: the sync's progress window is gone.
+    bool WaitForReadBack(const std::function<bool()> &condition)
+    {
+        return m_harness->WaitFor([&] { return condition() && Window().m_pProgressDlg == nullptr; },
+                                  40s);
+    }
+
+    std::unique_ptr<GuiHarness> m_harness;
+};
+
+sim::ProcessorState WithMic1InCurrentScene()
+{
+    sim::ProcessorState state;
+    state.device.currentScene = 9;
+    state.current.masters[sim::MASTER_MIC1].value = MIC1_CODE;
+    return state;
+}
+
+TEST_F(CommandsEndToEnd, SelectorSetsTheSceneAndTheSaveButtonByThePermission)
+{
+    StartOffline();
+    const struct
+    {
+        int scene;
+        bool unlocked;
+        bool saveEnabled;
+    } cases[] = {
+        {3, false, false}, {9, false, true}, {6, false, false}, {7, false, true}, {3, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scene);
+        g_mode1To6Unlocked = c.unlocked;
+        SelectScene(c.scene);
+        EXPECT_EQ(Window().CurScene(), c.scene);
+        EXPECT_EQ(g_selectedScene, c.scene);
+        EXPECT_EQ(SaveEnabled(), c.saveEnabled);
+    }
+}
+
+TEST_F(CommandsEndToEnd, SaveStoresTheCurrentSceneInTheShownSlotBehindItsOwnWait)
+{
+    StartConnected(WithMic1InCurrentScene());
+    SelectScene(12);
+    m_harness->ClickControl(IDC_SAVE);
+    ASSERT_NE(Window().m_pProgressDlg, nullptr);
+    EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_SAVE_SCENE);
+
+    ASSERT_TRUE(m_harness->WaitFor([&] { return ReceivedMcu(MCU_SAVE, 12); }));
+    EXPECT_EQ(m_harness->Simulator().State().scenes[11].masters[sim::MASTER_MIC1].value, MIC1_CODE);
+    // The window closes itself when its bar is full; nothing is read back.
+    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 20s));
+    EXPECT_FALSE(ReceivedMcu(MCU_LOAD));
+    EXPECT_TRUE(AskedMessages().empty());
+}
+
+TEST_F(CommandsEndToEnd, LoadSwitchesTheProcessorAndReadsTheLoadedSceneBack)
+{
+    sim::ProcessorState state;
+    state.device.currentScene = 9;
+    state.scenes[3].masters[sim::MASTER_MIC1].value = MIC1_CODE;
+    StartConnected(state);
+    ASSERT_EQ(Mic1Fader(), FACTORY_MIC1_STEP);
+
+    SelectScene(4);
+    m_harness->ClickControl(IDC_LOAD);
+    ASSERT_NE(Window().m_pProgressDlg, nullptr);
+    EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_LOAD_SCENE);
+    EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 60);
+
+    ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == MIC1_STEP; }));
+    EXPECT_TRUE(ReceivedMcu(MCU_LOAD, 4));
+    EXPECT_EQ(m_harness->Simulator().State().device.currentScene, 4);
+    EXPECT_EQ(Window().CurScene(), 4);
+    EXPECT_EQ(SceneCombo()->currentIndex(), 3);
+}
+
+TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLocked)
+{
+    StartConnected(WithMic1InCurrentScene());
+    ASSERT_EQ(Mic1Fader(), MIC1_STEP);
+    ASSERT_TRUE(SaveEnabled()); // scene 9
+
+    Prompts().AnswerMessageBox(IDOK);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_RESET_FACTORY));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return SceneCombo()->currentIndex() == 0; }));
+    EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 80);
+    // The selector shows scene 1: Save goes grey with it, and the handler refuses the scene
+    // whatever the button shows.
+    EXPECT_FALSE(SaveEnabled());
+    Prompts().AnswerMessageBox(IDOK);
+    Window().OnBnClickedSave();
+    EXPECT_EQ(AskedMessages().back(), int(ECommandMessage::ScenesLocked));
+    EXPECT_EQ(Window().m_pAudioData->GetSaveSceneChanged(), 0);
+
+    ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == FACTORY_MIC1_STEP; }));
+    EXPECT_TRUE(ReceivedMcu(MCU_FACTORY));
+    EXPECT_FALSE(ReceivedMcu(MCU_SAVE));
+    // The scene shown afterwards is the processor's.
+    EXPECT_EQ(Window().CurScene(), 9);
+    EXPECT_EQ(SceneCombo()->currentIndex(), 8);
+    EXPECT_TRUE(SaveEnabled());
+    EXPECT_EQ(Prompts().Unexpected(), 0);
+}
+
+TEST_F(CommandsEndToEnd, LoadPressedOfflineGoesOutWithTheNextConnection)
+{
+    sim::ProcessorState state;
+    state.device.currentScene = 9;
+    StartConnected(state);
+    m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
+    ASSERT_TRUE(m_harness->WaitFor([] { return g_connected == 0 && g_portOpen == 0; }));
+
+    SelectScene(4);
+    m_harness->ClickControl(IDC_LOAD);
+    EXPECT_EQ(Window().m_pProgressDlg, nullptr);
+    EXPECT_EQ(Window().m_pAudioData->GetLoadSceneChanged(), 1);
+
+    m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
+    ASSERT_TRUE(m_harness->WaitFor(
+        [&] { return m_harness->Simulator().State().device.currentScene == 4; }, 30s));
+    EXPECT_TRUE(ReceivedMcu(MCU_LOAD, 4));
+}
+
+TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
+{
+    StartConnected();
+    // Input channel i has the code 6, 7, 0, 1; output channel a, a + 9 or (OTG) a + 13.
+    const auto codes = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::vector<int> all;
+        for (const auto &[code, count] : runs)
+            all.insert(all.end(), count, code);
+        return all;
+    };
+    const struct
+    {
+        const char *name;
+        ChannelTab tab;
+        bool reset;
+        bool linked;
+        std::uint8_t command;
+        std::vector<int> codes; // empty: the effect EQ frames, which carry no channel
+        int count;
+    } cases[] = {
+        {"music reset", TAB_MUSIC, true, false, DSP_EQ, codes({{6, 7}, {7, 7}}), 14},
+        {"mic 1 reset", TAB_MIC1, true, false, DSP_EQ, codes({{0, 12}}), 12},
+        {"mic 1 reset, linked", TAB_MIC1, true, true, DSP_EQ, codes({{0, 12}, {1, 12}}), 24},
+        {"mic 2 bypass, linked", TAB_MIC2, false, true, DSP_EQ, codes({{1, 12}, {0, 12}}), 24},
+        {"echo reset", TAB_EFFECT, true, false, DSP_EFFECT_EQ, {}, 3},
+        {"main right reset, linked", TAB_MAIN_OUT2, true, true, DSP_EQ, codes({{10, 10}, {9, 10}}),
+         20},
+        {"main left bypass", TAB_MAIN_OUT1, false, false, DSP_EQ, codes({{9, 10}}), 10},
+        {"sub bypass", TAB_BASS_OUT, false, false, DSP_EQ, codes({{11, 5}}), 5},
+        {"OTG reset", TAB_OTG, true, false, DSP_EQ, codes({{16, 7}, {17, 7}}), 14},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Window().m_pAudioData->InitLinkGroups();
+        if (c.linked) {
+            g_micLinkGroup[1] = g_micLinkGroup[0];
+            g_outLinkGroup[1] = g_outLinkGroup[0];
+        }
+        m_harness->ClickTab(c.tab);
+        m_harness->Simulator().ClearLog();
+        if (c.reset)
+            Prompts().AnswerMessageBox(IDOK);
+        m_harness->ClickControl(c.reset ? IDC_EQ_RESET : IDC_EQ_BYPASS);
+        // The bypass is posted: handled now, before any pump tick.
+        QCoreApplication::sendPostedEvents(&Window(), QEvent::MetaCall);
+        EXPECT_EQ(Window().m_batchCount, c.count);
+        ASSERT_NE(Window().m_pProgressDlg, nullptr);
+        EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_BATCH);
+
+        // The batch leaves first, in its order; the window goes after its last frame.
+        ASSERT_TRUE(m_harness->WaitFor(
+            [&] { return int(Received(CLASS_DSP_WRITE, c.command).size()) >= c.count; }));
+        const std::vector<sim::Bytes> frames = Received(CLASS_DSP_WRITE, c.command);
+        if (!c.codes.empty()) {
+            std::vector<int> sent;
+            for (int i = 0; i < c.count; ++i)
+                sent.push_back(frames[i][4]);
+            EXPECT_EQ(sent, c.codes);
+        }
+        ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }));
+        // What the model marked besides goes by the change scan; not this test's business.
+        {
+            std::lock_guard lock(SceneImageMutex());
+            Window().m_pAudioData->SetAllChangedFlags(0);
+        }
+        ASSERT_TRUE(m_harness->WaitFor([&] { return QueueCount() == 0; }));
+    }
+    Window().m_pAudioData->InitLinkGroups();
+    EXPECT_EQ(Prompts().Unexpected(), 0);
+}
+
+TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOffline)
+{
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        if (connected)
+            StartConnected();
+        else
+            StartOffline();
+        SSceneImage image;
+        {
+            std::lock_guard lock(SceneImageMutex());
+            CopySceneImage(image, g_sceneImage);
+        }
+        image.in[IN_CH_MIC1].bands[3].gain = 26000; // +4 dB on microphone 1, band 2
+        const QString path = m_harness->Folder().FilePath(QStringLiteral("scene.inarray"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PresetTextToFileBytes(BuildPresetText(image)));
+        file.close();
+
+        m_harness->ClickTab(TAB_MIC1);
+        Prompts().AnswerFileDialog(path);
+        ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_SINGLE_IMPORT));
+        ASSERT_TRUE(m_harness->WaitFor([&] { return Window().CurTab() == TAB_MUSIC; }));
+        EXPECT_EQ(Window().m_pAudioData->GetInData(IN_CH_MIC1)->GetBand(2)->GetGainIndex(), 280);
+        if (connected) {
+            EXPECT_GT(QueueCount(), 100); // the whole scene
+            ASSERT_TRUE(
+                m_harness->WaitFor([&] { return !Received(CLASS_DSP_WRITE, DSP_EQ).empty(); }));
+        } else {
+            EXPECT_EQ(QueueCount(), 0);
+        }
+        EXPECT_TRUE(AskedMessages().empty());
+    }
+}
+
+TEST_F(CommandsEndToEnd, ConnectedExportAllAsksOnlyAfterTheSixteenthSceneAndCancelClosesTheWindow)
+{
+    sim::ProcessorState state;
+    state.scenes[15].masters[sim::MASTER_MIC1].value = MIC1_CODE;
+    StartConnected(state);
+    Prompts().AnswerFileDialog(QString()); // Cancel
+    ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_EXPORT_ALL));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return g_exportAllMode == 0; }));
+    EXPECT_TRUE(Prompts().Asked().empty());
+
+    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }, 90s));
+    // Every scene was in by then, the last one included.
+    EXPECT_EQ(g_exportAllMode, -1);
+    EXPECT_EQ(g_scenes[15].header.mic1_volume, MIC1_CODE);
+    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 5s));
+    EXPECT_EQ(Prompts().Asked().size(), 1u);
+    EXPECT_EQ(Prompts().Unexpected(), 0);
+}
+
+TEST_F(CommandsEndToEnd, FirmwareUpdateTakesTheLinkDownAndStartsTheConfiguredLoader)
+{
+    StartConnected();
+    WorkingFolder &folder = m_harness->Folder();
+    const QString loader = folder.FilePath(QLatin1String(FIRMWARE_LOADER_NAME));
+    QFile script(loader);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran.txt\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    folder.WriteConfig("[Config]\nFirmwareLoader=" + loader.toUtf8() + "\n");
+
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_DSP_UPDATE));
+    EXPECT_EQ(g_connected, 0);
+    EXPECT_EQ(g_portOpen, 0);
+    QFile ran(folder.FilePath(QStringLiteral("ran.txt")));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return ran.exists() && ran.size() > 0; }));
+    EXPECT_TRUE(Prompts().Asked().empty());
+
+    const QString missing = folder.FilePath(QStringLiteral("gone.exe"));
+    folder.WriteConfig("[Config]\nFirmwareLoader=" + missing.toUtf8() + "\n");
+    Prompts().AnswerMessageBox(IDOK);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_DSP_UPDATE));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }));
+    EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::LoaderMissing)});
+    EXPECT_TRUE(Prompts().Asked()[0].message.text.endsWith(missing));
+}
+
+} // namespace
