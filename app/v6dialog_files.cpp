@@ -16,7 +16,7 @@ void CV6Dialog::OnSingleExport()
 
 void CV6Dialog::OnImportAll()
 {
-    ImportAll(*this, this, {});
+    ImportAll(*this, this, [this] { OnFactoryPermission(); });
 }
 
 void CV6Dialog::OnExportAll()

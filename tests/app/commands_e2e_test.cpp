@@ -3,6 +3,7 @@
 // responder, what reached the processor read from the simulator's frame log and state.
 
 #include "app/commandtexts.h"
+#include "app/filecommands.h"
 #include "app/firmwareloader.h"
 #include "app/presettext.h"
 #include "app/v6dialog.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -41,6 +43,7 @@ constexpr std::uint8_t DSP_EQ = 0x0A;
 constexpr std::uint8_t MCU_SAVE = 0x05;
 constexpr std::uint8_t MCU_LOAD = 0x06;
 constexpr std::uint8_t MCU_FACTORY = 0x07;
+constexpr int IDC_PERMISSION_EXIT = 603;
 
 /// A microphone 1 master that differs from the factory's: device volume 50 is step 20; the
 /// factory's 100 is step 40.
@@ -349,6 +352,31 @@ TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOfflin
         }
         EXPECT_TRUE(AskedMessages().empty());
     }
+}
+
+TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItSkipsScenesOneToSix)
+{
+    StartConnected();
+    const QString path = m_harness->Folder().FilePath(QStringLiteral("all.Data"));
+    ASSERT_TRUE(ExportArchiveFile(*Window().m_pAudioData, path, true).done);
+
+    Prompts().AnswerFileDialog(path);
+    Prompts().DriveDialog([](QDialog *dialog) {
+        QTest::mouseClick(GetDlgItem(dialog, IDC_PERMISSION_EXIT), Qt::LeftButton);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_IMPORT_ALL));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return Prompts().ScriptDone(); }));
+    EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ScenesSkipped)});
+    EXPECT_EQ(g_mode1To6Unlocked, 0);
+
+    // Written and saved: scenes 7 to 16, then scene 1 is loaded back and read.
+    ASSERT_TRUE(WaitForReadBack([&] { return ReceivedMcu(MCU_LOAD, 1); }));
+    std::vector<int> saved;
+    for (const sim::Bytes &b : Received(CLASS_MCU, MCU_SAVE))
+        saved.push_back(b[4]);
+    EXPECT_EQ(saved, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(Prompts().Unexpected(), 0);
 }
 
 TEST_F(CommandsEndToEnd, ConnectedExportAllAsksOnlyAfterTheSixteenthSceneAndCancelClosesTheWindow)
