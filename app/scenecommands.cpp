@@ -28,7 +28,7 @@ void LoadScene(CV6DialogLink &link, int scene)
         StartSceneWait(link, ESceneWait::Load);
 }
 
-bool ResetFactory(CV6DialogLink &link, QWidget *parent)
+void ResetFactory(CV6DialogLink &link, QWidget *parent)
 {
     MessageBoxRequest request;
     request.text = QStringLiteral("Load Effect From Factory Settings?");
@@ -36,13 +36,12 @@ bool ResetFactory(CV6DialogLink &link, QWidget *parent)
     request.type = MB_OKCANCEL;
     request.language = g_language;
     if (MessageBox(parent, request) != IDOK || !g_connected)
-        return false;
+        return;
     link.ClearQueue();
     g_selectedScene = 0;
     link.m_pAudioData->SetLoadScene(0);
     link.SelectSceneEntry(0);
     StartSceneWait(link, ESceneWait::Factory);
-    return true;
 }
 
 void UpdateFirmware(CV6DialogLink &link, const QString &loaderPath, QWidget *parent)

@@ -18,7 +18,7 @@ bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent);
 /// Requests the load of scene 1..16, followed by a read-all when connected.
 void LoadScene(CV6DialogLink &link, int scene);
 /// Asks, and when connected and confirmed drops the queue, loads the factory settings and
-/// selects scene entry 0, leaving m_curScene as it was. True when it went ahead.
-bool ResetFactory(CV6DialogLink &link, QWidget *parent);
+/// selects scene entry 0; m_curScene stays as it was.
+void ResetFactory(CV6DialogLink &link, QWidget *parent);
 /// Ends the connection, then starts the loader at loaderPath; says so when it cannot start.
 void UpdateFirmware(CV6DialogLink &link, const QString &loaderPath, QWidget *parent);

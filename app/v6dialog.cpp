@@ -481,6 +481,9 @@ void CV6Dialog::ShowStatusLabel(int labelId, bool show)
 void CV6Dialog::SelectSceneEntry(int entry)
 {
     m_comboScene->setCurrentIndex(entry);
+    // Save follows the scene the selector shows, also while m_curScene still holds an earlier
+    // choice (Reset Factory, the all-scenes import loading scene 1 back).
+    m_btnSave->setEnabled(SaveEnabledFor(entry + 1, g_mode1To6Unlocked != 0));
 }
 
 void CV6Dialog::ResetLinkCombos()

@@ -9,7 +9,6 @@
 #include "model/sharedglobals.h"
 
 #include <QComboBox>
-#include <QPushButton>
 
 void CV6Dialog::OnCbnSelchangeSceneCombo()
 {
@@ -30,11 +29,7 @@ void CV6Dialog::OnBnClickedLoad()
 
 void CV6Dialog::OnResetFactory()
 {
-    if (!ResetFactory(*this, this))
-        return;
-    // The selector shows scene 1 until the read-all brings the processor's scene, while
-    // m_curScene keeps the scene chosen before: Save follows what the selector shows.
-    m_btnSave->setEnabled(SaveEnabledFor(1, g_mode1To6Unlocked != 0));
+    ResetFactory(*this, this);
 }
 
 void CV6Dialog::OnDspUpdate()

@@ -233,13 +233,13 @@ TEST_F(CommandFlowsTest, ResetFactoryOnlyWhenConfirmedAndConnected)
     h.model->SetSaveScene(9); // a request that the reset must not drop: it is no frame yet
     h.command.AddSendData(h.model->BuildPollFrame());
     m_prompts.AnswerMessageBox(IDCANCEL);
-    EXPECT_FALSE(ResetFactory(*h.link, nullptr));
+    ResetFactory(*h.link, nullptr);
     EXPECT_EQ(h.command.GetQueueCount(), 1);
     EXPECT_EQ(h.link->Count("scene entry 0"), 0);
 
     m_prompts.AnswerMessageBox(IDOK);
     g_selectedScene = 5;
-    EXPECT_TRUE(ResetFactory(*h.link, nullptr));
+    ResetFactory(*h.link, nullptr);
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     EXPECT_EQ(g_selectedScene, 0);
     EXPECT_EQ(h.model->GetLoadScene(), 0);
