@@ -262,21 +262,7 @@ CFilter *EffectFilter(CAudioData &d, int effect, int filter)
 
 // The parameter sliders in set-up order. The echo delay's range follows the delay lock at
 // each load.
-struct SEffectParam
-{
-    int slider;
-    int label;
-    int minimum;
-    int maximum;
-    int tickFrequency;
-    int initial;
-    const PageText *caption;
-    QString (*format)(int);
-    int (*get)(CAudioData &);
-    void (*set)(CAudioData &, int);
-};
-
-const SEffectParam EFFECT_PARAMS[] = {
+const SModelSliderRow EFFECT_PARAMS[] = {
     {694, 680, 0, 100, 1, 64, &ECHO_VOLUME_CAPTION, FormatPercent,
      [](CAudioData &d) { return d.GetEcho()->GetVolume(); },
      [](CAudioData &d, int v) { d.GetEcho()->SetVolume(v); }},
@@ -371,20 +357,8 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
         setVisible(false);
         setParent(parent);
     }
-    for (const SEffectParam &param : EFFECT_PARAMS) {
-        SSliderRow row;
-        row.sliderId = param.slider;
-        row.labelId = param.label;
-        row.minimum = param.minimum;
-        row.maximum = param.maximum;
-        row.initial = param.initial;
-        row.tickFrequency = param.tickFrequency;
-        row.caption = param.caption;
-        row.format = param.format;
-        row.get = [this, get = param.get] { return get(*m_pAudioData); };
-        row.set = [this, set = param.set](int v) { set(*m_pAudioData, v); };
-        m_rows.Add(std::move(row));
-    }
+    for (const SModelSliderRow &param : EFFECT_PARAMS)
+        m_rows.Add(param, &m_pAudioData);
 }
 
 const DlgTemplate &CEffect1Dlg::Template() const
@@ -418,7 +392,7 @@ bool CEffect1Dlg::OnInitDialog()
     m_echoStrip.SetUp();
     m_reverbStrip.SetUp();
     SetUpSwitch(this, IDC_EFFECT_SWITCH);
-    for (const SEffectParam &param : EFFECT_PARAMS) {
+    for (const SModelSliderRow &param : EFFECT_PARAMS) {
         SetUpSliderRow(this, *m_rows.Find(param.slider));
         ApplyParam(param.slider, false);
     }
@@ -436,7 +410,7 @@ void CEffect1Dlg::LoadChannel(int channel)
     m_echoStrip.Load(EQPLOT_ID_ECHO);
     m_reverbStrip.Load(EQPLOT_ID_REVERB);
     UpdateEffectSwitch();
-    for (const SEffectParam &param : EFFECT_PARAMS) {
+    for (const SModelSliderRow &param : EFFECT_PARAMS) {
         if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.slider)))
             slider->setValue(param.get(*m_pAudioData));
         ApplyParam(param.slider, false);

@@ -229,49 +229,30 @@ CMusicDlg::CMusicDlg(CAudioData *model)
         m_rows);
 
     // Virtual bass: model-wide values, never copied. Set up in this order: 742..745, then 741.
-    struct SVBassRow
-    {
-        int slider;
-        int label;
-        int minimum;
-        int maximum;
-        const PageText *caption;
-        QString (*format)(int);
-        int (*get)(const CAudioData &);
-        void (*set)(CAudioData &, int);
-    };
-    const SVBassRow vbass[] = {
-        {742, 737, 20, 300, &VBASS_LOW_PASS_CAPTION, [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](const CAudioData &d) { return d.GetVBassLowPassFreq(); },
+    static const SModelSliderRow VBASS_ROWS[] = {
+        {742, 737, 20, 300, 0, 20, &VBASS_LOW_PASS_CAPTION,
+         [](int v) { return FormatWithUnit(v, "Hz"); },
+         [](CAudioData &d) { return d.GetVBassLowPassFreq(); },
          [](CAudioData &d, int v) { d.SetVBassLowPassFreq(v); }},
-        {743, 738, 20, 300, &VBASS_HIGH_PASS_CAPTION, [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](const CAudioData &d) { return d.GetVBassHighPassFreq(); },
+        {743, 738, 20, 300, 0, 20, &VBASS_HIGH_PASS_CAPTION,
+         [](int v) { return FormatWithUnit(v, "Hz"); },
+         [](CAudioData &d) { return d.GetVBassHighPassFreq(); },
          [](CAudioData &d, int v) { d.SetVBassHighPassFreq(v); }},
-        {744, 739, 0, 200, &VBASS_INTENSITY_CAPTION, [](int v) { return FormatWithUnit(v, "%"); },
-         [](const CAudioData &d) { return d.GetVBassIntensity(); },
+        {744, 739, 0, 200, 0, 0, &VBASS_INTENSITY_CAPTION,
+         [](int v) { return FormatWithUnit(v, "%"); },
+         [](CAudioData &d) { return d.GetVBassIntensity(); },
          [](CAudioData &d, int v) { d.SetVBassIntensity(v); }},
-        {745, 740, -72, 18, &VBASS_PREGAIN_CAPTION, [](int v) { return FormatWithUnit(v, "dB"); },
-         [](const CAudioData &d) { return d.GetVBassPreGain(); },
+        {745, 740, -72, 18, 0, -72, &VBASS_PREGAIN_CAPTION,
+         [](int v) { return FormatWithUnit(v, "dB"); },
+         [](CAudioData &d) { return d.GetVBassPreGain(); },
          [](CAudioData &d, int v) { d.SetVBassPreGain(v); }},
-        {IDC_VBASS_SWITCH_SLIDER, IDC_VBASS_SWITCH_LABEL, 0, 1, &VBASS_SWITCH_CAPTION,
+        {IDC_VBASS_SWITCH_SLIDER, IDC_VBASS_SWITCH_LABEL, 0, 1, 0, 0, &VBASS_SWITCH_CAPTION,
          [](int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); },
-         [](const CAudioData &d) { return d.GetVBassSwitch(); },
+         [](CAudioData &d) { return d.GetVBassSwitch(); },
          [](CAudioData &d, int v) { d.SetVBassSwitch(v); }},
     };
-    for (std::size_t i = 0; i < std::size(vbass); ++i) {
-        const SVBassRow &r = vbass[i];
-        SSliderRow row;
-        row.sliderId = r.slider;
-        row.labelId = r.label;
-        row.minimum = r.minimum;
-        row.maximum = r.maximum;
-        row.initial = r.minimum;
-        row.caption = r.caption;
-        row.format = r.format;
-        row.get = [this, get = r.get] { return get(*m_pAudioData); };
-        row.set = [this, set = r.set](int v) { set(*m_pAudioData, v); };
-        m_vbassRows[i] = &m_rows.Add(std::move(row));
-    }
+    for (std::size_t i = 0; i < std::size(VBASS_ROWS); ++i)
+        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], &m_pAudioData);
 
     m_vbassSwitch.id = IDC_VBASS_SWITCH;
     m_vbassSwitch.get = [this] { return m_pAudioData->GetVBassSwitch(); };

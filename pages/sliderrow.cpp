@@ -12,6 +12,22 @@ SSliderRow &CSliderRowTable::Add(SSliderRow row)
     return m_rows.emplace_back(std::move(row));
 }
 
+SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *const *model)
+{
+    SSliderRow row;
+    row.sliderId = entry.slider;
+    row.labelId = entry.label;
+    row.minimum = entry.minimum;
+    row.maximum = entry.maximum;
+    row.initial = entry.initial;
+    row.tickFrequency = entry.tickFrequency;
+    row.caption = entry.caption;
+    row.format = entry.format;
+    row.get = [model, get = entry.get] { return get(**model); };
+    row.set = [model, set = entry.set](int v) { set(**model, v); };
+    return Add(std::move(row));
+}
+
 const SSliderRow *CSliderRowTable::Find(int sliderId) const
 {
     for (const SSliderRow &row : m_rows) {

@@ -40,12 +40,33 @@ struct SSliderRow
     LinkPolicy policy = LinkPolicy::None;
 };
 
+class CAudioData;
+
+/// A row on one model-wide value, as an entry of a constant table: ids, range, caption,
+/// value format, and the model's getter and setter. Such a row has no link copies.
+struct SModelSliderRow
+{
+    int slider;
+    int label;
+    int minimum;
+    int maximum;
+    int tickFrequency; // 0: none set
+    int initial;
+    const PageText *caption;
+    QString (*format)(int);
+    int (*get)(CAudioData &);
+    void (*set)(CAudioData &, int);
+};
+
 // The labelled sliders of one page, in the order the page added them; its OnHScroll.
 class CSliderRowTable
 {
 public:
     /// Adds a row; the reference stays valid for the table's life.
     SSliderRow &Add(SSliderRow row);
+    /// Adds the row of a table entry; it reads and writes the model `*model` holds when the
+    /// row runs.
+    SSliderRow &Add(const SModelSliderRow &entry, CAudioData *const *model);
     const SSliderRow *Find(int sliderId) const;
 
     /// WM_HSCROLL: the row of the scrolled slider applies its position; false for a
