@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -10,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr const char *HANDLE_PROPERTY = "lumoWindowHandle";
 constexpr const char *TIMER_PREFIX = "lumoTimer#";
 
 // The reader thread asks for the main window while the UI thread may set it.
-QMutex g_mainWindowMutex; // guards g_mainWindowHolder
+std::mutex g_mainWindowMutex; // guards g_mainWindowHolder
 QPointer<QObject> g_mainWindowHolder;
 
 QString TimerName(UINT id)
@@ -59,11 +59,13 @@ LRESULT SendMessage(QObject *target, UINT msg, WPARAM wParam, LPARAM lParam)
 
 QObject *AfxGetMainWnd()
 {
+    const std::lock_guard lock(g_mainWindowMutex);
     return g_mainWindowHolder.data();
 }
 
 void SetMainWnd(QObject *window)
 {
+    const std::lock_guard lock(g_mainWindowMutex);
     g_mainWindowHolder = window;
 }
 
