@@ -8,7 +8,9 @@ cd "$here"
 bash scripts/deps.sh
 
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+# Most suites spend their time waiting on the processor's own timing (the pump cadence, the
+# scene waits), not on this machine's CPU: three run per core.
+jobs=$(($(nproc) * 3))
 
 echo "== threaded suites under ThreadSanitizer"
 tsan_targets=(link_test sim_test)
