@@ -9,9 +9,9 @@ bash scripts/deps.sh
 
 export QT_QPA_PLATFORM=offscreen
 # Most suites spend their time waiting on the processor's own timing (the pump cadence, the
-# scene waits), not on this machine's CPU: three run per core, as many as memory holds (a
+# scene waits), not on this machine's CPU: two run per core, as many as memory holds (a
 # suite under AddressSanitizer takes up to about 300 MB).
-by_cpu=$(($(nproc) * 3))
+by_cpu=$(($(nproc) * 2))
 by_memory=$(awk '/^MemAvailable:/ { print int($2 / 400000) }' /proc/meminfo)
 jobs=$((by_cpu < by_memory ? by_cpu : by_memory))
 ((jobs > 0)) || jobs=1

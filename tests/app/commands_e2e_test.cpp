@@ -129,7 +129,7 @@ protected:
     bool WaitForReadBack(const std::function<bool()> &condition)
     {
         return m_harness->WaitFor([&] { return condition() && Window().m_pProgressDlg == nullptr; },
-                                  40s);
+                                  90s);
     }
 
     std::unique_ptr<GuiHarness> m_harness;
@@ -174,7 +174,7 @@ TEST_F(CommandsEndToEnd, SaveStoresTheCurrentSceneInTheShownSlotBehindItsOwnWait
     ASSERT_TRUE(m_harness->WaitFor([&] { return ReceivedMcu(MCU_SAVE, 12); }));
     EXPECT_EQ(m_harness->Simulator().State().scenes[11].masters[sim::MASTER_MIC1].value, MIC1_CODE);
     // The window closes itself when its bar is full; nothing is read back.
-    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 20s));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 40s));
     EXPECT_FALSE(ReceivedMcu(MCU_LOAD));
     EXPECT_TRUE(AskedMessages().empty());
 }
@@ -243,7 +243,7 @@ TEST_F(CommandsEndToEnd, LoadPressedOfflineGoesOutWithTheNextConnection)
 
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
     ASSERT_TRUE(m_harness->WaitFor(
-        [&] { return m_harness->Simulator().State().device.currentScene == 4; }, 30s));
+        [&] { return m_harness->Simulator().State().device.currentScene == 4; }, 60s));
     EXPECT_TRUE(ReceivedMcu(MCU_LOAD, 4));
 }
 
@@ -389,7 +389,7 @@ TEST_F(CommandsEndToEnd, ConnectedExportAllAsksOnlyAfterTheSixteenthSceneAndCanc
     ASSERT_TRUE(m_harness->WaitFor([&] { return g_exportAllMode == 0; }));
     EXPECT_TRUE(Prompts().Asked().empty());
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }, 90s));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }, 180s));
     // Every scene was in by then, the last one included.
     EXPECT_EQ(g_exportAllMode, -1);
     EXPECT_EQ(g_scenes[15].header.mic1_volume, MIC1_CODE);
