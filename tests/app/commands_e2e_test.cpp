@@ -16,6 +16,7 @@
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
+#include "sim/protocol.h"
 #include "tests/support/guiharness.h"
 
 #include <QComboBox>
@@ -36,13 +37,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t CLASS_DSP_WRITE = 0xF1;
-constexpr std::uint8_t CLASS_MCU = 0xF9;
-constexpr std::uint8_t DSP_EFFECT_EQ = 0x05;
-constexpr std::uint8_t DSP_EQ = 0x0A;
-constexpr std::uint8_t MCU_SAVE = 0x05;
-constexpr std::uint8_t MCU_LOAD = 0x06;
-constexpr std::uint8_t MCU_FACTORY = 0x07;
+using sim::CLASS_DSP_WRITE;
+using sim::CLASS_MCU;
 constexpr int IDC_PERMISSION_EXIT = 603;
 
 /// A microphone 1 master that differs from the factory's: device volume 50 is step 20; the
@@ -171,11 +167,11 @@ TEST_F(CommandsEndToEnd, SaveStoresTheCurrentSceneInTheShownSlotBehindItsOwnWait
     ASSERT_NE(Window().m_pProgressDlg, nullptr);
     EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_SAVE_SCENE);
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return ReceivedMcu(MCU_SAVE, 12); }));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return ReceivedMcu(sim::MCU_SAVE_SCENE, 12); }));
     EXPECT_EQ(m_harness->Simulator().State().scenes[11].masters[sim::MASTER_MIC1].value, MIC1_CODE);
     // The window closes itself when its bar is full; nothing is read back.
     ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 40s));
-    EXPECT_FALSE(ReceivedMcu(MCU_LOAD));
+    EXPECT_FALSE(ReceivedMcu(sim::MCU_LOAD_SCENE));
     EXPECT_TRUE(AskedMessages().empty());
 }
 
@@ -194,7 +190,7 @@ TEST_F(CommandsEndToEnd, LoadSwitchesTheProcessorAndReadsTheLoadedSceneBack)
     EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 60);
 
     ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == MIC1_STEP; }));
-    EXPECT_TRUE(ReceivedMcu(MCU_LOAD, 4));
+    EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
     EXPECT_EQ(m_harness->Simulator().State().device.currentScene, 4);
     EXPECT_EQ(Window().CurScene(), 4);
     EXPECT_EQ(SceneCombo()->currentIndex(), 3);
@@ -219,8 +215,8 @@ TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLoc
     EXPECT_EQ(Window().m_pAudioData->GetSaveSceneChanged(), 0);
 
     ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == FACTORY_MIC1_STEP; }));
-    EXPECT_TRUE(ReceivedMcu(MCU_FACTORY));
-    EXPECT_FALSE(ReceivedMcu(MCU_SAVE));
+    EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_FACTORY));
+    EXPECT_FALSE(ReceivedMcu(sim::MCU_SAVE_SCENE));
     // The scene shown afterwards is the processor's.
     EXPECT_EQ(Window().CurScene(), 9);
     EXPECT_EQ(SceneCombo()->currentIndex(), 8);
@@ -244,7 +240,7 @@ TEST_F(CommandsEndToEnd, LoadPressedOfflineGoesOutWithTheNextConnection)
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
     ASSERT_TRUE(m_harness->WaitFor(
         [&] { return m_harness->Simulator().State().device.currentScene == 4; }, 60s));
-    EXPECT_TRUE(ReceivedMcu(MCU_LOAD, 4));
+    EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
 }
 
 TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
@@ -267,16 +263,17 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
         std::vector<int> codes; // empty: the effect EQ frames, which carry no channel
         int count;
     } cases[] = {
-        {"music reset", TAB_MUSIC, true, false, DSP_EQ, codes({{6, 7}, {7, 7}}), 14},
-        {"mic 1 reset", TAB_MIC1, true, false, DSP_EQ, codes({{0, 12}}), 12},
-        {"mic 1 reset, linked", TAB_MIC1, true, true, DSP_EQ, codes({{0, 12}, {1, 12}}), 24},
-        {"mic 2 bypass, linked", TAB_MIC2, false, true, DSP_EQ, codes({{1, 12}, {0, 12}}), 24},
-        {"echo reset", TAB_EFFECT, true, false, DSP_EFFECT_EQ, {}, 3},
-        {"main right reset, linked", TAB_MAIN_OUT2, true, true, DSP_EQ, codes({{10, 10}, {9, 10}}),
-         20},
-        {"main left bypass", TAB_MAIN_OUT1, false, false, DSP_EQ, codes({{9, 10}}), 10},
-        {"sub bypass", TAB_BASS_OUT, false, false, DSP_EQ, codes({{11, 5}}), 5},
-        {"OTG reset", TAB_OTG, true, false, DSP_EQ, codes({{16, 7}, {17, 7}}), 14},
+        {"music reset", TAB_MUSIC, true, false, sim::BLOCK_EQ, codes({{6, 7}, {7, 7}}), 14},
+        {"mic 1 reset", TAB_MIC1, true, false, sim::BLOCK_EQ, codes({{0, 12}}), 12},
+        {"mic 1 reset, linked", TAB_MIC1, true, true, sim::BLOCK_EQ, codes({{0, 12}, {1, 12}}), 24},
+        {"mic 2 bypass, linked", TAB_MIC2, false, true, sim::BLOCK_EQ, codes({{1, 12}, {0, 12}}),
+         24},
+        {"echo reset", TAB_EFFECT, true, false, sim::BLOCK_EFFECT_EQ, {}, 3},
+        {"main right reset, linked", TAB_MAIN_OUT2, true, true, sim::BLOCK_EQ,
+         codes({{10, 10}, {9, 10}}), 20},
+        {"main left bypass", TAB_MAIN_OUT1, false, false, sim::BLOCK_EQ, codes({{9, 10}}), 10},
+        {"sub bypass", TAB_BASS_OUT, false, false, sim::BLOCK_EQ, codes({{11, 5}}), 5},
+        {"OTG reset", TAB_OTG, true, false, sim::BLOCK_EQ, codes({{16, 7}, {17, 7}}), 14},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +342,8 @@ TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOfflin
         EXPECT_EQ(Window().m_pAudioData->GetInData(IN_CH_MIC1)->GetBand(2)->GetGainIndex(), 280);
         if (connected) {
             EXPECT_GT(QueueCount(), 100); // the whole scene
-            ASSERT_TRUE(
-                m_harness->WaitFor([&] { return !Received(CLASS_DSP_WRITE, DSP_EQ).empty(); }));
+            ASSERT_TRUE(m_harness->WaitFor(
+                [&] { return !Received(CLASS_DSP_WRITE, sim::BLOCK_EQ).empty(); }));
         } else {
             EXPECT_EQ(QueueCount(), 0);
         }
@@ -371,9 +368,9 @@ TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItSkipsScen
     EXPECT_EQ(g_mode1To6Unlocked, 0);
 
     // Written and saved: scenes 7 to 16, then scene 1 is loaded back and read.
-    ASSERT_TRUE(WaitForReadBack([&] { return ReceivedMcu(MCU_LOAD, 1); }));
+    ASSERT_TRUE(WaitForReadBack([&] { return ReceivedMcu(sim::MCU_LOAD_SCENE, 1); }));
     std::vector<int> saved;
-    for (const sim::Bytes &b : Received(CLASS_MCU, MCU_SAVE))
+    for (const sim::Bytes &b : Received(CLASS_MCU, sim::MCU_SAVE_SCENE))
         saved.push_back(b[4]);
     EXPECT_EQ(saved, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(Prompts().Unexpected(), 0);
