@@ -20,7 +20,14 @@ done
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$here}
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "${options[@]}" >/dev/null
+configure=(-S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" "${options[@]}")
+# Configure only a new folder or one configured otherwise: in a configured folder Ninja re-runs
+# CMake by itself whenever a CMake file changes.
+stamp=$dir/configure.stamp
+if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(<"$stamp")" != "${configure[*]}" ]; then
+    cmake "${configure[@]}" >/dev/null
+    echo "${configure[*]}" >"$stamp"
+fi
 if ((${#targets[@]})); then
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 else
