@@ -1,8 +1,7 @@
 #include "controls/numeditvalue.h"
 
 #include "globaldefinelib/conversions.h"
-
-#include <QtDebug>
+#include "platform/logging.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -478,7 +477,7 @@ QString CNumEditValue::SpecialText(const SNumEditRule &rule)
     switch (rule.show) {
     case Show::Fixed1Suffix:
         if (m_value < m_min || m_value > m_max)
-            qWarning("numedit: raw value %d outside %d..%d", m_value, m_min, m_max);
+            qCDebug(lcControls, "numedit: raw value %d outside %d..%d", m_value, m_min, m_max);
         return FormatFixed1(m_value, m_offset, m_scale) + m_suffixText;
     case Show::Decimals:
         return (m_decimals == 0 ? FormatIntProduct(m_value, SaturatingTrunc(m_scale))
@@ -520,7 +519,7 @@ QString CNumEditValue::SpecialText(const SNumEditRule &rule)
     }
     case Show::TenthsInt:
         if (m_value < m_min || m_value > m_max)
-            qWarning("numedit: raw value %d outside %d..%d", m_value, m_min, m_max);
+            qCDebug(lcControls, "numedit: raw value %d outside %d..%d", m_value, m_min, m_max);
         if (m_value <= 6)
             return FormatFixed((m_value + 3) * 0.1, 1);
         return QString::number(m_value - 6);

@@ -9,8 +9,7 @@
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
 #include "model/filter.h"
-
-#include <QDebug>
+#include "platform/logging.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +91,7 @@ std::unique_ptr<CSendData> CAudioData::BuildOutputEqFrameOld(int channel, int ba
     if (band < 0 || band >= out.GetBandCount())
         return nullptr;
     const CFilter &filter = *out.GetBand(band);
-    qDebug("eq bypass:%d", filter.GetEnable());
+    qCDebug(lcLink, "eq bypass:%d", filter.GetEnable());
     CFramePayload p;
     p.Byte(out.GetEqEnable() | 0x14).Byte(band).Byte(filter.GetEnable());
     AppendOldBand(p, filter).Byte(1 << channel).Byte(0).Byte(BandTypeCode(filter.GetType()));

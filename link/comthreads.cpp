@@ -2,8 +2,7 @@
 
 #include "link/serialport.h"
 #include "link/thread.h"
-
-#include <QtDebug>
+#include "platform/logging.h"
 
 #include <functional>
 #include <system_error>
@@ -61,7 +60,7 @@ void CComThreads::StartReaderThread()
     } catch (const std::system_error &error) {
         // Without a reader the read-all times out and the pump ends the connection.
         m_readerRun = false;
-        qWarning("ThreadProcReadComData not started: %s", error.what());
+        qCWarning(lcLink, "ThreadProcReadComData not started: %s", error.what());
     }
 }
 
@@ -72,7 +71,7 @@ void CComThreads::StartScanThread()
             ThreadProcScanComData, std::ref(*m_pSerialPort), std::cref(m_probeRun));
     } catch (const std::system_error &error) {
         m_probeRun = false;
-        qWarning("ThreadProcScanComData not started: %s", error.what());
+        qCWarning(lcLink, "ThreadProcScanComData not started: %s", error.what());
     }
 }
 

@@ -5,11 +5,11 @@
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
+#include "platform/logging.h"
 
 #include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QtDebug>
 
 #include <algorithm>
 #include <array>
@@ -231,7 +231,7 @@ void CConnectIndicatorDlg::OnTimer(UINT id)
     case PROGRESS_MODE_SAVE_SCENE:
         if (m_position >= m_maximum) {
             HideIndicator();
-            qDebug("关闭进度条对话框");
+            qCDebug(lcLink, "关闭进度条对话框");
             PostMessage(AfxGetMainWnd(), WM_CLOSE_PROGRESS, 0, 0);
         } else {
             step();

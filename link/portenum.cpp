@@ -1,10 +1,10 @@
 #include "link/portenum.h"
 
 #include "link/serialport.h"
+#include "platform/logging.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>
-#include <QtDebug>
 
 #include <algorithm>
 #include <cerrno>
@@ -134,10 +134,10 @@ int PickCandidatePorts(const std::vector<SSerInfo> &ports, QStringList &portName
         for (const SSerInfo &info : ports) {
             if (info.strFriendlyName != candidate || !info.bUsbDevice)
                 continue;
-            qDebug().noquote() << "strDevPath:" + info.strDevPath;
-            qDebug().noquote() << "strPortName:" + info.strPortName;
-            qDebug().noquote() << "strFriendlyName:" + info.strFriendlyName;
-            qDebug().noquote() << "strPortDesc:" + info.strPortDesc;
+            qCDebug(lcLink).noquote() << "strDevPath:" + info.strDevPath;
+            qCDebug(lcLink).noquote() << "strPortName:" + info.strPortName;
+            qCDebug(lcLink).noquote() << "strFriendlyName:" + info.strFriendlyName;
+            qCDebug(lcLink).noquote() << "strPortDesc:" + info.strPortDesc;
             portName = candidate;
         }
     }
@@ -150,7 +150,7 @@ int ListCandidatePorts(QStringList &portNames, QString &portName)
     try {
         EnumSerialPorts(ports, true);
     } catch (const CPortEnumError &error) {
-        qWarning("%s", error.what());
+        qCWarning(lcLink, "%s", error.what());
         ports.clear();
     }
     return PickCandidatePorts(ports, portNames, portName);
@@ -167,7 +167,7 @@ QStringList ListPresentPorts()
     try {
         EnumSerialPorts(ports, false);
     } catch (const CPortEnumError &error) {
-        qWarning("%s", error.what());
+        qCWarning(lcLink, "%s", error.what());
         return {};
     }
     QStringList present;

@@ -3,8 +3,7 @@
 #include "link/command.h"
 #include "link/frame.h"
 #include "link/serialport.h"
-
-#include <QtDebug>
+#include "platform/logging.h"
 
 #include <chrono>
 #include <thread>
@@ -15,7 +14,7 @@ std::atomic<std::uint32_t> g_probeReplySeen{0};
 
 int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomic<bool> &run)
 {
-    qDebug("ThreadProcReadComData");
+    qCDebug(lcLink, "ThreadProcReadComData");
     std::uint8_t buffer[READ_CHUNK_SIZE];
     while (run) {
         const int count = port.Read(buffer, READ_CHUNK_SIZE);
@@ -47,7 +46,7 @@ int ThreadProcScanComData(CSerialPort &port, const std::atomic<bool> &run)
         std::uint32_t openId = 0;
         const int count = port.Read(buffer, READ_CHUNK_SIZE, &openId);
         if (count > 0) {
-            qDebug("ThreadProcScanComData dwLen:%d", count);
+            qCDebug(lcLink, "ThreadProcScanComData dwLen:%d", count);
             // Any byte would do for an answer, but then a device that chatters on its own
             // would pass for the processor: only the start of a frame counts, on the
             // opening it arrived on.

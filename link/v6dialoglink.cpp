@@ -16,12 +16,11 @@
 #include "model/audiooutdata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "platform/logging.h"
 #include "platform/portwatcher.h"
 #include "platform/suspendwatcher.h"
 
-#include <QLoggingCategory>
 #include <QWidget>
-#include <QtDebug>
 
 #include <algorithm>
 #include <mutex>
@@ -37,10 +36,6 @@ int g_fastPump = 0;
 int g_connectEqSent = 0;
 
 namespace {
-
-// Every frame the pump writes, as the protocol log pieces show it. Off unless asked for with
-// QT_LOGGING_RULES="lumo.protocol.debug=true".
-Q_LOGGING_CATEGORY(lcProtocol, "lumo.protocol", QtWarningMsg)
 
 /// MCU_POLL with payload 06: the processor answers it whatever state it is in.
 constexpr std::uint8_t PROBE_FRAME[] = {0xA5, 0x06, 0xF9, 0x03, 0x06, 0x08};
@@ -347,7 +342,7 @@ void CV6DialogLink::OnProbeTick()
     }
     if (m_comThreads.IsProbeReplySeen()) {
         m_portName = m_portNames.value(m_probeIndex);
-        qDebug().noquote() << QStringLiteral("扫描到可用串口:%1").arg(m_portName);
+        qCDebug(lcLink).noquote() << QStringLiteral("扫描到可用串口:%1").arg(m_portName);
         EndProbe();
         SetTimer(HostWindow(), MAIN_TIMER_CONNECT, MAIN_TIMER_CONNECT_MS);
         return;
@@ -409,7 +404,7 @@ void CV6DialogLink::OnConnectTick()
     if (g_portOpen) {
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
-        qDebug().noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
+        qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
         SetTimer(HostWindow(), MAIN_TIMER_PUMP, MAIN_TIMER_PUMP_MS);
         EnableMainWindow(false);
     } else {
@@ -507,7 +502,7 @@ LRESULT CV6DialogLink::OnMusicSource(WPARAM source)
 int CV6DialogLink::OnCloseComConnect()
 {
     m_portName.clear();
-    qDebug("OnCloseComConnect");
+    qCDebug(lcLink, "OnCloseComConnect");
     EnableMainWindow(true);
     DeleteProgressWindow();
 
@@ -571,11 +566,11 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
         const auto *volume = static_cast<const DEV_BROADCAST_VOLUME *>(header);
         const char drive = DriveLetterFromMask(volume->dbcv_unitmask);
         if (event == DBT_DEVICEARRIVAL && volume->dbcv_flags == 0)
-            qDebug("检测到U盘:[%c]插入!", drive);
+            qCDebug(lcLink, "检测到U盘:[%c]插入!", drive);
         else if (event == DBT_DEVICEARRIVAL && volume->dbcv_flags == DBTF_MEDIA)
-            qDebug("检测到光盘:[%c]插入!", drive);
+            qCDebug(lcLink, "检测到光盘:[%c]插入!", drive);
         else if (event == DBT_DEVICEREMOVECOMPLETE && volume->dbcv_flags == 0)
-            qDebug("检测到U盘:[%c]拔出!", drive);
+            qCDebug(lcLink, "检测到U盘:[%c]拔出!", drive);
         return 0;
     }
     if (header->dbch_devicetype != DBT_DEVTYP_PORT)

@@ -9,10 +9,10 @@
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
+#include "platform/logging.h"
 #include "platform/notify.h"
 
 #include <QComboBox>
-#include <QDebug>
 
 #include <algorithm>
 
@@ -355,7 +355,7 @@ void CMicDlg::OnCbnSelchangeLinkGroup()
         return;
     const int selected = combo->currentIndex();
     ApplyLinkGroup(selected, m_channel - IN_CH_MIC1);
-    qDebug("Link Sel:%d", selected);
+    qCDebug(lcPages, "Link Sel:%d", selected);
 }
 
 void CMicDlg::ApplyLinkGroup(int group, int mic)

@@ -1,11 +1,18 @@
-// The application object's start-up tables.
+// The application object's start-up tables, and the program as a user starts it.
 
 #include "app/lumoaudio.h"
 
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
+#include "sim/processorsimulator.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 
@@ -28,6 +35,57 @@ TEST(LabelTables, SeventyEightEntriesEachAndTheActiveTableIsChineseAtStartUp)
     CLumoAudioApp::BuildLabelTables(1);
     EXPECT_EQ(g_paramLabels, g_paramLabelsEn);
     CLumoAudioApp::BuildLabelTables(0);
+}
+
+/// Standard error without the offscreen platform's notes on what it cannot do (it has no
+/// window stack to raise a window in); a desktop platform prints no such line.
+std::string WithoutOffscreenNotes(const QByteArray &output)
+{
+    std::string kept;
+    for (const QByteArray &line : output.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("This plugin does not support "))
+            kept += line.toStdString() + '\n';
+    }
+    return kept;
+}
+
+// The traces are for a developer who asks for them: a user's terminal stays empty through
+// start-up, connection, the whole read-all, polling and an interrupt.
+TEST(RealProgram, ARunConnectedToTheProcessorPrintsNothingWithoutLoggingRules)
+{
+    sim::ProcessorSimulator simulator;
+    std::string error;
+    ASSERT_TRUE(simulator.Start(&error)) << error;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A desktop session has its runtime folder (Qt warns without one); a test run may not.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LUMO_EXTRA_PORTS"),
+                       QString::fromStdString(simulator.SlavePath()) + QStringLiteral(",usb"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(LUMO_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+
+    // The read-all is 47 requests; a few status polls follow once it is handled.
+    constexpr std::size_t READ_ALL_AND_POLLS = 47 + 3;
+    const bool connected = simulator.WaitForFrames(READ_ALL_AND_POLLS, std::chrono::seconds(60));
+    program.terminate(); // SIGTERM: the window closes as its close box does
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_TRUE(connected) << simulator.ReceivedCount() << " frames received";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(WithoutOffscreenNotes(program.readAllStandardError()), "");
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
 }
 
 } // namespace
