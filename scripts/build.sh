@@ -28,8 +28,5 @@ if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(<"$stamp")" != "${co
     cmake "${configure[@]}" >/dev/null
     echo "${configure[*]}" >"$stamp"
 fi
-if ((${#targets[@]})); then
-    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
-else
-    cmake --build "$dir" -j "$(nproc)"
-fi
+# Ninja itself: a build with nothing to do answers in a few tens of milliseconds.
+ninja -C "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
