@@ -14,7 +14,7 @@ packages=(
 # the stamp names the package list and is newer than dpkg's database.
 stamp=$here/build/deps.stamp
 wanted="${packages[*]}"
-if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(cat "$stamp")" = "$wanted" ]; then
+if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] && [ "$(<"$stamp")" = "$wanted" ]; then
     exit 0
 fi
 
