@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
+    fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales qt6-translations-l10n
 )
 
 missing=()
