@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -832,6 +833,9 @@ LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool CV6Dialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window manager decorates the window before it shows it: the frame is known from then.
+    if (event->type() == QEvent::Expose && watched == static_cast<QObject *>(windowHandle()))
+        FitToWindowSize();
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -857,12 +861,6 @@ bool CV6Dialog::InPage(const QWidget *widget) const
 void CV6Dialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FitToWindowSize();
-}
-
-void CV6Dialog::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
     FitToWindowSize();
 }
 

@@ -225,7 +225,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void done(int result) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
