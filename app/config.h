@@ -23,7 +23,8 @@ inline constexpr char CONFIG_FILE_NAME[] = "config.ini";
 inline constexpr char CONFIG_SECTION[] = "Config";
 
 inline constexpr char CONFIG_KEY_LANGUAGE[] = "Language";
-/// Read at start-up as the tool always did; nothing depends on it.
+/// A key that config.ini files carry, named here so that the file's keys are all in one
+/// place. No behaviour depends on its value, so the tool never reads it.
 inline constexpr char CONFIG_KEY_ROUTE_VOL_FLAG[] = "RouteVolFlag";
 /// Absolute path of the external firmware loader; default DefaultFirmwareLoaderPath().
 inline constexpr char CONFIG_KEY_FIRMWARE_LOADER[] = "FirmwareLoader";

@@ -25,28 +25,74 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 CEQPlot *g_eqPlot = nullptr;
 CV6Dialog *g_mainDialog = nullptr;
 
 namespace {
 
-/// Shrinks the control's font until its text fits its width: some languages' texts are
-/// wider than the template's buttons and captions.
-void SetFittedText(QWidget *control, const QString &text)
+/// No text of the window is drawn smaller than this.
+constexpr int MIN_TEXT_POINTS = 8;
+
+/// The width a control needs for `text` in `font` on one line, its own margins included.
+int NeededWidth(const QWidget *control, const QFont &font, const QString &text)
 {
-    SetWindowText(control, text);
-    QFont font = control->parentWidget()->font();
-    const int room = control->width() - 4;
-    while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSize(font.pointSize() - 1);
-    control->setFont(font);
+    int margins = 4;
+    if (qobject_cast<const QPushButton *>(control) != nullptr)
+        margins += 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
+    return QFontMetrics(font).horizontalAdvance(text) + margins;
+}
+
+/// The stretch of the row of `home` that no other control of the window holds, around `home`:
+/// from the nearest control on its left to the nearest on its right, or the window's edges.
+std::pair<int, int> FreeRow(const QWidget *control, const QRect &home)
+{
+    const QWidget *window = control->parentWidget();
+    int left = 0;
+    int right = window->width();
+    for (const QObject *object : window->children()) {
+        const auto *other = qobject_cast<const QWidget *>(object);
+        if (other == nullptr || other == control || other->isWindow())
+            continue;
+        const QRect r = other->geometry();
+        if (r.bottom() < home.top() || r.top() > home.bottom())
+            continue;
+        if (r.right() < home.left())
+            left = std::max(left, r.right() + 1);
+        else if (r.left() > home.right())
+            right = std::min(right, r.left());
+    }
+    return {left, right};
+}
+
+/// `home` widened by up to `grow` pixels into the free row: on the side the text is aligned
+/// away from, or on both for centred text.
+QRect Widened(const QWidget *control, const QRect &home, int grow)
+{
+    const auto [left, right] = FreeRow(control, home);
+    const int leftRoom = std::max(0, home.left() - left);
+    const int rightRoom = std::max(0, right - home.left() - home.width());
+    Qt::Alignment align = Qt::AlignHCenter;
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        align = label->alignment();
+    int toLeft = 0;
+    if (align & Qt::AlignRight)
+        toLeft = std::min(leftRoom, grow);
+    else if (align & Qt::AlignHCenter)
+        toLeft = std::min(leftRoom, std::max(grow / 2, grow - rightRoom));
+    const int toRight = (align & Qt::AlignRight) ? 0 : std::min(rightRoom, grow - toLeft);
+    return home.adjusted(-toLeft, 0, toRight, 0);
 }
 
 constexpr unsigned TRACKBAR = WS_TABSTOP | TBS_NOTICKS;
@@ -93,6 +139,9 @@ constexpr DlgItem TEMPLATE_130_ITEMS[] = {
 };
 
 constexpr DlgTemplate TEMPLATE_130 = {728, 364, "Tunelet V1.01", "Arial", 9, TEMPLATE_130_ITEMS};
+
+/// The locale of Qt's own texts (message box buttons, the file dialog) in each language.
+constexpr LangText QT_LOCALE = {"zh_CN", "en", "th", "vi", "id"};
 
 constexpr int BITMAP_TAB = 234;
 constexpr int BITMAP_TAB_CHECKED = 235;
@@ -163,7 +212,7 @@ SEqDragRoute RouteEqDrag(int plotId, int band)
 }
 
 CV6Dialog::CV6Dialog(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinimizeButtonHint)
     , CV6DialogLink(*theApp.m_pAudioData, *theApp.m_pSerialPort, *theApp.m_pCommand)
 {
     // The program's main window: the link's timers, posts and progress window address it.
@@ -288,8 +337,7 @@ bool CV6Dialog::OnInitDialog()
     const QPixmap logo(QString::fromLatin1(LOGO_FILE));
     setWindowIcon(logo.isNull() ? m_hIcon : QIcon(logo));
     m_staticVersion->setText(QString::fromLatin1(PROGRAM_VERSION));
-    resize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT);
-    m_menuBar->setGeometry(0, 0, MAIN_WINDOW_WIDTH, m_clientTop);
+    FitToWindowSize();
 
     g_eqPlot = m_eqPlot;
     m_eqPlot->AttachData(m_pAudioData);
@@ -320,6 +368,40 @@ bool CV6Dialog::OnInitDialog()
     g_mainDialog = this;
     m_staticMcuVersion->hide();
     return true;
+}
+
+void CV6Dialog::FitToWindowSize()
+{
+    // The window manager draws the frame, and its size is known only once the window is
+    // decorated: the client is fitted again whenever the frame it reports changes. Under a
+    // thinner frame than the window was drawn for, the client ends below the template instead
+    // of leaving an empty band there.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int content = m_clientTop + MapDialogRect(this, {0, 0, 0, TEMPLATE_130.cy}).height();
+    const QSize client(MAIN_WINDOW_WIDTH - frame.width(),
+                       std::min(MAIN_WINDOW_HEIGHT - frame.height(), content));
+    if (client != size())
+        setFixedSize(client);
+    m_menuBar->setGeometry(0, 0, client.width(), m_clientTop);
+}
+
+void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
+{
+    SetWindowText(control, text);
+    // Each language starts again from the control's place in the template.
+    const QRect home =
+        m_captionHomes.contains(control) ? m_captionHomes[control] : control->geometry();
+    m_captionHomes.insert(control, home);
+    // A text wider than its place takes the free room beside it first; only what still does
+    // not fit is drawn smaller, down to MIN_TEXT_POINTS.
+    QFont captionFont = font();
+    const int needed = NeededWidth(control, captionFont, text);
+    const QRect place = Widened(control, home, std::max(0, needed - home.width()));
+    control->setGeometry(place);
+    while (captionFont.pointSize() > MIN_TEXT_POINTS
+           && NeededWidth(control, captionFont, text) > place.width())
+        captionFont.setPointSize(captionFont.pointSize() - 1);
+    control->setFont(captionFont);
 }
 
 void CV6Dialog::SetupMasterSliders()
@@ -386,7 +468,10 @@ void CV6Dialog::SelectTab(int tab)
 
 void CV6Dialog::UpdateSaveButton()
 {
-    m_btnSave->setEnabled(SaveEnabledFor(m_curScene, g_mode1To6Unlocked != 0));
+    // The scene the selector shows, which m_curScene may not yet follow (Reset Factory and the
+    // all-scenes import show scene 1 before it is loaded). No entry yet is no scene.
+    m_btnSave->setEnabled(
+        SaveEnabledFor(m_comboScene->currentIndex() + 1, g_mode1To6Unlocked != 0));
 }
 
 void CV6Dialog::SetLanguage(int language)
@@ -394,6 +479,7 @@ void CV6Dialog::SetLanguage(int language)
     if (!IsUiLanguage(language))
         return;
     BuildMenuBar(language);
+    InstallQtTranslation(language);
     setWindowTitle(g_titleNames[language]);
 
     m_comboScene->clear();
@@ -422,6 +508,16 @@ void CV6Dialog::SetLanguage(int language)
         SelectTab(m_curTab);
 
     WriteConfigInt(this, CONFIG_KEY_LANGUAGE, language);
+}
+
+void CV6Dialog::InstallQtTranslation(int language)
+{
+    // Where the system has no catalogue for the language, Qt's texts stay English.
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    if (m_qtTranslator.load(QLocale(QString::fromLatin1(QT_LOCALE[language])),
+                            QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&m_qtTranslator);
 }
 
 void CV6Dialog::OnExit()
@@ -481,9 +577,7 @@ void CV6Dialog::ShowStatusLabel(int labelId, bool show)
 void CV6Dialog::SelectSceneEntry(int entry)
 {
     m_comboScene->setCurrentIndex(entry);
-    // Save follows the scene the selector shows, also while m_curScene still holds an earlier
-    // choice (Reset Factory, the all-scenes import loading scene 1 back).
-    m_btnSave->setEnabled(SaveEnabledFor(entry + 1, g_mode1To6Unlocked != 0));
+    UpdateSaveButton();
 }
 
 void CV6Dialog::ResetLinkCombos()
@@ -739,16 +833,35 @@ LRESULT CV6Dialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool CV6Dialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window manager decorates the window before it shows it: the frame is known from then.
+    if (event->type() == QEvent::Expose && watched == static_cast<QObject *>(windowHandle()))
+        FitToWindowSize();
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enterOrEsc =
             key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
-        // The key still goes on to its widget; the window only takes the focus.
-        if (enterOrEsc && widget != nullptr && widget->window() == this && widget != this)
+        // The key still goes on to its widget; the window only takes the focus. A page has
+        // its own rule for these keys (a typed value applied first), which must find the
+        // focus where the user left it, so the page's controls are left to the page.
+        if (enterOrEsc && widget != nullptr && widget->window() == this && widget != this
+            && !InPage(widget))
             setFocus();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool CV6Dialog::InPage(const QWidget *widget) const
+{
+    return std::any_of(m_pages.begin(), m_pages.end(), [widget](CChannelPage *page) {
+        return page != nullptr && page->Window()->isAncestorOf(widget);
+    });
+}
+
+void CV6Dialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FitToWindowSize();
 }
 
 void CV6Dialog::keyPressEvent(QKeyEvent *event)

@@ -11,7 +11,10 @@
 #include "platform/messages.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
+#include <QRect>
+#include <QTranslator>
 
 #include <array>
 
@@ -69,7 +72,8 @@ inline constexpr int STRIP_LIMIT_START[MASTER_STRIP_COUNT] = {0, 2, 2, 4, 6};
 /// True when the strip's fader holds a level 0..1000 in 0.1 dB instead of a step.
 bool StripInLevelMode(int strip);
 
-/// The window's size in pixels, whatever the template's size in dialog units.
+/// The window's outer size in pixels, frame included, whatever the template's size in dialog
+/// units.
 constexpr int MAIN_WINDOW_WIDTH = 1280;
 constexpr int MAIN_WINDOW_HEIGHT = 726;
 /// Where every page sits in the client area, in pixels.
@@ -144,8 +148,8 @@ public:
     /// Renames the window title in the current language.
     void OnRenameTitle();
 
-    /// Sets the Save button from the selected scene and the factory-settings permission.
-    /// Every place that changes either calls this.
+    /// Sets the Save button from the scene the selector shows and the factory-settings
+    /// permission. Every place that changes either calls this.
     void UpdateSaveButton() override;
 
     // Refresh of one master strip's value label; with `apply`, the position goes to the
@@ -220,15 +224,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void CreateControls();
+    /// Sizes the client so that the window, frame included, is MAIN_WINDOW_WIDTH x
+    /// MAIN_WINDOW_HEIGHT, and the client no taller than the menu and the template.
+    void FitToWindowSize();
     void SetupMasterSliders();
     void SetupTabs();
     void BuildMenuBar(int language);
+    /// Shows a caption on one line of the window: widened into the free room beside it, then
+    /// in a smaller font, never below 8 pt.
+    void SetFittedText(QWidget *control, const QString &text);
+    /// Puts Qt's own texts into the language, where the system ships them.
+    void InstallQtTranslation(int language);
     void SelectTab(int tab);
+    /// True for a control of one of the channel pages.
+    bool InPage(const QWidget *widget) const;
     void ApplyStripVolume(int strip, int apply);
     void SetStripModelVolume(int strip, int position);
 
@@ -254,6 +269,8 @@ private:
     int m_curTab = TAB_MUSIC;
     std::array<CChannelPage *, CHANNEL_TAB_COUNT> m_pages{}; // owned by this window
     QIcon m_hIcon;
+    QHash<const QWidget *, QRect> m_captionHomes; // template places of the fitted captions
+    QTranslator m_qtTranslator;                   // Qt's own texts in the current language
 };
 
 /// The main window's single EQ graph, through which the channel pages drive it. Set as the

@@ -6,7 +6,7 @@ namespace {
 
 constexpr COLORREF FACE_COLOR = RGB(220, 220, 220);
 constexpr int CAPTION_GAP = 4;            // pixels kept between caption and value
-constexpr qreal MIN_CAPTION_POINTS = 6.0; // a caption shrinks no further
+constexpr qreal MIN_CAPTION_POINTS = 8.0; // a caption shrinks no further
 
 } // namespace
 
@@ -41,13 +41,14 @@ void DoubleLabel::OnPaint(QPaintEvent *event)
         QLabel::paintEvent(event);
         return;
     }
+    // Centred: where the label is shorter than a line, marks above and below lose the same.
     QPainter painter(this);
     if (QWidget *parent = parentWidget())
         painter.setFont(parent->font());
     const QRect client = rect();
     painter.fillRect(client, ToQColor(FACE_COLOR));
     painter.setPen(ToQColor(m_textColor));
-    painter.drawText(client, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, m_value);
+    painter.drawText(client, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_value);
     // A caption longer than the room beside the value (a long translation) is drawn in a
     // smaller size instead of running under the value.
     const int valueWidth = painter.fontMetrics().horizontalAdvance(m_value);
@@ -58,7 +59,7 @@ void DoubleLabel::OnPaint(QPaintEvent *event)
         captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
     painter.setFont(captionFont);
     painter.drawText(client.adjusted(0, 0, -(client.width() - room), 0),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
 void DoubleLabel::paintEvent(QPaintEvent *event)

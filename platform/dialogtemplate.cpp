@@ -19,6 +19,10 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +67,32 @@ Qt::Alignment TextAlignment(unsigned style, bool centreVertically)
     else if (style & (SS_RIGHT | ES_RIGHT))
         align = Qt::AlignRight;
     return align | (centreVertically ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+bool HoldsTextLine(DlgKind kind)
+{
+    switch (kind) {
+    case DlgKind::Static:
+    case DlgKind::PushButton:
+    case DlgKind::DefPushButton:
+    case DlgKind::CheckBox:
+    case DlgKind::RadioButton:
+    case DlgKind::Edit:
+    case DlgKind::Custom:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A rectangle shorter than a line of text grows to the line's height about its own middle,
+/// so that the text stays where the template centred it.
+QRect WithLineHeight(QRect rect, int lineHeight)
+{
+    if (rect.height() >= lineHeight)
+        return rect;
+    const int grow = lineHeight - rect.height();
+    return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
 }
 
 QWidget *CreateStandardControl(const DlgItem &item, QWidget *parent, QButtonGroup *&radioGroup)
@@ -145,11 +175,38 @@ QWidget *CreateStandardControl(const DlgItem &item, QWidget *parent, QButtonGrou
 
 } // namespace
 
+void SetFixedFrame(QWidget *window)
+{
+    // A window manager reads the hints below: a caption with a close box, no maximise box;
+    // the fixed size (minimum = maximum) takes away the sizing border and the caption's double
+    // click. A window drawn without a frame stays so.
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (flags & Qt::FramelessWindowHint)
+        return;
+    window->setWindowFlags((flags & Qt::WindowType_Mask) | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint
+                           | (flags & Qt::WindowMinimizeButtonHint));
+}
+
 QSize DialogBaseUnits(const QFont &font)
 {
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(QLatin1String(LETTERS));
     return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+int FullLineHeight(const QFont &font)
+{
+    // Capitals with stacked Vietnamese marks, Thai vowels above and below the line, Latin
+    // descenders and Chinese: the fallback fonts that draw them stand taller and reach lower
+    // than the Latin font itself.
+    static const QString SAMPLE = QStringLiteral("ẤẪỖgjpqตัดเสียงสูงฎฏ音乐麦克风");
+    QTextLayout layout(SAMPLE, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(QFontMetrics(font).height(), int(std::ceil(line.ascent() + line.descent())));
 }
 
 QRect MapDialogRect(const QWidget *dialog, QRect dialogUnits)
@@ -168,9 +225,14 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
     QFont font(QString::fromUtf8(dialogTemplate.fontFace));
     font.setPointSize(dialogTemplate.pointSize);
     dialog->setFont(font);
-    if (dialog->isWindow())
+    const QSize size = MapDialogRect(dialog, {0, 0, dialogTemplate.cx, dialogTemplate.cy}).size();
+    if (dialog->isWindow()) {
         dialog->setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
-    dialog->resize(MapDialogRect(dialog, {0, 0, dialogTemplate.cx, dialogTemplate.cy}).size());
+        SetFixedFrame(dialog);
+        dialog->setFixedSize(size);
+    } else {
+        dialog->resize(size);
+    }
 
     DlgItemRegistry *registry = Registry(dialog, true);
     QButtonGroup *radioGroup = nullptr;
@@ -186,9 +248,14 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
 
         QRect rect = MapDialogRect(dialog, {item.x, item.y, item.cx, item.cy});
         // A combo box's template height is its dropped-down height; the closed box is as high
-        // as its text needs.
-        if (item.kind == DlgKind::ComboBox)
-            rect.setHeight(std::min(rect.height(), control->sizeHint().height()));
+        // as its text needs in any of the languages.
+        if (item.kind == DlgKind::ComboBox) {
+            const int closed = std::min(rect.height(), control->sizeHint().height());
+            const int taller = FullLineHeight(control->font()) - control->fontMetrics().height();
+            rect =
+                WithLineHeight(QRect(rect.topLeft(), QSize(rect.width(), closed)), closed + taller);
+        } else if (HoldsTextLine(item.kind))
+            rect = WithLineHeight(rect, FullLineHeight(control->font()));
         control->setGeometry(rect);
         SetDlgCtrlID(control, item.id);
         if (item.kind != DlgKind::Custom && item.text[0] != '\0')

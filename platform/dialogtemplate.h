@@ -86,12 +86,22 @@ using DlgControlFactory = std::function<QWidget *(const DlgItem &item, QWidget *
 /// rounded to the nearest pixel, and the font's height.
 QSize DialogBaseUnits(const QFont &font);
 
+/// The height in pixels of one line of text in `font` in any of the tool's languages: the
+/// highest ascent plus the deepest descent among the fonts that draw them. A text control
+/// shorter than this cuts marks off.
+int FullLineHeight(const QFont &font);
+
 /// A rectangle in dialog units in pixels of the dialog's font: x * baseX / 4, y * baseY / 8,
 /// rounded to the nearest pixel.
 QRect MapDialogRect(const QWidget *dialog, QRect dialogUnits);
 
+/// Gives a top-level window a fixed frame: caption, system menu and close box, a minimise
+/// box only when it already asks for one, never a maximise box or a sizing border.
+void SetFixedFrame(QWidget *window);
+
 /// Gives `dialog` the template's font, window title and client size, then creates its
 /// controls in template order, which is also the focus order. Static texts are plain text.
+/// A top-level dialog gets the fixed frame and keeps the template's size.
 void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate,
                               const DlgControlFactory &factory = {});
 

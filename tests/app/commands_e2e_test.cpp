@@ -17,6 +17,7 @@
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
 #include "sim/protocol.h"
+#include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 
 #include <QComboBox>
@@ -208,6 +209,15 @@ TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLoc
     EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 80);
     // The selector shows scene 1: Save goes grey with it, and the handler refuses the scene
     // whatever the button shows.
+    EXPECT_FALSE(SaveEnabled());
+    // A wrong factory code leaves Save as the shown scene has it, not as the scene chosen
+    // before the reset had it.
+    ScriptDialog(Prompts(), [](QDialog *d) {
+        TypeInto(d, 601, QStringLiteral("000000"));
+        Click(d, 602);
+    });
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_FACTORY_PERMISSION));
+    ASSERT_EQ(SceneCombo()->currentIndex(), 0);
     EXPECT_FALSE(SaveEnabled());
     Prompts().AnswerMessageBox(IDOK);
     Window().OnBnClickedSave();

@@ -12,6 +12,7 @@
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -153,7 +154,7 @@ TEST_F(DialogCommandTest, PermissionSetsTheSaveButtonPerScene)
 {
     struct Case
     {
-        int scene; // the selected scene; 0: none yet
+        int scene; // the scene the selector shows; 0: none chosen yet (it shows scene 1)
         const char *code;
         bool release; // 602; else Cancel 603
         bool saveEnabled;
@@ -163,16 +164,22 @@ TEST_F(DialogCommandTest, PermissionSetsTheSaveButtonPerScene)
         {9, "000000", true, true},
         {3, "135790", true, true},
         {0, "135790", true, true},
-        {9, "135790", false, false}, // Cancel leaves the button as it was
+        {3, "135790", false, false}, // Cancel leaves the button as it was
     };
     Start();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + " " + c.code);
         g_mode1To6Unlocked = 0;
         Window().m_curScene = 0;
-        Window().UpdateSaveButton();
+        Window().SelectSceneEntry(0);
         ASSERT_FALSE(SaveEnabled());
-        Window().m_curScene = c.scene;
+        if (c.scene > 0) {
+            auto *selector = qobject_cast<QComboBox *>(GetDlgItem(&Window(), IDC_SCENE_COMBO));
+            QTest::keyClick(selector, Qt::Key_Home);
+            for (int n = 1; n < c.scene; ++n)
+                QTest::keyClick(selector, Qt::Key_Down);
+            ASSERT_EQ(Window().CurScene(), c.scene);
+        }
         Expect([&](QDialog *d) {
             TypeInto(d, 601, c.code);
             Click(d, c.release ? 602 : 603);

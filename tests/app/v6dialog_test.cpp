@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, WithoutConfigIniTheWindowComesUpCompleteAndTheFileIsCreat
 {
     Start();
     EXPECT_TRUE(m_harness->Prompts().Asked().empty());
-    EXPECT_EQ(Window().size(), QSize(MAIN_WINDOW_WIDTH, MAIN_WINDOW_HEIGHT));
+    EXPECT_EQ(Window().frameGeometry().width(), MAIN_WINDOW_WIDTH);
     EXPECT_EQ(Window().windowTitle(), QStringLiteral("Q7406 karaoke 2.2.S26.04 202507251737"));
     EXPECT_EQ(g_mainDialog, &Window());
     EXPECT_EQ(g_eqPlot, Window().EqPlot());

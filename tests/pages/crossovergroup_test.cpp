@@ -242,7 +242,7 @@ TEST_F(CrossoverHostTest, SliderTypedTextAndDragReachTheSectionAndTheJoinedPartn
     }
 }
 
-TEST_F(CrossoverHostTest, FamilyAndSlopeKeepComboAndSectionTiedAndCopyAsSpecified)
+TEST_F(CrossoverHostTest, ANewFamilyStartsAtTwelveDbAndASlopeChoiceSwitchesTheSectionAndItsPartner)
 {
     const QStringList sixDb = {"OFF", "6db", "12db", "18db", "24db"};
     const QStringList twelveDb = {"OFF", "12db", "24db"};

@@ -21,6 +21,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 
@@ -272,6 +273,46 @@ TEST_F(PagesEndToEnd, ABandEditOnEachOutputPageReachesItsOutputs)
             expected.push_back(BandWrite(OUT_CODE[out], band, 0));
         }
         EXPECT_EQ(AwaitWrites(), expected);
+    }
+}
+
+TEST_F(PagesEndToEnd, ATypedCrossoverFrequencyIsAppliedByEnterOrEsc)
+{
+    // High-pass box 718 and slider 717, low-pass box 730 and slider 725; the window's own key rule
+    // must leave the focus in the box until the page has read it.
+    struct SCase
+    {
+        ChannelTab tab;
+        int output;
+        int box;
+        const char *typed;
+        Qt::Key key;
+        int freq;
+    };
+    const SCase cases[] = {
+        {TAB_MAIN_OUT1, OUT_CH_MAIN_L, 718, "150", Qt::Key_Return, 150},
+        {TAB_MAIN_OUT1, OUT_CH_MAIN_L, 730, "9000", Qt::Key_Escape, 9000},
+        {TAB_MAIN_OUT2, OUT_CH_MAIN_R, 718, "5", Qt::Key_Enter, 20},
+        {TAB_MAIN_OUT2, OUT_CH_MAIN_R, 730, "12000", Qt::Key_Return, 12000},
+        {TAB_BASS_OUT, OUT_CH_SUB, 718, "35", Qt::Key_Escape, 35},
+        {TAB_BASS_OUT, OUT_CH_SUB, 730, "180", Qt::Key_Return, 180},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.tab)) + " box " + std::to_string(c.box) + " " + c.typed);
+        ShowPage(c.tab);
+        auto *box = Item<QLineEdit>(c.tab, c.box);
+        ASSERT_NE(box, nullptr);
+        Activate();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, c.key);
+        const CAudioOutData *out = Model().GetOutData(c.output);
+        const CFilter *section = c.box == 718 ? out->GetCrossoverHp() : out->GetCrossoverLp();
+        EXPECT_EQ(section->GetXoverFreq(), c.freq);
+        EXPECT_EQ(Item<QSlider>(c.tab, c.box == 718 ? 717 : 725)->value(), c.freq);
+        EXPECT_TRUE(m_harness->Window().isVisible());
+        EXPECT_EQ(AwaitWrites().size(), 1u) << "the section's frame";
     }
 }
 

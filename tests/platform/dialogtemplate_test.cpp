@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -139,6 +142,57 @@ TEST_F(DialogTemplateTest, FocusMovesInTemplateOrder)
     while (next != combo && next != edit && next->focusPolicy() == Qt::NoFocus)
         next = next->nextInFocusChain();
     EXPECT_EQ(next, combo);
+}
+
+TEST_F(DialogTemplateTest, ATemplateWindowHasAFixedFrameWithoutMaximiseBox)
+{
+    const Qt::WindowFlags flags = m_dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    const QSize size = m_dialog.size();
+    EXPECT_EQ(m_dialog.minimumSize(), size);
+    EXPECT_EQ(m_dialog.maximumSize(), size);
+    m_dialog.show();
+    m_dialog.resize(size * 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_dialog.size(), size);
+
+    // A frameless window keeps no frame; a minimise box asked for stays.
+    QDialog frameless(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    CreateDialogFromTemplate(&frameless, TEMPLATE, CustomFactory);
+    EXPECT_EQ(frameless.windowFlags(), Qt::Dialog | Qt::FramelessWindowHint);
+    QDialog minimisable(nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint);
+    CreateDialogFromTemplate(&minimisable, TEMPLATE, CustomFactory);
+    EXPECT_TRUE(minimisable.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(minimisable.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(DialogTemplate, AControlShorterThanALineGrowsAboutItsMiddle)
+{
+    // An 8-unit static is as high as the Latin font: Thai vowels below the line and marks
+    // above Vietnamese capitals reach beyond it.
+    const DlgItem items[] = {
+        {1, DlgKind::Static, "ตัดเสียงสูง", 4, 20, 60, 8, 0},
+        {2, DlgKind::PushButton, "Ấn", 70, 20, 40, 8, 0},
+        {3, DlgKind::Static, "tall", 4, 40, 60, 30, 0},
+    };
+    const DlgTemplate tmpl{120, 80, "", "Arial", 9, items};
+    QDialog dialog;
+    CreateDialogFromTemplate(&dialog, tmpl);
+    const int line = FullLineHeight(dialog.font());
+    ASSERT_GT(line, DialogBaseUnits(dialog.font()).height()) << "the fixture shows no fault";
+    for (int id : {1, 2}) {
+        SCOPED_TRACE(id);
+        const QRect rect = GetDlgItem(&dialog, id)->geometry();
+        const QRect unitRect = MapDialogRect(&dialog, {id == 1 ? 4 : 70, 20, id == 1 ? 60 : 40, 8});
+        EXPECT_EQ(rect.height(), line);
+        EXPECT_LE(std::abs(rect.center().y() - unitRect.center().y()), 1);
+        EXPECT_EQ(rect.width(), unitRect.width());
+    }
+    EXPECT_EQ(GetDlgItem(&dialog, 3)->geometry(), MapDialogRect(&dialog, {4, 40, 60, 30}));
 }
 
 TEST(DialogTemplate, ChildPageCreatedHiddenStaysHiddenWithItsParentShown)

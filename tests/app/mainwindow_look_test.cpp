@@ -1,0 +1,231 @@
+// The main window as a user sees it, in every language and on every page: a fixed frame of the
+// window's outer size, every text whole (the full height of the fonts that draw it, no text
+// under 8 pt, captions inside their window and clear of their neighbours), and Qt's own texts
+// in the tool's language where the system has them.
+
+#include "app/languages.h"
+#include "app/v6dialog.h"
+#include "controls/doublelabel.h"
+#include "platform/dialogtemplate.h"
+#include "tests/support/guiharness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int LANGUAGE_COMMAND[UI_LANGUAGE_COUNT] = {ID_LANGUAGE_CHINESE, ID_LANGUAGE_ENGLISH,
+                                                     ID_LANGUAGE_THAI, ID_LANGUAGE_VIETNAMESE,
+                                                     ID_LANGUAGE_INDONESIAN};
+
+/// The height one line of `text` takes in `font`: the tallest ascent and the deepest descent
+/// among the fonts that draw its characters.
+int LineHeight(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return int(std::ceil(line.ascent() + line.descent()));
+}
+
+/// The texts a control paints, with the font it paints them in; empty for no text.
+std::vector<std::pair<QString, QFont>> PaintedTexts(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const DoubleLabel *>(w)) {
+        if (label->GetCaption().isEmpty() && label->GetValue().isEmpty())
+            return {{label->text(), label->font()}};
+        const QFont font = label->parentWidget()->font();
+        return {{label->GetCaption(), font}, {label->GetValue(), font}};
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return {{label->text(), label->font()}};
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return {{button->text(), button->font()}};
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return {{edit->text(), edit->font()}};
+    return {};
+}
+
+/// The height a control gives its text.
+int TextRoom(const QWidget *w)
+{
+    if (qobject_cast<const QLabel *>(w) != nullptr)
+        return w->contentsRect().height();
+    return w->height();
+}
+
+std::string Describe(const QWidget *w, const QString &text)
+{
+    return std::string(w->metaObject()->className()) + " " + std::to_string(GetDlgCtrlID(w)) + " \""
+           + text.toStdString() + "\"";
+}
+
+class MainWindowLook : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_harness.Start(); }
+    void TearDown() override
+    {
+        // The next window starts in Chinese, as a fresh config.ini has it.
+        Window().SetLanguage(UI_LANG_CHINESE);
+    }
+
+    CV6Dialog &Window() { return m_harness.Window(); }
+
+    /// Every visible text control of the window and its shown page.
+    std::vector<QWidget *> TextControls()
+    {
+        std::vector<QWidget *> controls;
+        for (QWidget *w : Window().findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow() && qobject_cast<QGroupBox *>(w) == nullptr
+                && !PaintedTexts(w).empty())
+                controls.push_back(w);
+        }
+        return controls;
+    }
+
+    GuiHarness m_harness;
+};
+
+TEST_F(MainWindowLook, TheFrameIsFixedAndTheWindowIsItsOuterSize)
+{
+    CV6Dialog &window = Window();
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    // The frame the platform reports is part of the 1280 x 726; the client is no taller than
+    // the menu and the template need.
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    ASSERT_GT(frame.width(), 0) << "the platform reports no frame";
+    EXPECT_EQ(window.frameGeometry().width(), MAIN_WINDOW_WIDTH);
+    EXPECT_LE(window.frameGeometry().height(), MAIN_WINDOW_HEIGHT);
+
+    const QSize client = window.size();
+    window.resize(client + QSize(300, 200));
+    window.resize(client - QSize(300, 200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), client);
+
+    // Nothing of the template lies outside the client, Save, Load and Connect included, and no
+    // band is left empty under the status row.
+    int lowest = 0;
+    for (QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isWindow() || GetDlgCtrlID(w) == 0)
+            continue;
+        EXPECT_TRUE(window.rect().contains(w->geometry())) << GetDlgCtrlID(w);
+        lowest = std::max(lowest, w->geometry().bottom());
+    }
+    const int margin = MapDialogRect(&window, {0, 0, 0, 8}).height();
+    EXPECT_LE(window.height() - lowest, 2 * margin);
+}
+
+TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
+{
+    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab) {
+            m_harness.ClickTab(ChannelTab(tab));
+            SCOPED_TRACE("language " + std::to_string(language) + " tab " + std::to_string(tab));
+            for (QWidget *w : TextControls()) {
+                for (const auto &[text, font] : PaintedTexts(w)) {
+                    if (text.isEmpty())
+                        continue;
+                    EXPECT_GE(TextRoom(w), LineHeight(text, font)) << Describe(w, text);
+                    EXPECT_GE(QFontInfo(font).pointSizeF(), 8.0) << Describe(w, text);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
+{
+    const int captions[] = {518,
+                            521,
+                            524,
+                            527,
+                            IDC_SAVE,
+                            IDC_LOAD,
+                            CV6Dialog::IDC_BTN_CONNECT,
+                            IDC_EQ_RESET,
+                            IDC_DSP_USAGE_CAPTION,
+                            IDC_MEM_USAGE_CAPTION};
+    std::vector<std::pair<QWidget *, QRect>> others;
+    for (QWidget *w : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow()
+            && std::find(std::begin(captions), std::end(captions), GetDlgCtrlID(w))
+                   == std::end(captions))
+            others.emplace_back(w, w->geometry());
+    }
+    // Chinese fits every caption in its template place.
+    ASSERT_TRUE(m_harness.ClickMenu(ID_LANGUAGE_CHINESE));
+    QHash<int, int> templateWidth;
+    for (int id : captions)
+        templateWidth[id] = GetDlgItem(&Window(), id)->width();
+    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        for (int id : captions) {
+            SCOPED_TRACE("language " + std::to_string(language) + " control " + std::to_string(id));
+            QWidget *caption = GetDlgItem(&Window(), id);
+            const QString text = GetWindowText(caption);
+            const double points = QFontInfo(caption->font()).pointSizeF();
+            EXPECT_GE(points, 8.0);
+            // A text that does not fit even at 8 pt has at least taken the room beside it.
+            if (QFontMetrics(caption->font()).horizontalAdvance(text)
+                > caption->contentsRect().width()) {
+                EXPECT_EQ(caption->font().pointSize(), 8) << text.toStdString();
+                EXPECT_GT(caption->width(), templateWidth[id]) << text.toStdString();
+            }
+            EXPECT_TRUE(Window().rect().contains(caption->geometry()));
+            for (const auto &[other, place] : others) {
+                EXPECT_EQ(other->geometry(), place) << GetDlgCtrlID(other);
+                if (place.height() < Window().height() / 4) {
+                    EXPECT_FALSE(caption->geometry().intersects(place))
+                        << "overlaps " << GetDlgCtrlID(other);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowLook, QtsOwnTextsFollowTheLanguageWhereTheSystemHasThem)
+{
+    // Only Chinese of the five has a catalogue of Qt's texts on the system; the others keep
+    // Qt's English.
+    struct SCase
+    {
+        int language;
+        const char *ok;
+    };
+    const SCase cases[] = {
+        {UI_LANG_CHINESE, "确定"}, {UI_LANG_ENGLISH, "OK"},    {UI_LANG_THAI, "OK"},
+        {UI_LANG_CHINESE, "确定"}, {UI_LANG_VIETNAMESE, "OK"}, {UI_LANG_INDONESIAN, "OK"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QString::fromUtf8(c.ok));
+    }
+}
+
+} // namespace
