@@ -117,7 +117,7 @@ constexpr int LEVEL_ZERO_DB = 900;
 
 bool StripInLevelMode(int strip)
 {
-    return g_volumeDbMode[STRIP_DB_MODE_ENTRY[strip]] != 0;
+    return VolumeInDbMode(STRIP_DB_MODE_ENTRY[strip]);
 }
 
 QString MasterValueText(int position, bool levelMode)
