@@ -7,6 +7,7 @@
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
 #include "model/sceneimage.h"
+#include "platform/savefile.h"
 
 #include <QSaveFile>
 
@@ -80,7 +81,7 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
 {
     CAudioData &d = m_audioData;
     m_imageFile = std::make_unique<QSaveFile>(name + QStringLiteral(".bin"));
-    m_imageOpen = m_imageFile->open(QIODevice::WriteOnly) ? 1 : 0;
+    m_imageOpen = OpenSaveFile(*m_imageFile) ? 1 : 0;
 
     bool ok = m_imageOpen != 0;
     // Every built frame is discarded after its record is written; it is never queued.

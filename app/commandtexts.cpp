@@ -77,6 +77,12 @@ const SMessageText MESSAGES[] = {
       "Reading all scenes was interrupted; the scenes read so far are kept.",
       "Reading all scenes was interrupted; the scenes read so far are kept.",
       "Reading all scenes was interrupted; the scenes read so far are kept."}},
+    {ECommandMessage::ImportAborted,
+     {"导入全部场景已中断，以下场景未写入：",
+      "Importing all scenes was interrupted; these scenes were not written: ",
+      "การนำเข้าฉากทั้งหมดถูกขัดจังหวะ ฉากเหล่านี้ไม่ได้ถูกเขียน: ",
+      "Việc nhập tất cả cảnh bị gián đoạn; các cảnh sau chưa được ghi: ",
+      "Impor semua adegan terputus; adegan berikut tidak ditulis: "}},
 };
 
 const Texts CAPTION = {"提示", "prompt", "เคล็ดลับ", "Mẹo", "Tip"};

@@ -22,6 +22,7 @@ enum class ECommandMessage {
     ResetEq,             // the EQ RESET question
     PasswordNotAnswered, // the processor did not answer the password change
     ExportAborted,       // an all-scenes read was cut short
+    ImportAborted,       // an all-scenes import was cut short; followed by the scenes not written
 };
 
 /// The message in language (0..4; anything else reads as Chinese).

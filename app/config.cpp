@@ -2,10 +2,10 @@
 
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The Debian build of SimpleIni ships without its UTF converter; the narrow form needs none.
 #define SI_NO_CONVERSION
@@ -94,12 +94,8 @@ template <typename SetFn> bool WriteConfigKey(QWidget *owner, SetFn set)
     }
     set(ini);
     std::string text;
-    QSaveFile file(ConfigFilePath());
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s
-    // result; the file is only put in place when all of it was written.
-    const bool saved =
-        ini.Save(text, true) >= 0 && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit();
+    const bool saved = ini.Save(text, true) >= 0
+                       && SaveWholeFile(ConfigFilePath(), QByteArray::fromStdString(text));
     if (!saved)
         ShowConfigError(owner);
     return saved;

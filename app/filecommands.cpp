@@ -7,12 +7,13 @@
 #include "model/sharedglobals.h"
 #include "platform/archive.h"
 #include "platform/prompts.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -21,12 +22,6 @@ SFileOutcome Failed(ECommandMessage message)
     SFileOutcome outcome;
     outcome.message = message;
     return outcome;
-}
-
-/// Writes bytes to path aside and renames it into place.
-bool SaveBytes(QSaveFile &file, const QByteArray &bytes)
-{
-    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 /// Values of an archive's bytes outside the ranges of their fields.
@@ -46,6 +41,13 @@ int CountOutOfRange(const QByteArray &bytes)
         }
     }
     return count;
+}
+
+/// Only a regular file (or a link to one) is read: opening a named pipe blocks until a writer
+/// comes, and a device may never end.
+bool IsRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
 }
 
 constexpr std::uint16_t UNLOCKED_SCENE_SLOTS = 0xFFC0; // scenes 7..16
@@ -100,6 +102,8 @@ QString WithDefaultSuffix(const QString &path, const char *suffix)
 
 SFileOutcome ImportPresetFile(const QString &path)
 {
+    if (!IsRegularFile(path))
+        return Failed(ECommandMessage::OpenFailed);
     QStringList lines;
     switch (ReadTextLines(path, lines)) {
     case EPresetReadError::None:
@@ -135,9 +139,7 @@ SFileOutcome ExportPresetFile(const QString &path)
 {
     SSceneImage image;
     CopySceneImage(image, g_sceneImage);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || !SaveBytes(file, PresetTextToFileBytes(BuildPresetText(image))))
+    if (!SaveWholeFile(path, PresetTextToFileBytes(BuildPresetText(image))))
         return Failed(ECommandMessage::SaveFailed);
     SFileOutcome outcome;
     outcome.done = true;
@@ -146,6 +148,8 @@ SFileOutcome ExportPresetFile(const QString &path)
 
 SFileOutcome ImportArchiveFile(CAudioData &model, const QString &path)
 {
+    if (!IsRegularFile(path))
+        return Failed(ECommandMessage::OpenFailed);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Failed(ECommandMessage::OpenFailed);
@@ -172,21 +176,31 @@ SFileOutcome ImportArchiveFile(CAudioData &model, const QString &path)
 
 SFileOutcome ExportArchiveFile(CAudioData &model, const QString &path, bool copyCurrentScene)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failed(ECommandMessage::SaveFailed);
-    if (copyCurrentScene)
+    // The archive is built with the current scene in every slot, but the slots only take it
+    // once the file is safely written: a failed export leaves the 16 scenes as they were.
+    auto kept = std::make_unique<SSceneImage[]>(SCENE_SLOT_COUNT);
+    if (copyCurrentScene) {
+        for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
+            CopySceneImage(kept[slot], g_scenes[slot]);
         model.CopyImageToAllScenes();
+    }
     QByteArray bytes;
+    bool built = true;
     try {
         CArchive ar(&bytes, CArchive::store);
         model.Serialize(ar);
         ar.Close();
     } catch (const CArchiveException &) {
-        return Failed(ECommandMessage::SaveFailed);
+        built = false;
     }
-    if (!SaveBytes(file, bytes))
+    if (copyCurrentScene) {
+        for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
+            CopySceneImage(g_scenes[slot], kept[slot]);
+    }
+    if (!built || !SaveWholeFile(path, bytes))
         return Failed(ECommandMessage::SaveFailed);
+    if (copyCurrentScene)
+        model.CopyImageToAllScenes();
     SFileOutcome outcome;
     outcome.done = true;
     return outcome;

@@ -38,21 +38,21 @@ struct SFileOutcome
     int skipped = 0;                        // items missing from a preset
 };
 
-/// Reads the preset at path into g_sceneImage. A file that cannot be read, is larger than a
-/// preset, or yields no line or no section header is refused before anything is stored
-/// (done false, g_sceneImage unchanged).
+/// Reads the preset at path into g_sceneImage. Anything but a regular file, a file that cannot
+/// be read, is larger than a preset, or yields no line or no section header is refused before
+/// anything is stored (done false, g_sceneImage unchanged).
 SFileOutcome ImportPresetFile(const QString &path);
 
 /// Writes g_sceneImage as a preset to path.
 SFileOutcome ExportPresetFile(const QString &path);
 
-/// Reads an archive of 16 scenes into g_scenes through the model. Anything but exactly
-/// 16 scenes is refused with every slot untouched; values out of range are clamped and
+/// Reads an archive of 16 scenes into g_scenes through the model. Anything but a regular file
+/// of exactly 16 scenes is refused with every slot untouched; values out of range are clamped and
 /// counted.
 SFileOutcome ImportArchiveFile(CAudioData &model, const QString &path);
 
-/// Writes the 16 slots of g_scenes to path. With copyCurrentScene the current scene image
-/// is first copied into every slot, but only once the file is open.
+/// Writes the 16 slots of g_scenes to path. With copyCurrentScene the file holds the current
+/// scene image in every slot, and the slots take it only once the file is written.
 SFileOutcome ExportArchiveFile(CAudioData &model, const QString &path, bool copyCurrentScene);
 
 /// The message box text of an outcome in language, counts filled in.

@@ -166,7 +166,7 @@ constexpr int LEVEL_ZERO_DB = 900;
 
 bool StripInLevelMode(int strip)
 {
-    return g_volumeDbMode[STRIP_DB_MODE_ENTRY[strip]] != 0;
+    return VolumeInDbMode(STRIP_DB_MODE_ENTRY[strip]);
 }
 
 QString MasterValueText(int position, bool levelMode)
@@ -594,13 +594,24 @@ void CV6Dialog::ShowMusicSource(int source)
     m_pages[TAB_MUSIC]->SetInputSource(source);
 }
 
-void CV6Dialog::OnLinkNotice(ELinkNotice notice)
+void CV6Dialog::OnLinkNotice(ELinkNotice notice, std::uint16_t sceneMask)
 {
-    const ECommandMessage message = notice == ELinkNotice::PasswordNotAnswered
-                                        ? ECommandMessage::PasswordNotAnswered
-                                        : ECommandMessage::ExportAborted;
-    MessageBox(this, {CommandMessage(message, g_language), CommandCaption(g_language), MB_OK, 0,
-                      g_language});
+    switch (notice) {
+    case ELinkNotice::PasswordNotAnswered:
+        ShowCommandMessage(this, ECommandMessage::PasswordNotAnswered);
+        break;
+    case ELinkNotice::ExportAborted:
+        ShowCommandMessage(this, ECommandMessage::ExportAborted);
+        break;
+    case ELinkNotice::ImportAborted: {
+        QStringList scenes;
+        for (int scene = 1; scene <= SCENE_COUNT; ++scene)
+            if (sceneMask & (1u << (scene - 1)))
+                scenes << QString::number(scene);
+        ShowCommandMessage(this, ECommandMessage::ImportAborted, scenes.join(QStringLiteral(", ")));
+        break;
+    }
+    }
 }
 
 void CV6Dialog::ApplyMusicVolume(int apply)

@@ -219,7 +219,7 @@ public:
     void SelectSceneEntry(int entry) override;
     void ResetLinkCombos() override;
     void ShowMusicSource(int source) override;
-    void OnLinkNotice(ELinkNotice notice) override;
+    void OnLinkNotice(ELinkNotice notice, std::uint16_t sceneMask) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -14,6 +14,7 @@ public:
     explicit CCustomButton(QWidget *parent = nullptr);
 
     void SetFaceColor(COLORREF color);
+    COLORREF GetFaceColor() const { return m_faceColor; }
     void SetTextColor(COLORREF color);
     bool IsHover() const { return m_hover; }
 

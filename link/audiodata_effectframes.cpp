@@ -196,11 +196,7 @@ std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
         return nullptr;
 
     const int volume = (this->*master->volume)();
-    bool dbMode = false;
-    {
-        CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
-        dbMode = g_volumeDbMode[master->dbModeEntry] != 0;
-    }
+    const bool dbMode = VolumeInDbMode(master->dbModeEntry);
     CFramePayload p;
     // A table value fits the low byte, so both modes share the 16-bit field.
     p.Byte(code).Byte(1).Byte(0).Byte(dbMode ? 1 : 0);

@@ -639,8 +639,10 @@ std::uint8_t CCommand::ComputeChecksum()
 void CCommand::MarkHeadForResend()
 {
     CLinkLock lock;
-    if (!m_queue.empty() && m_queue.front())
+    if (!m_queue.empty() && m_queue.front()) {
         m_queue.front()->SetSendPending(1);
+        m_queue.front()->SetRewriteAsked(true);
+    }
 }
 
 int CCommand::ParseReceived(const std::uint8_t *chunk, int length)

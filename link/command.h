@@ -70,7 +70,8 @@ public:
 
     /// Low 8 bits of the sum of the last received frame's length, class, command and payload.
     std::uint8_t ComputeChecksum();
-    /// Sets the head's send-pending flag so the pump writes it again; nothing on an empty queue.
+    /// Sets the head's send-pending flag so the pump writes it again, marked as a rewrite the
+    /// parser asked for; nothing on an empty queue.
     void MarkHeadForResend();
 
     /// Feeds one chunk from the port (0..1024 bytes; longer ones are taken in pieces). A reply

@@ -179,6 +179,16 @@ QStringList ListPresentPorts()
     return present;
 }
 
+QStringList ListWatchedPortNodes()
+{
+    std::vector<SSerInfo> extra;
+    AppendExtraPorts(extra);
+    QStringList nodes{QStringLiteral("/dev")};
+    for (const SSerInfo &info : extra)
+        nodes.append(info.strDevPath);
+    return nodes;
+}
+
 char DriveLetterFromMask(std::uint32_t unitMask)
 {
     char letter = 'A';

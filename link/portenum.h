@@ -44,6 +44,9 @@ void SetSystemPortLister(SystemPortLister lister);
 
 /// Device paths of the ports present now, busy or not: what the port watcher compares.
 QStringList ListPresentPorts();
+/// What the port watcher looks at between listings: the folder where the system makes the
+/// nodes of its ports, and each port LUMO_EXTRA_PORTS names.
+QStringList ListWatchedPortNodes();
 
 /// The last steps of the enumeration for one entry: an empty friendly name becomes the port
 /// name and an empty description the friendly name without a trailing " (...)" part.

@@ -65,6 +65,8 @@ public:
     void SetNoReply(std::int32_t noReply) { m_noReply = noReply; }
     std::int32_t GetCommandTag() const { return m_commandTag; }
     void SetCommandTag(std::int32_t tag) { m_commandTag = tag; }
+    bool GetRewriteAsked() const { return m_rewriteAsked; }
+    void SetRewriteAsked(bool asked) { m_rewriteAsked = asked; }
 
 private:
     CFrameBytes m_pFrame; // m_length bytes
@@ -74,4 +76,5 @@ private:
     std::int32_t m_sequence = 0;    // position within its command batch
     std::int32_t m_noReply = 0;     // 1: expects no answer (honoured for BT_NORMAL)
     std::int32_t m_commandTag = BT_NORMAL;
+    bool m_rewriteAsked = false; // the parser set send-pending after an answer failed its checksum
 };

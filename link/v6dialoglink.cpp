@@ -512,7 +512,7 @@ int CV6DialogLink::OnCloseComConnect()
     m_comThreads.StopScanThread();
     ClosePort();
     m_pCommand->ResetReceive();
-    const bool exportAborted = ClearQueueEndingExport();
+    const SCutShort cut = ClearQueueEndingBatches();
     m_pCommand->ResetAll();
     m_pAudioData->SetAllChangedFlags(0);
 
@@ -553,8 +553,7 @@ int CV6DialogLink::OnCloseComConnect()
 
     WriteSceneField(g_sceneImage.header.vbass_flag, 0);
 
-    if (exportAborted)
-        OnLinkNotice(ELinkNotice::ExportAborted);
+    ReportCutShort(cut);
     return 1;
 }
 
@@ -599,7 +598,8 @@ void CV6DialogLink::OnWriteFailed(WPARAM openId)
 
 void CV6DialogLink::StartDeviceWatchers()
 {
-    m_portWatcher = std::make_unique<PortWatcher>(HostWindow(), ListPresentPorts);
+    m_portWatcher =
+        std::make_unique<PortWatcher>(HostWindow(), ListPresentPorts, ListWatchedPortNodes);
     m_portWatcher->Start();
     m_suspendWatcher = std::make_unique<SuspendWatcher>(HostWindow());
 }
@@ -696,15 +696,31 @@ void CV6DialogLink::SendQueueHead()
             m_pCommand->AckHead();
             return true;
         };
+        // Returns false once h has left the queue or the connection is to end.
         const auto readWait = [&] {
             if (IsCommand(h, FRAME_DSP_READ, DSP_VBASS)) {
-                if (dropAfterWait())
-                    g_sceneImage.header.vbass_flag = 0;
-            } else if (IsCommand(h, FRAME_MCU, MCU_IDENTIFY)) {
-                dropAfterWait();
-            } else {
-                giveUp = CheckReplyTimeout(&h, READ_REPLY_LIMIT, READ_ATTEMPTS, true);
+                if (!dropAfterWait())
+                    return true;
+                g_sceneImage.header.vbass_flag = 0;
+                return false;
             }
+            if (IsCommand(h, FRAME_MCU, MCU_IDENTIFY))
+                return !dropAfterWait();
+            giveUp = CheckReplyTimeout(&h, READ_REPLY_LIMIT, READ_ATTEMPTS, true);
+            return !giveUp;
+        };
+        // A rewrite the parser asked for after a damaged answer spends an action of the
+        // frame's wait, so a processor whose every answer fails the checksum ends the link
+        // within the same actions as a silent one. Returns false when h is not to be written.
+        const auto spendRewrite = [&](auto wait) {
+            if (!pending || !h.GetRewriteAsked())
+                return true;
+            h.SetRewriteAsked(false);
+            return wait();
+        };
+        const auto statusWait = [&] {
+            giveUp = CheckReplyTimeout(&h, StatusReplyLimit(), STATUS_ATTEMPTS, true);
+            return !giveUp;
         };
 
         switch (h.GetCommandTag()) {
@@ -725,6 +741,8 @@ void CV6DialogLink::SendQueueHead()
             }
             break;
         case BT_CONNECT_DEVICE:
+            if (!spendRewrite(readWait))
+                break;
             if (pending) {
                 out = Take(h, true, false);
                 h.SetSendPending(0);
@@ -733,6 +751,8 @@ void CV6DialogLink::SendQueueHead()
             }
             break;
         case BT_SAVE_SCENE_FILE_ALL:
+            if (!IsCommand(h, FRAME_MCU, MCU_LOAD_SCENE) && !spendRewrite(readWait))
+                break;
             if (pending) {
                 out = Take(h, true, false);
                 h.SetSendPending(0);
@@ -745,11 +765,13 @@ void CV6DialogLink::SendQueueHead()
             }
             break;
         case BT_LINK_STATUS:
+            if (!spendRewrite(statusWait))
+                break;
             if (pending) {
                 out = Take(h, false, false);
                 h.SetSendPending(0);
             } else {
-                giveUp = CheckReplyTimeout(&h, StatusReplyLimit(), STATUS_ATTEMPTS, true);
+                statusWait();
             }
             break;
         case BT_LOAD_SCENE_DEVICE:
@@ -795,7 +817,7 @@ void CV6DialogLink::SendQueueHead()
     }
     // The head is not touched from here on: the reader may remove it at any moment.
     if (passwordDropped)
-        OnLinkNotice(ELinkNotice::PasswordNotAnswered);
+        OnLinkNotice(ELinkNotice::PasswordNotAnswered, 0);
     if (giveUp) {
         OnCloseComConnect();
         return;
@@ -808,8 +830,15 @@ void CV6DialogLink::SendQueueHead()
             << FormatFrameLog(out->bytes.data(), length, TagPrefix(out->tag)).join(QString());
     if (out->progress)
         StepBatchProgress(out->sequence, out->tag, out->close);
-    if (m_pSerialPort->Write(out->bytes.data(), length) != length)
+    if (m_pSerialPort->Write(out->bytes.data(), length) != length) {
         PostMessage(HostWindow(), WM_LINK_WRITE_FAILED, m_pSerialPort->GetOpenId(), 0);
+        return;
+    }
+    // A scene of the import counts as written once its save request has gone out whole.
+    const std::uint8_t *b = out->bytes.data();
+    if (out->tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
+        && b[3] == MCU_SAVE_SCENE && b[4] >= 1 && b[4] <= SCENE_SLOT_COUNT)
+        m_importScenesLeft &= std::uint16_t(~(1u << (b[4] - 1)));
 }
 
 QStringList CV6DialogLink::FormatFrameLog(const std::uint8_t *frame, int length,
@@ -836,23 +865,32 @@ QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
 
 // ---- Command batches
 
-bool CV6DialogLink::ClearQueueEndingExport()
+CV6DialogLink::SCutShort CV6DialogLink::ClearQueueEndingBatches()
 {
     std::lock_guard lock(SceneImageMutex());
-    const bool aborted = g_exportAllMode == 0;
-    if (aborted) {
+    SCutShort cut;
+    cut.exportAborted = g_exportAllMode == 0;
+    if (cut.exportAborted) {
         CopySceneImage(g_sceneImage, g_sceneBackup);
         g_exportAllMode = -1;
         g_exportSceneSlot = 0;
     }
+    cut.scenesNotWritten = std::exchange(m_importScenesLeft, 0);
     m_pCommand->ClearQueue();
-    return aborted;
+    return cut;
+}
+
+void CV6DialogLink::ReportCutShort(const SCutShort &cut)
+{
+    if (cut.exportAborted)
+        OnLinkNotice(ELinkNotice::ExportAborted, 0);
+    if (cut.scenesNotWritten != 0)
+        OnLinkNotice(ELinkNotice::ImportAborted, cut.scenesNotWritten);
 }
 
 void CV6DialogLink::ClearQueue()
 {
-    if (ClearQueueEndingExport())
-        OnLinkNotice(ELinkNotice::ExportAborted);
+    ReportCutShort(ClearQueueEndingBatches());
 }
 
 void CV6DialogLink::Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence)
@@ -870,10 +908,10 @@ void CV6DialogLink::QueueReadAll(int scene)
         return;
     g_fastPump = 0;
     m_pumpDivider = 0;
-    bool exportAborted = false;
+    SCutShort cut;
     {
         std::lock_guard lock(SceneImageMutex());
-        exportAborted = ClearQueueEndingExport();
+        cut = ClearQueueEndingBatches();
         m_batchCount = 0;
         int sequence = 0;
         const EReadAllKind kind = scene == 0 ? EReadAllKind::Full : EReadAllKind::Short;
@@ -882,8 +920,7 @@ void CV6DialogLink::QueueReadAll(int scene)
         m_batchCount = sequence;
     }
     ShowBatchProgress(EBatchWindow::ReadAll);
-    if (exportAborted)
-        OnLinkNotice(ELinkNotice::ExportAborted);
+    ReportCutShort(cut);
 }
 
 LRESULT CV6DialogLink::OnResyncDevice(WPARAM scene)
@@ -977,6 +1014,7 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
             Enqueue(std::move(frame), BT_LOAD_SCENE_FILE_ALL, sequence);
         Enqueue(m_pAudioData->BuildSaveSceneFrame(slot + 1), BT_LOAD_SCENE_FILE_ALL, sequence);
         m_importLastScene = slot + 1;
+        m_importScenesLeft |= std::uint16_t(1u << slot);
     }
     m_batchCount = sequence;
     ShowBatchProgress(EBatchWindow::Scene);
@@ -984,11 +1022,11 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
 
 void CV6DialogLink::ReadAllScenes()
 {
-    bool exportAborted = false;
+    SCutShort cut;
     {
         std::lock_guard lock(SceneImageMutex());
         // A read still running gives its scene back before this one saves the image.
-        exportAborted = ClearQueueEndingExport();
+        cut = ClearQueueEndingBatches();
         CopySceneImage(g_sceneBackup, g_sceneImage);
         g_exportAllMode = 0;
         g_exportSceneSlot = 0;
@@ -1003,8 +1041,7 @@ void CV6DialogLink::ReadAllScenes()
         m_batchCount = sequence;
     }
     ShowBatchProgress(EBatchWindow::SceneRead);
-    if (exportAborted)
-        OnLinkNotice(ELinkNotice::ExportAborted);
+    ReportCutShort(cut);
 }
 
 void CV6DialogLink::ShowBatchProgress(EBatchWindow kind)

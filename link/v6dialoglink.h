@@ -60,6 +60,8 @@ enum class ELinkNotice {
     PasswordNotAnswered,
     /// An all-scenes read was cut short; the current scene is back, the slots read so far kept.
     ExportAborted,
+    /// An all-scenes import was cut short before some scenes were stored on the processor.
+    ImportAborted,
 };
 
 /// The Connect button's face while not connected and once connected.
@@ -196,7 +198,8 @@ public:
     virtual void ShowMusicSource(int /*source*/) {}
     /// The scene Load command, run by the all-scenes import to load scene 1 back.
     virtual void OnBnClickedLoad() {}
-    virtual void OnLinkNotice(ELinkNotice /*notice*/) {}
+    /// sceneMask: the scenes an ImportAborted concerns, bit n - 1 for scene n; 0 otherwise.
+    virtual void OnLinkNotice(ELinkNotice /*notice*/, std::uint16_t /*sceneMask*/) {}
 
     // ---- State (members of the main dialog)
     CAudioData *m_pAudioData;   // not owned
@@ -235,8 +238,15 @@ private:
     void EndProbe();
     bool IsIdle() const;
     void OnWriteFailed(WPARAM openId);
-    /// ClearQueue without telling the user; true when it ended an all-scenes read.
-    bool ClearQueueEndingExport();
+    /// What emptying the queue cut short: an all-scenes read, scenes of an import not stored.
+    struct SCutShort
+    {
+        bool exportAborted = false;
+        std::uint16_t scenesNotWritten = 0;
+    };
+    /// ClearQueue without telling the user.
+    SCutShort ClearQueueEndingBatches();
+    void ReportCutShort(const SCutShort &cut);
     /// Appends `frame` to the queue as entry `sequence` of a batch tagged `tag`.
     void Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence);
     /// The status poll's reply limit: longer while the progress window counts a wait.
@@ -246,5 +256,6 @@ private:
 
     std::unique_ptr<PortWatcher> m_portWatcher;
     std::unique_ptr<SuspendWatcher> m_suspendWatcher;
-    int m_importLastScene = 0; // scene whose save request ends the all-scenes import
+    int m_importLastScene = 0;            // scene whose save request ends the all-scenes import
+    std::uint16_t m_importScenesLeft = 0; // scenes of the import whose save is not written yet
 };

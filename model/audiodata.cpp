@@ -30,7 +30,7 @@ constexpr COLORREF OUT_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0x07DBAC, 0xDC8CCD, 
 /// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
 int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
 {
-    return MasterVolumeToDevice(volume, g_volumeDbMode[dbModeEntry] != 0, table);
+    return MasterVolumeToDevice(volume, VolumeInDbMode(dbModeEntry), table);
 }
 
 void FillBand(SEqBandRecord &band, int freq, int type)
@@ -177,7 +177,7 @@ void FillFactoryImage(SSceneImage &img)
             r.phase_param = 0;
         }
         r.mute = 0;
-        r.volume = g_outputDbMode[n] != 0 ? 2000 : 100;
+        r.volume = OutputInDbMode(n) ? 2000 : 100;
         FillOutputRoutes(r);
     }
 }
@@ -186,7 +186,13 @@ void FillFactoryImage(SSceneImage &img)
 
 int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
 {
-    return MasterVolumeFromDevice(device, g_volumeDbMode[dbModeEntry] != 0, toStep);
+    return MasterVolumeFromDevice(device, VolumeInDbMode(dbModeEntry), toStep);
+}
+
+bool VolumeInDbMode(int dbModeEntry)
+{
+    CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
+    return g_volumeDbMode[dbModeEntry] != 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,9 @@ constexpr int ROUTE_CHANNEL_COUNT = 8;
 /// The model's value of a master from the processor's value: the nearest step of toStep's
 /// table, or the level (value - 1100) while g_volumeDbMode[dbModeEntry] is set.
 int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int));
+/// g_volumeDbMode[dbModeEntry], read under the image lock: the reply decoder sets it on the
+/// reader thread.
+bool VolumeInDbMode(int dbModeEntry);
 
 // Channel-link tables of the pages: two channels of a pair whose entries are equal are linked.
 extern int g_musicLinkGroup[2];

@@ -8,14 +8,15 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-/// The output's volume unit: dB mode unless the processor reported percent. Idle channels
-/// 5..7 have no entry and keep the start value.
 bool OutputInDbMode(int channel)
 {
-    return channel < 0 || channel >= OUTPUT_DB_MODE_COUNT || g_outputDbMode[channel] != 0;
+    if (channel < 0 || channel >= OUTPUT_DB_MODE_COUNT)
+        return true;
+    CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
+    return g_outputDbMode[channel] != 0;
 }
+
+namespace {
 
 /// Start values of an output's compressor; an input's are all 0.
 constexpr SCompressorDefaults OUTPUT_COMPRESSOR = {

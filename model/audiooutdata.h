@@ -18,6 +18,11 @@ enum EOutputChannel {
 
 constexpr int MIX_SOURCE_COUNT = 8;
 
+/// The output's volume unit, read under the image lock: dB mode unless the processor reported
+/// percent (the reply decoder sets g_outputDbMode on the reader thread). Idle channels 5..7
+/// have no entry and keep the start value.
+bool OutputInDbMode(int channel);
+
 // One output channel of the processor: volume (percent or dB mode), mute, phase, delay, the
 // compressor (a limiter on the sub output), six routing levels, the EQ with, on the main and
 // sub outputs, a high-pass and a low-pass crossover section, and the summed curve for the

@@ -1,7 +1,10 @@
 #include "platform/portwatcher.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 void PostPortChange(QObject *target, WPARAM event, const QString &portName)
 {
@@ -19,10 +22,11 @@ void PostPortChange(QObject *target, WPARAM event, const QString &portName)
         Qt::QueuedConnection);
 }
 
-PortWatcher::PortWatcher(QObject *target, PortLister lister, QObject *parent)
+PortWatcher::PortWatcher(QObject *target, PortLister lister, PortLister watched, QObject *parent)
     : QObject(parent)
     , m_target(target)
     , m_lister(std::move(lister))
+    , m_watched(std::move(watched))
     , m_timer(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, &PortWatcher::OnCheckPorts);
@@ -31,6 +35,10 @@ PortWatcher::PortWatcher(QObject *target, PortLister lister, QObject *parent)
 void PortWatcher::Start(int intervalMs)
 {
     m_known = m_lister();
+    m_knownNodes.clear();
+    for (const QString &port : std::as_const(m_known))
+        m_knownNodes[port] = Stamp(port);
+    m_stamps = TakeStamps();
     m_timer->start(intervalMs);
 }
 
@@ -39,16 +47,54 @@ void PortWatcher::Stop()
     m_timer->stop();
 }
 
+PortWatcher::SNodeStamp PortWatcher::Stamp(const QString &path)
+{
+    SNodeStamp stamp;
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_rdev;
+    stamp.changeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    // A device node's modification time moves with the traffic through it.
+    if (S_ISDIR(st.st_mode))
+        stamp.modifyNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+PortWatcher::Stamps PortWatcher::TakeStamps() const
+{
+    Stamps stamps;
+    for (const QString &path : m_watched())
+        stamps[path] = Stamp(path);
+    for (const QString &port : std::as_const(m_known))
+        stamps[port] = Stamp(port);
+    return stamps;
+}
+
 void PortWatcher::OnCheckPorts()
 {
+    Stamps stamps = TakeStamps();
+    if (stamps == m_stamps)
+        return;
     const QStringList present = m_lister();
+    Stamps nodes;
+    for (const QString &port : present)
+        nodes[port] = Stamp(port);
+    const auto renewed = [&](const QString &port) {
+        const auto was = m_knownNodes.find(port);
+        return was != m_knownNodes.end() && was->second != nodes[port];
+    };
     for (const QString &port : std::as_const(m_known)) {
-        if (!present.contains(port))
+        if (!present.contains(port) || renewed(port))
             PostPortChange(m_target, DBT_DEVICEREMOVECOMPLETE, port);
     }
     for (const QString &port : present) {
-        if (!m_known.contains(port))
+        if (!m_known.contains(port) || renewed(port))
             PostPortChange(m_target, DBT_DEVICEARRIVAL, port);
     }
     m_known = present;
+    m_knownNodes = std::move(nodes);
+    m_stamps = TakeStamps();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Device-change notices in place of the window manager's: the serial ports are listed once a
-// second, and every port that came or went is posted to a window as WM_DEVICECHANGE with a
-// port record, the way the system broadcasts them.
+// Device-change notices in place of the window manager's: every serial port that came or
+// went is posted to a window as WM_DEVICECHANGE with a port record, the way the system
+// broadcasts them.
 
 #include "platform/messages.h"
 
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 class QTimer;
 
@@ -45,8 +46,12 @@ struct DEV_BROADCAST_VOLUME : DEV_BROADCAST_HDR
 /// DEV_BROADCAST_PORT that lives until the target's handler returns, as the system's does.
 void PostPortChange(QObject *target, WPARAM event, const QString &portName);
 
-// Lists the ports once a second and tells the target which came and which went. The list
-// it starts from is the one present when it starts, so ports already there are no news.
+// Tells the target which ports came and which went. Listing the ports in full walks the
+// system's device tree, so once a second it only looks at a few nodes: the folders where
+// ports appear and each port it knows. The full listing runs when one of them changed. A
+// port whose node was made anew (another device number, inode or change time) is reported
+// gone and back, so a quick replug is not missed. The list it starts from is the one present
+// when it starts, so ports already there are no news.
 class PortWatcher : public QObject
 {
     Q_OBJECT
@@ -54,17 +59,37 @@ class PortWatcher : public QObject
 public:
     using PortLister = std::function<QStringList()>;
 
-    /// `lister` returns the device paths of the ports present now.
-    PortWatcher(QObject *target, PortLister lister, QObject *parent = nullptr);
+    /// `lister` returns the device paths of the ports present now; `watched` the folders and
+    /// device paths whose change may mean a port came or went.
+    PortWatcher(QObject *target, PortLister lister, PortLister watched, QObject *parent = nullptr);
 
     void Start(int intervalMs = 1000);
     void Stop();
-    /// One comparison: a removal for each port gone, then an arrival for each new one.
+    /// One look: when anything watched changed, a full listing, then a removal for each port
+    /// gone or made anew, then an arrival for each new or renewed one.
     void OnCheckPorts();
 
 private:
+    /// What stat() says of a node, as far as a port coming or going changes it.
+    struct SNodeStamp
+    {
+        bool exists = false;
+        std::uint64_t inode = 0;
+        std::uint64_t device = 0;  // the device number a device node stands for
+        std::int64_t changeNs = 0; // status change time
+        std::int64_t modifyNs = 0; // folders only: an entry came or went
+        bool operator==(const SNodeStamp &) const = default;
+    };
+    using Stamps = std::map<QString, SNodeStamp>;
+    static SNodeStamp Stamp(const QString &path);
+    /// The watched nodes and the known ports' nodes.
+    Stamps TakeStamps() const;
+
     QObject *m_target; // not owned
     PortLister m_lister;
+    PortLister m_watched;
     QStringList m_known;
-    QTimer *m_timer; // child
+    Stamps m_knownNodes; // the known ports' nodes as the last listing found them
+    Stamps m_stamps;     // every node looked at, at the last look
+    QTimer *m_timer;     // child
 };

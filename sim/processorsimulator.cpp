@@ -18,9 +18,6 @@ namespace sim {
 namespace {
 
 constexpr int POLL_MS = 10;
-// A frame that stops halfway is given up after this long; the tool writes a frame in 15-byte
-// pieces with 3 ms pauses, so a real gap is far shorter.
-constexpr auto PARTIAL_FRAME_TIMEOUT = std::chrono::milliseconds(100);
 // Bounds a reply write when nobody reads the line and its buffer is full.
 constexpr auto WRITE_TIMEOUT = std::chrono::milliseconds(2000);
 constexpr std::size_t LOG_LIMIT = 100000;
@@ -169,6 +166,11 @@ std::size_t ProcessorSimulator::ReceivedCount() const
     return m_log.size();
 }
 
+void ProcessorSimulator::SetPartialFrameTimeout(std::chrono::milliseconds timeout)
+{
+    m_partialFrameTimeoutMs = timeout.count();
+}
+
 void ProcessorSimulator::ClearLog()
 {
     std::lock_guard lock(m_mutex);
@@ -216,7 +218,8 @@ void ProcessorSimulator::ThreadProc()
         } else if (ready > 0) {
             PauseMs(POLL_MS); // hang-up or error flags without data
         } else if (m_decoder.HasPending()
-                   && std::chrono::steady_clock::now() - lastByte > PARTIAL_FRAME_TIMEOUT) {
+                   && std::chrono::steady_clock::now() - lastByte
+                          > std::chrono::milliseconds(m_partialFrameTimeoutMs.load())) {
             frames = m_decoder.DropPartial();
         }
         {

@@ -95,6 +95,11 @@ public:
     bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
     /// Received bytes that belonged to no good frame.
     std::size_t DiscardedBytes() const;
+    /// How long a frame that stops halfway waits for its rest before its bytes are discarded.
+    /// The tool writes a frame in paced pieces from its window's thread, so on a loaded
+    /// machine a test wants far more than a real line's gaps would need.
+    void SetPartialFrameTimeout(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds DEFAULT_PARTIAL_FRAME_TIMEOUT{100};
 
 private:
     void ThreadProc();
@@ -106,6 +111,8 @@ private:
 
     std::atomic<bool> m_run{false};
     std::atomic<bool> m_hangUpRequested{false};
+    std::atomic<std::chrono::milliseconds::rep> m_partialFrameTimeoutMs{
+        DEFAULT_PARTIAL_FRAME_TIMEOUT.count()};
     std::thread m_thread;
     int m_masterFd = -1;    // used by the worker only while it runs
     int m_slaveFd = -1;     // ours, never read: keeps the master from EIO while the tool is away

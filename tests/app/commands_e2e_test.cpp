@@ -52,7 +52,14 @@ class CommandsEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override { g_mode1To6Unlocked = 0; }
-    void TearDown() override { g_mode1To6Unlocked = 0; }
+    void TearDown() override
+    {
+        g_mode1To6Unlocked = 0;
+        // Every frame the tool wrote reached the processor whole.
+        if (m_harness) {
+            EXPECT_EQ(m_harness->DiscardedBytes(), 0u);
+        }
+    }
 
     /// The window connected to a simulator that holds `state`.
     void StartConnected(sim::ProcessorState state = {})

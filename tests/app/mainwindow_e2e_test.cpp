@@ -75,6 +75,7 @@ TEST_F(MainWindowEndToEnd, AFaderDragReachesTheProcessorAsItsFrame)
         return state.current.masters[sim::MASTER_MUSIC_L].value == 160
                && state.current.masters[sim::MASTER_MUSIC_R].value == 160;
     }));
+    EXPECT_EQ(harness.DiscardedBytes(), 0u);
 }
 
 TEST_F(MainWindowEndToEnd, ExitOrTheCloseBoxWithTheLinkUpLeavesNoThreadAndThePortClosed)

@@ -11,6 +11,7 @@
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
 #include "sim/processorsimulator.h"
+#include "tests/sim/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -410,6 +411,7 @@ protected:
         m_baseThreads = ThreadCount();
 
         m_sim = std::make_unique<sim::ProcessorSimulator>(m_state);
+        m_sim->SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
         std::string error;
         ASSERT_TRUE(m_sim->Start(&error)) << error;
         m_threads = std::make_unique<CComThreads>(m_port, m_command);

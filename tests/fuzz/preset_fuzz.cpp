@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -21,9 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         CopySceneImage(factory, g_sceneImage);
         return factory;
     }();
+    // The last scene whose text was checked: most inputs change nothing, and writing and
+    // reading a whole 13 KB preset is what makes a run slow.
+    static SSceneImage checked = [] {
+        SSceneImage none;
+        std::memset(&none, 0, sizeof none);
+        return none;
+    }();
     QStringList lines;
     SplitTextLines(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), lines);
     ParsePresetText(lines, image);
+    if (std::memcmp(&image, &checked, sizeof image) == 0)
+        return 0;
 
     // Once through the writer and reader, the text is a fixed point.
     const QString text = BuildPresetText(image);
@@ -32,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ParsePresetText(again, image);
     if (BuildPresetText(image) != text)
         std::abort();
+    std::memcpy(&checked, &image, sizeof image);
     return 0;
 }

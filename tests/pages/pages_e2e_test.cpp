@@ -91,6 +91,9 @@ protected:
         m_harness = s_harness;
     }
 
+    // Every frame the tool wrote reached the processor whole.
+    void TearDown() override { EXPECT_EQ(s_harness->DiscardedBytes(), 0u); }
+
     /// Clicks a tab and lets the link send what the page's load copied to partners; the frame
     /// log is then emptied.
     void ShowPage(ChannelTab tab)

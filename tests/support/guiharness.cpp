@@ -6,6 +6,7 @@
 #include "link/portenum.h"
 #include "platform/dialogtemplate.h"
 #include "sim/processorsimulator.h"
+#include "tests/sim/testsupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,7 @@ GuiHarness::GuiHarness(Options options)
     if (m_options.simulator) {
         m_simulator = std::make_unique<sim::ProcessorSimulator>(
             m_options.processor.value_or(sim::ProcessorState{}));
+        m_simulator->SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
         std::string error;
         if (!m_simulator->Start(&error))
             throw std::runtime_error("the simulator did not start: " + error);
@@ -100,6 +102,11 @@ bool GuiHarness::StartConnected(std::chrono::milliseconds timeout)
 std::vector<sim::ReceivedFrame> GuiHarness::Frames() const
 {
     return m_simulator ? m_simulator->ReceivedFrames() : std::vector<sim::ReceivedFrame>{};
+}
+
+std::size_t GuiHarness::DiscardedBytes() const
+{
+    return m_simulator ? m_simulator->DiscardedBytes() : 0;
 }
 
 bool GuiHarness::ClickMenu(int commandId)

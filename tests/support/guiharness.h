@@ -55,6 +55,8 @@ public:
     sim::ProcessorSimulator &Simulator() const { return *m_simulator; }
     /// The frames the simulator received, in order.
     std::vector<sim::ReceivedFrame> Frames() const;
+    /// Bytes the simulator received that made no whole frame; 0 without a simulator.
+    std::size_t DiscardedBytes() const;
 
     /// Opens the menu that holds `commandId` with a click on the menu bar and clicks the entry.
     /// False when no enabled entry carries the command.

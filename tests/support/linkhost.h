@@ -16,6 +16,7 @@
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
 #include "sim/processorsimulator.h"
+#include "tests/sim/testsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,7 +110,7 @@ public:
         if (onLoad)
             onLoad();
     }
-    void OnLinkNotice(ELinkNotice notice) override
+    void OnLinkNotice(ELinkNotice notice, std::uint16_t /*sceneMask*/) override
     {
         notices.push_back(notice);
         Record("notice");
@@ -168,6 +169,7 @@ public:
         SetMainWnd(&host);
         link = std::make_unique<RecordingLink>(*model, port, command);
         host.link = link.get();
+        processor.SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
         std::string error;
         started = processor.Start(&error);
         EXPECT_TRUE(started) << error;

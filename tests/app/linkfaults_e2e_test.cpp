@@ -1,0 +1,170 @@
+// The whole tool against a processor that misbehaves or goes away: the real main window
+// offscreen, the simulator on a pseudo-terminal, the port watcher on its own timer.
+
+#include "app/commandtexts.h"
+#include "app/filecommands.h"
+#include "app/languages.h"
+#include "app/v6dialog.h"
+#include "controls/custombutton.h"
+#include "link/command.h"
+#include "model/sceneimage.h"
+#include "model/sharedglobals.h"
+#include "platform/dialogtemplate.h"
+#include "sim/protocol.h"
+#include "tests/support/guiharness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LinkFaultsEndToEnd : public ::testing::Test
+{
+protected:
+    static GuiHarness::Options WithSimulator()
+    {
+        GuiHarness::Options options;
+        options.simulator = true;
+        return options;
+    }
+
+    CV6Dialog &Window() const { return m_harness->Window(); }
+
+    COLORREF ConnectColor() const
+    {
+        return qobject_cast<CCustomButton *>(GetDlgItem(&Window(), CV6Dialog::IDC_BTN_CONNECT))
+            ->GetFaceColor();
+    }
+
+    /// The link is down as the user sees it: Connect red, no progress window, the window
+    /// enabled, nothing left in the queue.
+    bool CleanlyDown() const
+    {
+        std::lock_guard lock(SceneImageMutex());
+        return g_connected == 0 && g_portOpen == 0 && Window().m_pProgressDlg == nullptr
+               && Window().isEnabled() && ConnectColor() == CONNECT_COLOR_DOWN
+               && Window().m_pCommand->GetQueueCount() == 0;
+    }
+
+    std::size_t Received(std::uint8_t frameClass, std::uint8_t command) const
+    {
+        const auto frames = m_harness->Frames();
+        return std::size_t(std::count_if(frames.begin(), frames.end(), [&](const auto &f) {
+            return f.bytes.size() > 4 && f.bytes[2] == frameClass && f.bytes[3] == command;
+        }));
+    }
+
+    std::unique_ptr<GuiHarness> m_harness;
+};
+
+sim::Misbehaviour EveryChecksumBad()
+{
+    sim::Misbehaviour m;
+    m.corruptChecksums = INT_MAX;
+    return m;
+}
+
+// Every answer is rewritten at once, but each rewrite spends an action of the frame's wait:
+// the link ends as it would with a silent processor (at most 47 actions for a read request,
+// 65 for a status poll), instead of rewriting for ever.
+TEST_F(LinkFaultsEndToEnd, RepliesThatAllFailTheChecksumEndTheLinkWithinItsTimeOuts)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
+    m_harness->Start();
+    ASSERT_TRUE(m_harness->WaitFor(
+        [&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; }, 20s));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 30s));
+    // The optional virtual-bass read leaves after its one wait, rewrites included.
+    EXPECT_LE(Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS), 12u);
+}
+
+TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    ASSERT_EQ(ConnectColor(), CONNECT_COLOR_UP);
+    m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
+    m_harness->Simulator().ClearLog();
+
+    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 30s));
+    // Three writes and their waits, each action a rewrite.
+    EXPECT_LE(Received(sim::CLASS_MCU, sim::MCU_POLL), 66u);
+}
+
+// Unplugged and plugged back before the port watcher looks again: the port has the same
+// name, but its node is new, and the tool connects to it as it would after a slow replug.
+TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnectedAgain)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    sim::ProcessorSimulator &processor = m_harness->Simulator();
+    const std::string path = processor.SlavePath();
+
+    processor.Stop();
+    // The line's number is free again once the tool has let go of its end.
+    ASSERT_TRUE(m_harness->WaitFor([] { return g_portOpen == 0; }, 5s));
+    std::string error;
+    ASSERT_TRUE(processor.Start(&error)) << error;
+    if (processor.SlavePath() != path)
+        GTEST_SKIP() << "the system gave the new line another name";
+
+    ASSERT_TRUE(m_harness->WaitFor(
+        [&] {
+            return g_connected == 1 && Window().m_pProgressDlg == nullptr
+                   && Received(sim::CLASS_DSP_READ, sim::BLOCK_VOLUME) > 0;
+        },
+        20s));
+    EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
+}
+
+// The processor goes away in the middle of an Import All: the user hears which scenes did
+// not reach it, as an interrupted Export All says so, and only those.
+TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    const QString path = m_harness->Folder().FilePath(QStringLiteral("all.Data"));
+    ASSERT_TRUE(ExportArchiveFile(*Window().m_pAudioData, path, true).done);
+    g_mode1To6Unlocked = 1; // all 16 scenes, no permission asked
+    m_harness->Simulator().ClearLog();
+
+    ScriptedResponder &prompts = m_harness->Prompts();
+    prompts.AnswerFileDialog(path);
+    prompts.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_IMPORT_ALL));
+    const auto savedScenes = [&] {
+        std::set<int> saved;
+        for (const sim::ReceivedFrame &f : m_harness->Frames())
+            if (f.bytes.size() > 5 && f.bytes[2] == sim::CLASS_MCU
+                && f.bytes[3] == sim::MCU_SAVE_SCENE)
+                saved.insert(f.bytes[4]);
+        return saved;
+    };
+    ASSERT_TRUE(m_harness->WaitFor([&] { return savedScenes().count(3) == 1; }, 60s));
+    m_harness->Simulator().HangUp();
+
+    ASSERT_TRUE(m_harness->WaitFor([&] { return prompts.ScriptDone(); }, 20s));
+    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 20s));
+    const std::vector<ScriptedResponder::Record> asked = prompts.Asked();
+    ASSERT_FALSE(asked.empty());
+    const MessageBoxRequest &told = asked.back().message;
+    EXPECT_EQ(told.messageId, int(ECommandMessage::ImportAborted));
+    const std::set<int> saved = savedScenes();
+    QStringList notWritten;
+    for (int scene = 1; scene <= 16; ++scene)
+        if (saved.count(scene) == 0)
+            notWritten << QString::number(scene);
+    ASSERT_FALSE(notWritten.isEmpty());
+    EXPECT_EQ(told.text, CommandMessage(ECommandMessage::ImportAborted, told.language)
+                             + notWritten.join(QStringLiteral(", ")));
+    EXPECT_EQ(prompts.Unexpected(), 0);
+}
+
+} // namespace
