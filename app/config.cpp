@@ -15,10 +15,6 @@
 #include <climits>
 #include <string>
 
-QString g_channelNames[CHANNEL_TAB_COUNT][UI_LANGUAGE_COUNT];
-QString g_sceneNames[UI_LANGUAGE_COUNT][SCENE_COUNT];
-QString g_titleNames[UI_LANGUAGE_COUNT];
-
 namespace {
 
 constexpr char DEFAULT_TITLE[] = "Q7406 karaoke 2.2.S26.04 202507251737";

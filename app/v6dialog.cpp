@@ -13,6 +13,7 @@
 #include "model/filter.h"
 #include "model/sharedglobals.h"
 #include "pages/pagefactory.h"
+#include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
@@ -32,7 +33,6 @@
 #include <algorithm>
 #include <climits>
 
-CEQPlot *g_eqPlot = nullptr;
 CV6Dialog *g_mainDialog = nullptr;
 
 namespace {
@@ -364,7 +364,7 @@ void CV6Dialog::SetupTabs()
 void CV6Dialog::CreatePages()
 {
     for (int t = 0; t < CHANNEL_TAB_COUNT; ++t) {
-        m_pages[t] = CreateChannelPage(ChannelTab(t), this);
+        m_pages[t] = CreateChannelPage(ChannelTab(t), m_pAudioData, this);
         QWidget *window = m_pages[t]->Window();
         window->setGeometry(PAGE_X, m_clientTop + PAGE_Y, PAGE_WIDTH, PAGE_HEIGHT);
         window->setVisible(t == TAB_MUSIC);

@@ -6,8 +6,8 @@
 
 #include "app/config.h"
 #include "link/v6dialoglink.h"
+#include "model/channeltab.h"
 #include "pages/channelpage.h"
-#include "pages/channeltab.h"
 #include "platform/messages.h"
 
 #include <QDialog>
@@ -256,9 +256,6 @@ private:
     QIcon m_hIcon;
 };
 
-/// The main window's single EQ graph, through which the channel pages drive it. Set as the
-/// window starts, before anything uses the graph.
-extern CEQPlot *g_eqPlot;
 /// The main window, to which the reply parser and the effect page post. Set as the last
 /// step of the window's start-up, never reset.
 extern CV6Dialog *g_mainDialog;

@@ -1,6 +1,5 @@
 #include "pages/crossovergroup.h"
 
-#include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"
@@ -8,6 +7,7 @@
 #include "model/audiooutdata.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
+#include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
 #include "pages/sliderrow.h"
 #include "platform/dialogtemplate.h"
@@ -151,13 +151,13 @@ void CCrossoverGroup::LoadCaptions()
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
         const SXoverIds &ids = Ids(kind);
         if (QWidget *caption = GetDlgItem(m_page, ids.familyCaption))
-            SetWindowText(caption, Text(XOVER_FAMILY_CAPTION));
+            SetWindowText(caption, LangString(XOVER_FAMILY_CAPTION));
         if (QWidget *caption = GetDlgItem(m_page, ids.slopeCaption))
-            SetWindowText(caption, Text(XOVER_SLOPE_CAPTION));
+            SetWindowText(caption, LangString(XOVER_SLOPE_CAPTION));
         if (auto *combo = Item<QComboBox>(m_page, ids.familyCombo)) {
             combo->clear();
-            for (const PageText &name : XOVER_FAMILY_NAMES)
-                combo->addItem(Text(name));
+            for (const LangText &name : XOVER_FAMILY_NAMES)
+                combo->addItem(LangString(name));
         }
     }
 }
@@ -222,7 +222,7 @@ void CCrossoverGroup::Show(XoverKind kind)
         return;
     const int hz = slider->value();
     if (auto *label = Item<DoubleLabel>(m_page, ids.label)) {
-        label->SetCaption(Text(XOVER_FREQ_CAPTIONS[int(kind)]));
+        label->SetCaption(LangString(XOVER_FREQ_CAPTIONS[int(kind)]));
         label->SetValue(QString::number(hz) + QStringLiteral("Hz"));
     }
     if (auto *edit = Item<QLineEdit>(m_page, ids.edit))
@@ -339,7 +339,7 @@ void CCrossoverGroup::OnToggle()
 {
     m_hpActive = 1 - m_hpActive;
     if (QWidget *toggle = GetDlgItem(m_page, IDC_XOVER_TOGGLE))
-        SetWindowText(toggle, Text(XOVER_TOGGLE_TEXTS[m_hpActive ? 0 : 1]));
+        SetWindowText(toggle, LangString(XOVER_TOGGLE_TEXTS[m_hpActive ? 0 : 1]));
     const XoverKind active = m_hpActive ? XoverKind::HighPass : XoverKind::LowPass;
     const XoverKind idle = m_hpActive ? XoverKind::LowPass : XoverKind::HighPass;
     EnableHalf(m_page, active, true);

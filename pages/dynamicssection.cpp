@@ -97,7 +97,7 @@ template <class TChannel>
 const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *&model,
                          CDynamicsSection::ChannelIndex channel, const SLinkDomain *link,
                          const SParam<TChannel> &param, int sliderId, int labelId,
-                         const PageText &caption)
+                         const LangText &caption)
 {
     SSliderRow row;
     row.sliderId = sliderId;
@@ -209,9 +209,9 @@ void CDynamicsSection::Load() const
     ShowSwitch(m_page, m_compSwitch, m_compSwitch.get());
     if (HasGate())
         ShowSwitch(m_page, m_gateSwitch, m_gateSwitch.get());
-    SetDlgItemText(m_page, m_ids.compCaption, Text(COMP_SWITCH_CAPTION));
+    SetDlgItemText(m_page, m_ids.compCaption, LangString(COMP_SWITCH_CAPTION));
     if (HasGate())
-        SetDlgItemText(m_page, m_ids.gateCaption, Text(GATE_SWITCH_CAPTION));
+        SetDlgItemText(m_page, m_ids.gateCaption, LangString(GATE_SWITCH_CAPTION));
 }
 
 bool CDynamicsSection::OnCommand(int id) const

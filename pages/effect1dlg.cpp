@@ -1,6 +1,5 @@
 #include "pages/effect1dlg.h"
 
-#include "app/v6dialog.h"
 #include "controls/customerdrawstatic.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"
@@ -11,6 +10,7 @@
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
 
@@ -423,8 +423,8 @@ void CEffect1Dlg::LoadChannel(int channel)
     }
     ShowRowCaptions(IDC_ECHO_HEADINGS);
     ShowRowCaptions(IDC_REVERB_HEADINGS);
-    SetDlgItemText(this, IDC_ECHO_CURVE, Text(ECHO_NAME));
-    SetDlgItemText(this, IDC_REVERB_CURVE, Text(REVERB_NAME));
+    SetDlgItemText(this, IDC_ECHO_CURVE, LangString(ECHO_NAME));
+    SetDlgItemText(this, IDC_REVERB_CURVE, LangString(REVERB_NAME));
 
     if (auto *delay = qobject_cast<QSlider *>(GetDlgItem(this, IDC_ECHO_DELAY))) {
         const bool locked = g_delayLock == 1;
@@ -520,7 +520,7 @@ void CEffect1Dlg::ShowEffectSwitch(bool on)
 {
     if (auto *button = qobject_cast<CMFCButton *>(GetDlgItem(this, IDC_EFFECT_SWITCH))) {
         button->SetFaceColor(on ? SWITCH_FACE_ON : SWITCH_FACE_OFF, true);
-        button->setText(Text(on ? EFFECT_SWITCH_ON_TEXT : EFFECT_SWITCH_OFF_TEXT));
+        button->setText(LangString(on ? EFFECT_SWITCH_ON_TEXT : EFFECT_SWITCH_OFF_TEXT));
     }
 }
 

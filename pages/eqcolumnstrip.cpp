@@ -1,6 +1,5 @@
 #include "pages/eqcolumnstrip.h"
 
-#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
@@ -10,6 +9,7 @@
 #include "model/filter.h"
 #include "pages/linkdomain.h"
 #include "pages/pagedialog.h"
+#include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 
 #include <algorithm>

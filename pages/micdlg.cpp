@@ -2,10 +2,10 @@
 
 #include "model/audiodata.h"
 #include "model/audioindata.h"
+#include "model/channeltab.h"
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -301,8 +301,8 @@ void CMicDlg::LoadChannel(int channel)
     FillFbcCombo();
     // The reader thread writes the header when the processor reports its feedback control.
     SetFbcSelection(FbcItemOfCode(ReadLinkShared(g_sceneImage.header.ffs_fc)));
-    SetDlgItemText(this, IDC_FBC_CAPTION, Text(FBC_CAPTION));
-    SetDlgItemText(this, IDC_LINK_CAPTION, Text(MIC_LINK_CAPTION));
+    SetDlgItemText(this, IDC_FBC_CAPTION, LangString(FBC_CAPTION));
+    SetDlgItemText(this, IDC_LINK_CAPTION, LangString(MIC_LINK_CAPTION));
 
     if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP))) {
         combo->clear();
@@ -321,7 +321,7 @@ void CMicDlg::FillFbcCombo()
         return;
     combo->clear();
     for (int mode = 0; mode < FBC_MODE_COUNT; ++mode)
-        combo->insertItem(mode, Text(FBC_MODE_ITEMS[mode]));
+        combo->insertItem(mode, LangString(FBC_MODE_ITEMS[mode]));
     combo->setCurrentIndex(0);
 }
 

@@ -307,7 +307,7 @@ void CMusicDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetInData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    SetDlgItemText(this, IDC_SOURCE_GROUP, Text(MUSIC_INPUT_CAPTION));
+    SetDlgItemText(this, IDC_SOURCE_GROUP, LangString(MUSIC_INPUT_CAPTION));
     m_dynamics.Load();
     ShowLoudnessSwitches();
     ShowVBassControls();

@@ -2,8 +2,8 @@
 
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
+#include "model/channeltab.h"
 #include "model/filter.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -236,14 +236,14 @@ void COutputDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetOutData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    SetDlgItemText(this, 696, Text(MUTE_TEXT));
+    SetDlgItemText(this, 696, LangString(MUTE_TEXT));
     SetDlgItemText(this, IDC_CHANNEL_NAME, ChannelName(m_row.tab));
     m_crossover.LoadCaptions();
     m_level.Load();
     m_dynamics.Load();
     m_routing.Load();
     m_crossover.Load();
-    SetDlgItemText(this, IDC_LINK_CAPTION, Text(OUT_LINK_CAPTION));
+    SetDlgItemText(this, IDC_LINK_CAPTION, LangString(OUT_LINK_CAPTION));
     FillLinkCombo();
     m_level.ApplyDelayLock();
 }

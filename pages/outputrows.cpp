@@ -4,8 +4,8 @@
 #include "link/command.h"
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
+#include "model/channeltab.h"
 #include "model/sharedglobals.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -56,7 +56,7 @@ struct SRoute
     Getter get;
     Setter set;
     int tab;
-    const PageText *side; // nullptr for the mono sources
+    const LangText *side; // nullptr for the mono sources
 };
 const SRoute ROUTES[6] = {
     {&CAudioOutData::GetRouteMic1, &CAudioOutData::SetRouteMic1, TAB_MIC1, nullptr},
@@ -80,10 +80,10 @@ QSlider *SliderAt(QWidget *page, int id)
 QString RouteCaption(int row)
 {
     const SRoute &route = ROUTES[row];
-    QString caption = Text(ROUTE_WORD);
+    QString caption = LangString(ROUTE_WORD);
     caption += ChannelName(route.tab);
     if (route.side != nullptr)
-        caption += Text(*route.side);
+        caption += LangString(*route.side);
     caption += QLatin1Char(':');
     return caption;
 }
@@ -186,7 +186,7 @@ CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
                             &CAudioOutData::SetVolume);
     volume.tickFrequency = 5;
     volume.captionBuilder = [this, tab] {
-        return ChannelName(tab) + Text(DbMode() ? GAIN_WORD : VOLUME_WORD);
+        return ChannelName(tab) + LangString(DbMode() ? GAIN_WORD : VOLUME_WORD);
     };
     volume.format = [this](int v) { return FormatOutputVolume(v, DbMode()); };
     m_volume = &rows.Add(std::move(volume));

@@ -104,7 +104,7 @@ void CPageDialog::OnVScroll(unsigned, int, QWidget *) {}
 void CPageDialog::ShowRowCaptions(int firstId)
 {
     for (int i = 0; i < 4; ++i)
-        SetDlgItemText(this, firstId + i, Text(EQ_ROW_CAPTIONS[i]));
+        SetDlgItemText(this, firstId + i, LangString(EQ_ROW_CAPTIONS[i]));
 }
 
 bool CPageDialog::eventFilter(QObject *watched, QEvent *event)

@@ -31,7 +31,7 @@ struct SSliderRow
     int maximum = 0;
     int initial = 0;
     int tickFrequency = 0; // 0: none set
-    const PageText *caption = nullptr;
+    const LangText *caption = nullptr;
     std::function<QString()> captionBuilder; // when the caption is composed at each refresh
     std::function<QString(int)> format;      // value text of a position
     std::function<int()> get;                // model value, for a load
@@ -52,7 +52,7 @@ struct SModelSliderRow
     int maximum;
     int tickFrequency; // 0: none set
     int initial;
-    const PageText *caption;
+    const LangText *caption;
     QString (*format)(int);
     int (*get)(CAudioData &);
     void (*set)(CAudioData &, int);
@@ -99,8 +99,8 @@ struct SSwitch
     std::function<int()> get;
     std::function<void(int)> set;
     std::function<void()> link;               // copy to the linked partners, may be empty
-    const PageText *onText = &SWITCH_ON_TEXT; // nullptr: the caption is left alone
-    const PageText *offText = &SWITCH_OFF_TEXT;
+    const LangText *onText = &SWITCH_ON_TEXT; // nullptr: the caption is left alone
+    const LangText *offText = &SWITCH_OFF_TEXT;
 };
 
 constexpr unsigned SWITCH_FACE_ON = 0xEAD999;
