@@ -343,11 +343,10 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
     : CPageDialog(model)
     , m_echoStrip(
-          this, ECHO_STRIP, [this] { return m_channel; },
-          [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
-          [this] { m_curEffect = ECHO; })
+          Context(), ECHO_STRIP, [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); },
+          nullptr, [this] { m_curEffect = ECHO; })
     , m_reverbStrip(
-          this, REVERB_STRIP, [this] { return m_channel; },
+          Context(), REVERB_STRIP,
           [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
           [this] { m_curEffect = REVERB; })
 {
@@ -358,7 +357,7 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
         setParent(parent);
     }
     for (const SModelSliderRow &param : EFFECT_PARAMS)
-        m_rows.Add(param, &m_pAudioData);
+        m_rows.Add(param, m_pAudioData);
 }
 
 const DlgTemplate &CEffect1Dlg::Template() const

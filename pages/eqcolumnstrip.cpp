@@ -61,13 +61,11 @@ void SetUpBox(CNumSpin *spin, CNumEdit *box, int lower, int upper, double scale,
 
 } // namespace
 
-CEqColumnStrip::CEqColumnStrip(QWidget *page, const SEqStripConfig &config,
-                               std::function<int()> channelIndex,
+CEqColumnStrip::CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
                                std::function<CEqChannel *(int)> eqOf, const SLinkDomain *link,
                                std::function<void()> onEdit)
-    : m_pageWidget(page)
+    : m_context(context)
     , m_config(config)
-    , m_channelIndex(std::move(channelIndex))
     , m_eqOf(std::move(eqOf))
     , m_link(link)
     , m_onEdit(std::move(onEdit))
@@ -83,7 +81,7 @@ int CEqColumnStrip::PageCount() const
 
 QWidget *CEqColumnStrip::Control(int firstId, int column) const
 {
-    return GetDlgItem(m_pageWidget, firstId + column);
+    return GetDlgItem(m_context.page, firstId + column);
 }
 
 int CEqColumnStrip::ColumnOf(int id, int firstId) const
@@ -97,7 +95,7 @@ CFilter *CEqColumnStrip::Band(int column) const
     const int band = BandOf(column);
     if (column < 0 || column >= m_config.templateColumns || band < 0 || band >= m_config.bandCount)
         return nullptr;
-    CEqChannel *eq = m_eqOf(m_channelIndex());
+    CEqChannel *eq = m_eqOf(m_context.channel());
     return band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
@@ -161,7 +159,7 @@ void CEqColumnStrip::ShowBandPage(int page)
         const int band = page * m_config.shownColumns + c;
         const bool filled = band < m_config.bandCount;
         if (filled) {
-            CEqChannel *eq = m_eqOf(m_channelIndex());
+            CEqChannel *eq = m_eqOf(m_context.channel());
             if (band < eq->GetBandCount())
                 LoadColumn(c, eq->GetBand(band));
         }
@@ -211,11 +209,11 @@ void CEqColumnStrip::ShowPagingButtons()
         return;
     const bool first = m_page <= 0;
     const bool last = m_page >= PageCount() - 1;
-    if (QWidget *prev = GetDlgItem(m_pageWidget, m_config.prevId)) {
+    if (QWidget *prev = GetDlgItem(m_context.page, m_config.prevId)) {
         prev->setEnabled(!first);
         SetButtonBitmap(prev, first ? BITMAP_PREV_DISABLED : BITMAP_PREV_ENABLED);
     }
-    if (QWidget *next = GetDlgItem(m_pageWidget, m_config.nextId)) {
+    if (QWidget *next = GetDlgItem(m_context.page, m_config.nextId)) {
         next->setEnabled(!last);
         SetButtonBitmap(next, last ? BITMAP_NEXT_DISABLED : BITMAP_NEXT_ENABLED);
     }
@@ -226,12 +224,12 @@ void CEqColumnStrip::WriteBandLabels()
     switch (m_config.bandLabels) {
     case BandLabels::ByPage:
         for (int i = 0; i < m_config.shownColumns; ++i)
-            SetDlgItemText(m_pageWidget, m_config.labelId + i,
+            SetDlgItemText(m_context.page, m_config.labelId + i,
                            QString::number(m_page * m_config.shownColumns + i + 1));
         break;
     case BandLabels::Fixed:
         for (int i = 0; i < m_config.templateColumns; ++i)
-            SetDlgItemText(m_pageWidget, m_config.labelId + i, QString::number(i + 1));
+            SetDlgItemText(m_context.page, m_config.labelId + i, QString::number(i + 1));
         break;
     case BandLabels::Never:
         break;
@@ -364,7 +362,7 @@ void CEqColumnStrip::UpdateBandFromPlot(int band)
     if (column >= m_config.templateColumns)
         return;
     WriteBandLabels();
-    const CFilter *filter = m_eqOf(m_channelIndex())->GetBand(band);
+    const CFilter *filter = m_eqOf(m_context.channel())->GetBand(band);
     SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.freqSpinId, column)),
                    filter->GetFreq());
     const int type = filter->GetType();
@@ -382,7 +380,7 @@ template <class F> void CEqColumnStrip::ForEachPartnerBand(int band, F &&copy)
 {
     if (m_link == nullptr || band < 0 || band >= m_config.bandCount)
         return;
-    const int own = m_channelIndex();
+    const int own = m_context.channel();
     const CFilter *source = PartnerBand(own, band);
     if (source == nullptr)
         return;
@@ -463,7 +461,7 @@ bool CEqColumnStrip::OnCommand(int id)
 
 bool CEqColumnStrip::OnVScroll(QWidget *scrollBar)
 {
-    if (scrollBar == nullptr || !m_pageWidget->isVisible())
+    if (scrollBar == nullptr || !m_context.page->isVisible())
         return false;
     const int column = ColumnOf(GetDlgCtrlID(scrollBar), m_config.gainSliderId);
     if (column < 0)

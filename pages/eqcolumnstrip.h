@@ -5,6 +5,8 @@
 // six bands at a time where the EQ has more bands than columns. One row of configuration
 // describes a page's strip; a page may hold two strips (echo and reverb).
 
+#include "pages/pagecontext.h"
+
 #include <functional>
 
 class CEqChannel;
@@ -58,10 +60,10 @@ struct SEqStripConfig
 class CEqColumnStrip
 {
 public:
-    /// channelIndex: the page's m_channel now; eqOf: the band list of a model channel (the
-    /// effect strips ignore the index); link: the page's link domain or nullptr; onEdit:
-    /// runs at the start of every edit and drag update (may be empty).
-    CEqColumnStrip(QWidget *page, const SEqStripConfig &config, std::function<int()> channelIndex,
+    /// eqOf: the band list of a model channel (the effect strips ignore the index); link:
+    /// the page's link domain or nullptr; onEdit: runs at the start of every edit and drag
+    /// update (may be empty).
+    CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
                    std::function<CEqChannel *(int channel)> eqOf, const SLinkDomain *link,
                    std::function<void()> onEdit = {});
 
@@ -116,9 +118,8 @@ private:
     void DiscardPendingBoxes();
     template <class F> void ForEachPartnerBand(int band, F &&copy);
 
-    QWidget *m_pageWidget;
+    SPageContext m_context;
     SEqStripConfig m_config;
-    std::function<int()> m_channelIndex;
     std::function<CEqChannel *(int)> m_eqOf;
     const SLinkDomain *m_link;
     std::function<void()> m_onEdit;

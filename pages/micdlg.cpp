@@ -220,13 +220,12 @@ CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
     : CPageDialog(model)
     , m_twin(twin)
     , m_strip(
-          this, MIC_STRIP, [this] { return m_channel; },
+          Context(), MIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MIC_LINK_DOMAIN)
 {
     setObjectName(QLatin1String(twin.name));
-    m_dynamics = CDynamicsSection::ForInput(
-        this, m_pAudioData, [this] { return m_channel; }, &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
+    m_dynamics = CDynamicsSection::ForInput(Context(), &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
 
     SSliderRow effect;
     effect.sliderId = IDC_EFFECT_VOLUME;

@@ -219,14 +219,12 @@ const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_ITEMS};
 CMusicDlg::CMusicDlg(CAudioData *model)
     : CPageDialog(model)
     , m_strip(
-          this, MUSIC_STRIP, [this] { return m_channel; },
+          Context(), MUSIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MUSIC_LINK_DOMAIN)
 {
     SetHasBackground(true);
-    m_dynamics = CDynamicsSection::ForInput(
-        this, m_pAudioData, [this] { return m_channel; }, &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS,
-        m_rows);
+    m_dynamics = CDynamicsSection::ForInput(Context(), &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS, m_rows);
 
     // Virtual bass: model-wide values, never copied. Set up in this order: 742..745, then 741.
     static const SModelSliderRow VBASS_ROWS[] = {
@@ -252,7 +250,7 @@ CMusicDlg::CMusicDlg(CAudioData *model)
          [](CAudioData &d, int v) { d.SetVBassSwitch(v); }},
     };
     for (std::size_t i = 0; i < std::size(VBASS_ROWS); ++i)
-        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], &m_pAudioData);
+        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], m_pAudioData);
 
     m_vbassSwitch.id = IDC_VBASS_SWITCH;
     m_vbassSwitch.get = [this] { return m_pAudioData->GetVBassSwitch(); };

@@ -97,12 +97,10 @@ const SEqStripConfig OTG_STRIP = {
 COTGDlg::COTGDlg(CAudioData *model)
     : CPageDialog(model)
     , m_strip(
-          this, OTG_STRIP, [this] { return m_channel; },
+          Context(), OTG_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
           &OTG_LINK_DOMAIN)
-    , m_routing(
-          this, m_pAudioData, [this] { return m_channel; }, &OTG_LINK_DOMAIN,
-          LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
+    , m_routing(Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
 {
     m_channel = OUT_CH_OTG_L;
     // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the

@@ -189,19 +189,14 @@ COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
     : CPageDialog(model)
     , m_row(row)
     , m_strip(
-          this, *row.strip, [this] { return m_channel; },
+          Context(), *row.strip,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
           row.link)
-    , m_dynamics(CDynamicsSection::ForOutput(
-          this, m_pAudioData, [this] { return m_channel; }, row.link, OUT_DYNAMICS, m_rows))
-    , m_level(
-          this, m_pAudioData, [this] { return m_channel; }, row.link, row.tab, row.channel,
-          OUT_LEVEL_IDS, m_rows)
-    , m_routing(
-          this, m_pAudioData, [this] { return m_channel; }, row.link,
-          row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None, OUT_ROUTING_IDS, m_rows)
-    , m_crossover(
-          this, m_pAudioData, [this] { return m_channel; }, row.link)
+    , m_dynamics(CDynamicsSection::ForOutput(Context(), row.link, OUT_DYNAMICS, m_rows))
+    , m_level(Context(), row.link, row.tab, row.channel, OUT_LEVEL_IDS, m_rows)
+    , m_routing(Context(), row.link, row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None,
+                OUT_ROUTING_IDS, m_rows)
+    , m_crossover(Context(), row.link)
 {
     m_channel = row.channel;
 }

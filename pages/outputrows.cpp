@@ -24,25 +24,25 @@ constexpr COLORREF ROUTE_LOCKED_COLOR = 0xA0A0A0;
 // partner's setter; both outputs are fetched anew at each call.
 struct SOutValue
 {
-    CAudioData *&model;
-    OutputIndex channel;
+    CAudioData *model;
+    std::function<int()> channel;
     const SLinkDomain *link;
     Getter get;
     Setter set;
 
     std::function<int()> Get() const
     {
-        return [&m = model, c = channel, g = get] { return (m->GetOutData(c())->*g)(); };
+        return [m = model, c = channel, g = get] { return (m->GetOutData(c())->*g)(); };
     }
     std::function<void(int)> Set() const
     {
-        return [&m = model, c = channel, s = set](int v) { (m->GetOutData(c())->*s)(v); };
+        return [m = model, c = channel, s = set](int v) { (m->GetOutData(c())->*s)(v); };
     }
     std::function<void()> Link() const
     {
         if (link == nullptr)
             return {};
-        return [&m = model, c = channel, l = link, g = get, s = set] {
+        return [m = model, c = channel, l = link, g = get, s = set] {
             const int own = c();
             l->ForEachPartner(own, [&](int partner) {
                 (m->GetOutData(partner)->*s)((m->GetOutData(own)->*g)());
@@ -88,14 +88,13 @@ QString RouteCaption(int row)
     return caption;
 }
 
-CRoutingRows::CRoutingRows(QWidget *page, CAudioData *&model, OutputIndex channel,
-                           const SLinkDomain *link, LinkPolicy policy, const SRoutingIds &ids,
-                           CSliderRowTable &rows)
-    : m_page(page)
+CRoutingRows::CRoutingRows(const SPageContext &context, const SLinkDomain *link, LinkPolicy policy,
+                           const SRoutingIds &ids, CSliderRowTable &rows)
+    : m_page(context.page)
     , m_ids(ids)
 {
     for (int i = 0; i < 6; ++i) {
-        const SOutValue value{model, channel, link, ROUTES[i].get, ROUTES[i].set};
+        const SOutValue value{context.model, context.channel, link, ROUTES[i].get, ROUTES[i].set};
         SSliderRow row;
         row.sliderId = ids.sliders[std::size_t(i)];
         row.labelId = ids.labels[std::size_t(i)];
@@ -153,17 +152,14 @@ QString FormatOutputVolume(int position, bool dbMode)
     return QString::number((position - 900) * 0.1, 'f', 1) + QStringLiteral("dB");
 }
 
-CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
-                         const SLinkDomain *link, int tab, int dbModeEntry, const SLevelIds &ids,
-                         CSliderRowTable &rows)
-    : m_page(page)
-    , m_model(model)
-    , m_channel(channel)
+CLevelBlock::CLevelBlock(const SPageContext &context, const SLinkDomain *link, int tab,
+                         int dbModeEntry, const SLevelIds &ids, CSliderRowTable &rows)
+    : m_page(context.page)
     , m_dbModeEntry(dbModeEntry)
     , m_ids(ids)
 {
     auto add = [&](int sliderId, int labelId, int maximum, int initial, Getter get, Setter set) {
-        const SOutValue value{model, channel, link, get, set};
+        const SOutValue value{context.model, context.channel, link, get, set};
         SSliderRow row;
         row.sliderId = sliderId;
         row.labelId = labelId;
@@ -197,7 +193,8 @@ CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
     delay.format = [](int v) { return QString::number(v * 0.1, 'f', 1) + QStringLiteral("ms"); };
     m_delay = &rows.Add(std::move(delay));
 
-    const SOutValue mute{model, channel, link, &CAudioOutData::GetMute, &CAudioOutData::SetMute};
+    const SOutValue mute{context.model, context.channel, link, &CAudioOutData::GetMute,
+                         &CAudioOutData::SetMute};
     m_mute.id = ids.muteButton;
     m_mute.get = mute.Get();
     m_mute.set = mute.Set();

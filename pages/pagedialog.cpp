@@ -47,8 +47,13 @@ protected:
 } // namespace
 
 CPageDialog::CPageDialog(CAudioData *model)
-    : m_model(model)
+    : m_pAudioData(model)
 {
+}
+
+SPageContext CPageDialog::Context()
+{
+    return {this, m_pAudioData, [this] { return m_channel; }};
 }
 
 void CPageDialog::Create(QWidget *parent)
@@ -71,7 +76,6 @@ void CPageDialog::Create(QWidget *parent)
             NotifySelChangeFromCombo(static_cast<QComboBox *>(control));
     }
     installEventFilter(this);
-    m_pAudioData = m_model;
     OnInitDialog();
 }
 

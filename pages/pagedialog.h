@@ -5,6 +5,7 @@
 // background, and the rule that Enter and Esc only commit the box being edited.
 
 #include "pages/channelpage.h"
+#include "pages/pagecontext.h"
 #include "platform/colorref.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
@@ -24,7 +25,7 @@ class CPageDialog : public QWidget, public MessageTarget, public CChannelPage
     Q_OBJECT
 
 public:
-    /// model: the application's one model, which OnInitDialog binds as m_pAudioData.
+    /// model: the application's one model, bound as m_pAudioData.
     explicit CPageDialog(CAudioData *model);
 
     /// Creates the page hidden inside parent (it never flashes on screen), builds its
@@ -32,6 +33,8 @@ public:
     void Create(QWidget *parent);
 
     QWidget *Window() override { return this; }
+    /// This page, its model and its channel (m_channel), as its components read them.
+    SPageContext Context();
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -60,11 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-    CAudioData *m_pAudioData = nullptr;
+    CAudioData *m_pAudioData; // not owned
     int m_channel = 0;
 
 private:
-    CAudioData *m_model;
     bool m_hasBackground = false;
 };
 

@@ -12,7 +12,7 @@ SSliderRow &CSliderRowTable::Add(SSliderRow row)
     return m_rows.emplace_back(std::move(row));
 }
 
-SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *const *model)
+SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *model)
 {
     SSliderRow row;
     row.sliderId = entry.slider;
@@ -23,8 +23,8 @@ SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *const
     row.tickFrequency = entry.tickFrequency;
     row.caption = entry.caption;
     row.format = entry.format;
-    row.get = [model, get = entry.get] { return get(**model); };
-    row.set = [model, set = entry.set](int v) { set(**model, v); };
+    row.get = [model, get = entry.get] { return get(*model); };
+    row.set = [model, set = entry.set](int v) { set(*model, v); };
     return Add(std::move(row));
 }
 

@@ -64,9 +64,8 @@ class CSliderRowTable
 public:
     /// Adds a row; the reference stays valid for the table's life.
     SSliderRow &Add(SSliderRow row);
-    /// Adds the row of a table entry; it reads and writes the model `*model` holds when the
-    /// row runs.
-    SSliderRow &Add(const SModelSliderRow &entry, CAudioData *const *model);
+    /// Adds the row of a table entry on `model`.
+    SSliderRow &Add(const SModelSliderRow &entry, CAudioData *model);
     const SSliderRow *Find(int sliderId) const;
 
     /// WM_HSCROLL: the row of the scrolled slider applies its position; false for a

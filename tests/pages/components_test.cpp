@@ -87,17 +87,18 @@ public:
     explicit CTestPage(CAudioData *model)
         : CPageDialog(model)
         , m_otg(
-              this, OTG_STRIP, [this] { return m_channel; },
+              Context(), OTG_STRIP,
               [this](int ch) -> CEqChannel * { return m_pAudioData->GetOutData(ch); },
               &OTG_LINK_DOMAIN)
         , m_echo(
-              this, ECHO_STRIP, [] { return 0; },
+              SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP,
               [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
               [this] { ++m_echoEdits; })
     {
         m_dynamics = CDynamicsSection::ForOutput(
-            this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }, &MAIN_OUT_LINK_DOMAIN,
-            {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}}, m_rows);
+            SPageContext{this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }},
+            &MAIN_OUT_LINK_DOMAIN, {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}},
+            m_rows);
         SSliderRow applying;
         applying.sliderId = 902;
         applying.labelId = 901;

@@ -56,8 +56,7 @@ class CXoverPage : public CPageDialog
 public:
     explicit CXoverPage(CAudioData *model)
         : CPageDialog(model)
-        , m_group(
-              this, m_pAudioData, [this] { return m_channel; }, g_host.link)
+        , m_group(Context(), g_host.link)
     {
         m_channel = g_host.channel;
     }
