@@ -341,7 +341,7 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 }
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_echoStrip(
           Context(), ECHO_STRIP, [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); },
           nullptr, [this] { m_curEffect = ECHO; })
@@ -350,6 +350,8 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
           [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
           [this] { m_curEffect = REVERB; })
 {
+    AddEqStrip(m_echoStrip);
+    AddEqStrip(m_reverbStrip);
     setObjectName(QStringLiteral("CEffect1Dlg"));
     SetHasBackground(true);
     if (parent != nullptr) {
@@ -374,7 +376,7 @@ QWidget *CEffect1Dlg::CreateControl(const DlgItem &item, QWidget *parent)
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     }
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
+    return CPageDialog::CreateControl(item, parent);
 }
 
 bool CEffect1Dlg::OnInitDialog()
@@ -586,10 +588,4 @@ void CEffect1Dlg::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
     if (scrollBar != nullptr)
         ApplyParam(GetDlgCtrlID(scrollBar), true);
-}
-
-void CEffect1Dlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    if (!m_echoStrip.OnVScroll(scrollBar))
-        m_reverbStrip.OnVScroll(scrollBar);
 }

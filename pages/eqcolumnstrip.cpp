@@ -5,6 +5,7 @@
 #include "controls/numspin.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "globaldefinelib/conversions.h"
 #include "model/eqchannel.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
@@ -17,9 +18,9 @@
 namespace {
 
 // Gain slider positions: 240 - gain index, so +12 dB (index 360) sits at the top.
-constexpr int GAIN_SLIDER_ZERO = 240;
-constexpr int GAIN_SLIDER_MIN = -120;
-constexpr int GAIN_SLIDER_MAX = 240;
+constexpr int GAIN_SLIDER_ZERO = EQ_GAIN_INDEX_0DB;
+constexpr int GAIN_SLIDER_MIN = GAIN_SLIDER_ZERO - EQ_GAIN_INDEX_MAX;
+constexpr int GAIN_SLIDER_MAX = GAIN_SLIDER_ZERO - EQ_GAIN_INDEX_MIN;
 constexpr int GAIN_SLIDER_TICKS = 40;
 constexpr int GAIN_SLIDER_DIVIDER = 10;
 constexpr int BOX_TEXT_LIMIT = 8;
@@ -110,8 +111,8 @@ void CEqColumnStrip::SetUp()
     for (int c = 0; c < m_config.templateColumns; ++c) {
         const int height = m_config.boxHeight;
         SetUpBox(qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, c)),
-                 qobject_cast<CNumEdit *>(Control(m_config.gainBoxId, c)), 0, 360, 0.1, 24.0,
-                 NUMEDIT_TYPE_GAIN, height);
+                 qobject_cast<CNumEdit *>(Control(m_config.gainBoxId, c)), EQ_GAIN_INDEX_MIN,
+                 EQ_GAIN_INDEX_MAX, 0.1, 24.0, NUMEDIT_TYPE_GAIN, height);
         if (auto *slider = qobject_cast<Slider *>(Control(m_config.gainSliderId, c))) {
             slider->setRange(GAIN_SLIDER_MIN, GAIN_SLIDER_MAX);
             slider->setTickInterval(GAIN_SLIDER_TICKS);

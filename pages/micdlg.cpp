@@ -217,13 +217,14 @@ int FbcItemOfCode(int code)
 } // namespace
 
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_twin(twin)
     , m_strip(
           Context(), MIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MIC_LINK_DOMAIN)
 {
+    AddEqStrip(m_strip);
     setObjectName(QLatin1String(twin.name));
     m_dynamics = CDynamicsSection::ForInput(Context(), &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
 
@@ -255,11 +256,6 @@ CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
 const DlgTemplate &CMicDlg::Template() const
 {
     return MIC_TEMPLATE;
-}
-
-QWidget *CMicDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
 }
 
 bool CMicDlg::OnInitDialog()
@@ -438,14 +434,4 @@ void CMicDlg::OnCommand(int id, unsigned code)
         return;
     if (!m_strip.OnCommand(id))
         m_dynamics.OnCommand(id);
-}
-
-void CMicDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void CMicDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

@@ -217,12 +217,13 @@ const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_ITEMS};
 } // namespace
 
 CMusicDlg::CMusicDlg(CAudioData *model)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_strip(
           Context(), MUSIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MUSIC_LINK_DOMAIN)
 {
+    AddEqStrip(m_strip);
     SetHasBackground(true);
     m_dynamics = CDynamicsSection::ForInput(Context(), &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS, m_rows);
 
@@ -270,11 +271,6 @@ CMusicDlg::CMusicDlg(CAudioData *model)
 const DlgTemplate &CMusicDlg::Template() const
 {
     return MUSIC_TEMPLATE;
-}
-
-QWidget *CMusicDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
 }
 
 bool CMusicDlg::OnInitDialog()
@@ -422,14 +418,4 @@ void CMusicDlg::OnCommand(int id, unsigned code)
     default:
         break;
     }
-}
-
-void CMusicDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void CMusicDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

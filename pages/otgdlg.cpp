@@ -95,13 +95,14 @@ const SEqStripConfig OTG_STRIP = {
 };
 
 COTGDlg::COTGDlg(CAudioData *model)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_strip(
           Context(), OTG_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
           &OTG_LINK_DOMAIN)
     , m_routing(Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
 {
+    AddEqStrip(m_strip);
     m_channel = OUT_CH_OTG_L;
     // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the
     // hidden slider never gets.
@@ -130,11 +131,6 @@ const DlgTemplate &COTGDlg::Template() const
     return OTG_TEMPLATE;
 }
 
-QWidget *COTGDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
-}
-
 bool COTGDlg::OnInitDialog()
 {
     m_channel = OUT_CH_OTG_L;
@@ -159,14 +155,4 @@ void COTGDlg::LoadChannel(int channel)
 void COTGDlg::OnCommand(int id, unsigned)
 {
     m_strip.OnCommand(id);
-}
-
-void COTGDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void COTGDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

@@ -186,7 +186,7 @@ const SEqStripConfig BASS_OUT_STRIP = {
 };
 
 COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_row(row)
     , m_strip(
           Context(), *row.strip,
@@ -198,6 +198,7 @@ COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
                 OUT_ROUTING_IDS, m_rows)
     , m_crossover(Context(), row.link)
 {
+    AddEqStrip(m_strip);
     m_channel = row.channel;
 }
 
@@ -205,7 +206,7 @@ QWidget *COutputDlg::CreateControl(const DlgItem &item, QWidget *parent)
 {
     if (QWidget *edit = CreateXoverControl(item, parent))
         return edit;
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
+    return CPageDialog::CreateControl(item, parent);
 }
 
 bool COutputDlg::OnInitDialog()
@@ -268,11 +269,6 @@ void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
     if (!m_rows.OnHScroll(this, scrollBar))
         m_crossover.OnHScroll(scrollBar);
-}
-
-void COutputDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }
 
 void COutputDlg::OnEnterOrEscape()

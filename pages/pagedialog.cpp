@@ -5,6 +5,7 @@
 #include "controls/numspin.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "pages/eqcolumnstrip.h"
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
 #include "platform/notify.h"
@@ -46,8 +47,9 @@ protected:
 
 } // namespace
 
-CPageDialog::CPageDialog(CAudioData *model)
+CPageDialog::CPageDialog(CAudioData *model, std::span<const int> doubleLabels)
     : m_pAudioData(model)
+    , m_doubleLabels(doubleLabels)
 {
 }
 
@@ -81,7 +83,7 @@ void CPageDialog::Create(QWidget *parent)
 
 QWidget *CPageDialog::CreateControl(const DlgItem &item, QWidget *parent)
 {
-    return CreatePageControl(item, parent, {});
+    return CreatePageControl(item, parent, m_doubleLabels);
 }
 
 LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -94,7 +96,7 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnHScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
         return 0;
     case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
+        OnVScroll(ScrollControl(lParam));
         return 0;
     default:
         return 0;
@@ -102,8 +104,18 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 void CPageDialog::OnCommand(int, unsigned) {}
-void CPageDialog::OnHScroll(unsigned, int, QWidget *) {}
-void CPageDialog::OnVScroll(unsigned, int, QWidget *) {}
+void CPageDialog::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_rows.OnHScroll(this, scrollBar);
+}
+
+void CPageDialog::OnVScroll(QWidget *scrollBar)
+{
+    for (CEqColumnStrip *strip : m_eqStrips) {
+        if (strip->OnVScroll(scrollBar))
+            return;
+    }
+}
 
 void CPageDialog::ShowRowCaptions(int firstId)
 {

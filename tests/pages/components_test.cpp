@@ -85,7 +85,7 @@ class CTestPage : public CPageDialog
 {
 public:
     explicit CTestPage(CAudioData *model)
-        : CPageDialog(model)
+        : CPageDialog(model, LABELS)
         , m_otg(
               Context(), OTG_STRIP,
               [this](int ch) -> CEqChannel * { return m_pAudioData->GetOutData(ch); },
@@ -95,6 +95,8 @@ public:
               [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
               [this] { ++m_echoEdits; })
     {
+        AddEqStrip(m_otg);
+        AddEqStrip(m_echo);
         m_dynamics = CDynamicsSection::ForOutput(
             SPageContext{this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }},
             &MAIN_OUT_LINK_DOMAIN, {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}},
@@ -126,7 +128,6 @@ public:
 
     CEqColumnStrip m_otg;
     CEqColumnStrip m_echo;
-    CSliderRowTable m_rows;
     CDynamicsSection m_dynamics;
     const SSliderRow *m_applying = nullptr;
     const SSliderRow *m_unlabelled = nullptr;
@@ -136,10 +137,6 @@ public:
 
 protected:
     const DlgTemplate &Template() const override { return TEST_TEMPLATE; }
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override
-    {
-        return CreatePageControl(item, parent, LABELS);
-    }
     bool OnInitDialog() override
     {
         m_otg.SetUp();
@@ -153,12 +150,6 @@ protected:
     {
         if (code == BN_CLICKED && !m_otg.OnCommand(id) && !m_echo.OnCommand(id))
             m_dynamics.OnCommand(id);
-    }
-    void OnHScroll(unsigned, int, QWidget *bar) override { m_rows.OnHScroll(this, bar); }
-    void OnVScroll(unsigned, int, QWidget *bar) override
-    {
-        if (!m_otg.OnVScroll(bar))
-            m_echo.OnVScroll(bar);
     }
 };
 

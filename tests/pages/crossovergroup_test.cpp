@@ -55,7 +55,7 @@ class CXoverPage : public CPageDialog
 {
 public:
     explicit CXoverPage(CAudioData *model)
-        : CPageDialog(model)
+        : CPageDialog(model, DOUBLE_LABELS)
         , m_group(Context(), g_host.link)
     {
         m_channel = g_host.channel;
@@ -76,7 +76,7 @@ protected:
     {
         if (QWidget *edit = CreateXoverControl(item, parent))
             return edit;
-        return CreatePageControl(item, parent, DOUBLE_LABELS);
+        return CPageDialog::CreateControl(item, parent);
     }
     bool OnInitDialog() override
     {
