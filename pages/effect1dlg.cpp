@@ -50,51 +50,29 @@ constexpr int HIGH_PASS_OFF = 20;
 constexpr int LOW_PASS_OFF = 20000;
 
 const SEqStripConfig ECHO_STRIP = {
-    605,
-    608,
-    611,
-    614,
-    617,
-    620,
-    623,
-    626,
-    629,
-    632,
-    635,
-    3, // columns in the template
-    3, // columns shown
-    3, // bands; the high-pass and low-pass filters are rows of their own
-    0, // no paging
-    0,
-    EQ_OWNER_ECHO,
-    EqGraphTarget::Echo,
-    true,
-    BandLabels::Never,
-    20,
+    .firstId = 605,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3, // bands; the high-pass and low-pass filters are rows of their own
+    .graphMode = EQ_OWNER_ECHO,
+    .graphTarget = EqGraphTarget::Echo,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 const SEqStripConfig REVERB_STRIP = {
-    643,
-    646,
-    649,
-    652,
-    655,
-    658,
-    661,
-    664,
-    667,
-    670,
-    673,
-    3,
-    3,
-    3,
-    0,
-    0,
-    EQ_OWNER_REVERB,
-    EqGraphTarget::Reverb,
-    true,
-    BandLabels::Never,
-    20,
+    .firstId = 643,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3,
+    .graphMode = EQ_OWNER_REVERB,
+    .graphTarget = EqGraphTarget::Reverb,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 constexpr int DOUBLE_LABELS[] = {680, 681, 682, 683, 684, 685, 686, 701,

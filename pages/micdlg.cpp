@@ -29,27 +29,17 @@ constexpr int IDC_DIRECT_VOLUME = 714;
 constexpr int FBC_MODE_COUNT = 4;
 
 const SEqStripConfig MIC_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    6,  // columns in the template
-    6,  // columns a band page shows
-    15, // bands: pages 1-6, 7-12, 13-15
-    705,
-    706,
-    EQ_OWNER_INPUT,
-    EqGraphTarget::InputChannel,
-    false,
-    BandLabels::ByPage,
-    20, // the boxes are 20 px high
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 6,
+    .shownColumns = 6,
+    .bandCount = 15, // bands: pages 1-6, 7-12, 13-15
+    .prevId = 705,
+    .nextId = 706,
+    .graphMode = EQ_OWNER_INPUT,
+    .graphTarget = EqGraphTarget::InputChannel,
+    .bandLabels = BandLabels::ByPage,
+    .boxHeight = 20, // the boxes are 20 px high
 };
 
 const SDynamicsIds MIC_DYNAMICS = {

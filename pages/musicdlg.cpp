@@ -28,27 +28,16 @@ constexpr int IDC_VBASS_SWITCH_SLIDER = 741;
 constexpr int HIDDEN_SOURCES[] = {690, 691, 692};
 
 const SEqStripConfig MUSIC_STRIP = {
-    605,
-    612,
-    619,
-    626,
-    633,
-    640,
-    647,
-    654,
-    661,
-    668,
-    675,
-    7,  // columns in the template; the seventh is always hidden
-    6,  // columns a band page shows
-    10, // bands
-    729,
-    730,
-    EQ_OWNER_INPUT,
-    EqGraphTarget::InputChannel,
-    false,
-    BandLabels::ByPage,
-    0,
+    .firstId = 605,
+    .idStride = 7,
+    .templateColumns = 7, // the seventh is always hidden
+    .shownColumns = 6,
+    .bandCount = 10,
+    .prevId = 729,
+    .nextId = 730,
+    .graphMode = EQ_OWNER_INPUT,
+    .graphTarget = EqGraphTarget::InputChannel,
+    .bandLabels = BandLabels::ByPage,
 };
 
 const SDynamicsIds MUSIC_DYNAMICS = {

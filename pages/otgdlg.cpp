@@ -71,27 +71,15 @@ const DlgTemplate OTG_TEMPLATE = {756, 212, "", "Arial", 9, OTG_ITEMS};
 } // namespace
 
 const SEqStripConfig OTG_STRIP = {
-    605,
-    612,
-    619,
-    626,
-    633,
-    640,
-    647,
-    654,
-    661,
-    668,
-    675,
-    7,
-    7,
-    7,
-    0,
-    0,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::Fixed,
-    20,
+    .firstId = 605,
+    .idStride = 7,
+    .templateColumns = 7,
+    .shownColumns = 7,
+    .bandCount = 7,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::Fixed,
+    .boxHeight = 20,
 };
 
 COTGDlg::COTGDlg(CAudioData *model)

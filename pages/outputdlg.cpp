@@ -138,51 +138,29 @@ const DlgTemplate MAIN_OUT2_TEMPLATE = {756, 212, "", "Arial", 9, MAIN_OUT2_ITEM
 const DlgTemplate BASS_OUT_TEMPLATE = {756, 212, "", "Arial", 9, BASS_OUT_ITEMS};
 
 const SEqStripConfig MAIN_OUT_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    6,  // columns in the template
-    6,  // columns a band page shows
-    10, // PEQ bands
-    671,
-    672,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::ByPage,
-    20,
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 6,
+    .shownColumns = 6,
+    .bandCount = 10, // PEQ bands
+    .prevId = 671,
+    .nextId = 672,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::ByPage,
+    .boxHeight = 20,
 };
 
 const SEqStripConfig BASS_OUT_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    5,
-    5,
-    5,
-    0,
-    0,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::Never,
-    20,
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 5,
+    .shownColumns = 5,
+    .bandCount = 5,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)

@@ -59,27 +59,18 @@ const DlgTemplate TEST_TEMPLATE = {756, 212, "", "Arial", 9, TEST_ITEMS};
 
 constexpr int LABELS[] = {679, 680, 681, 682, 683, 901};
 
-const SEqStripConfig ECHO_STRIP = {800,
-                                   803,
-                                   806,
-                                   809,
-                                   812,
-                                   815,
-                                   818,
-                                   821,
-                                   824,
-                                   827,
-                                   830,
-                                   3,
-                                   3,
-                                   3,
-                                   0,
-                                   0,
-                                   EQ_OWNER_ECHO,
-                                   EqGraphTarget::Echo,
-                                   true,
-                                   BandLabels::Never,
-                                   20};
+const SEqStripConfig ECHO_STRIP = {
+    .firstId = 800,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3,
+    .graphMode = EQ_OWNER_ECHO,
+    .graphTarget = EqGraphTarget::Echo,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
+};
 
 class CTestPage : public CPageDialog
 {
