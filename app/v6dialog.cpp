@@ -105,10 +105,6 @@ constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
 /// The channel name on each strip's caption (the hidden direct strip keeps its own).
 constexpr ChannelTab STRIP_CHANNEL[] = {TAB_MUSIC, TAB_MIC1, TAB_MIC2, TAB_EFFECT};
 
-/// The model channel each tab's page binds: input channels for the music and microphone
-/// pages, output channels for the output pages, 0 for the effect page.
-constexpr int PAGE_CHANNEL[CHANNEL_TAB_COUNT] = {0, 2, 3, 0, 0, 1, 2, 3};
-
 // Master strips in level mode: 0..1000 in 0.1 dB, 900 = 0 dB.
 constexpr int LEVEL_MAX = 1000;
 constexpr int LEVEL_ZERO_DB = 900;

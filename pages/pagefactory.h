@@ -14,6 +14,10 @@ class QWidget;
 constexpr std::array<int, CHANNEL_TAB_COUNT> PAGE_TEMPLATE_IDS = {131, 132, 133, 134,
                                                                   135, 136, 137, 139};
 
+/// The model channel each tab's page binds: input channels for the music and microphone
+/// pages, output channels for the output pages, 0 for the effect page.
+constexpr std::array<int, CHANNEL_TAB_COUNT> PAGE_CHANNEL = {0, 2, 3, 0, 0, 1, 2, 3};
+
 /// Creates the page of `tab` bound to `model` as a hidden child window of `parent`, which
 /// owns it.
 CChannelPage *CreateChannelPage(ChannelTab tab, CAudioData *model, QWidget *parent);
