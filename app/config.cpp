@@ -125,12 +125,12 @@ QString DefaultTitleName()
 
 QString DefaultChannelName(int tab, int language)
 {
-    return QString::fromUtf8(CHANNEL_KEYS[tab].defaults[language]);
+    return LangString(CHANNEL_KEYS[tab].defaults, language);
 }
 
 QString DefaultSceneName(int language, int scene)
 {
-    return QString::fromUtf8(SCENE_NAME_PREFIX[language]) + QString::number(scene);
+    return LangString(SCENE_NAME_PREFIX, language) + QString::number(scene);
 }
 
 QString Utf8ToWide(const char *utf8)

@@ -254,13 +254,13 @@ void CV6Dialog::BuildMenuBar(int language)
         menu->deleteLater();
     m_menuBar->clear();
     for (const SMenuPopup &popup : MenuBarTable()) {
-        QMenu *menu = m_menuBar->addMenu(QString::fromUtf8(popup.title[language]));
+        QMenu *menu = m_menuBar->addMenu(LangString(popup.title, language));
         for (const SMenuItem &item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction *action = menu->addAction(QString::fromUtf8(item.text[language]));
+            QAction *action = menu->addAction(LangString(item.text, language));
             action->setData(item.id);
             if (item.id == CheckedLanguageCommand(language)) {
                 action->setCheckable(true);
@@ -401,16 +401,16 @@ void CV6Dialog::SetLanguage(int language)
     m_comboScene->setCurrentIndex(m_curScene >= 1 ? m_curScene - 1 : 0);
     UpdateSaveButton();
 
-    SetFittedText(m_btnSave, QString::fromUtf8(TEXT_SAVE[language]));
-    SetFittedText(m_btnLoad, QString::fromUtf8(TEXT_LOAD[language]));
+    SetFittedText(m_btnSave, LangString(TEXT_SAVE, language));
+    SetFittedText(m_btnLoad, LangString(TEXT_LOAD, language));
     for (int s = 0; s < int(std::size(STRIP_CHANNEL)); ++s)
         SetFittedText(m_sliderCaptions[s], g_channelNames[STRIP_CHANNEL[s]][language]);
     for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
         m_tabs[t]->setText(g_channelNames[t][language]);
-    SetFittedText(m_btnEqReset, QString::fromUtf8(TEXT_EQ_RESET[language]));
-    SetFittedText(m_staticDspUsageCaption, QString::fromUtf8(TEXT_DSP_USAGE[language]));
-    SetFittedText(m_staticMemUsageCaption, QString::fromUtf8(TEXT_MEMORY_USAGE[language]));
-    SetFittedText(m_btnConnect, QString::fromUtf8(TEXT_CONNECT[language]));
+    SetFittedText(m_btnEqReset, LangString(TEXT_EQ_RESET, language));
+    SetFittedText(m_staticDspUsageCaption, LangString(TEXT_DSP_USAGE, language));
+    SetFittedText(m_staticMemUsageCaption, LangString(TEXT_MEMORY_USAGE, language));
+    SetFittedText(m_btnConnect, LangString(TEXT_CONNECT, language));
     g_language = language;
 
     // The OTG page keeps its texts until its next load.
