@@ -1,18 +1,14 @@
 #include "app/commandtexts.h"
 
-#include "model/sharedglobals.h"
+#include "model/uilanguage.h"
 #include "platform/prompts.h"
 
-#include <iterator>
-
 namespace {
-
-using Texts = std::array<const char *, 5>;
 
 struct SMessageText
 {
     ECommandMessage message;
-    Texts text;
+    LangText text;
 };
 
 const SMessageText MESSAGES[] = {
@@ -85,12 +81,7 @@ const SMessageText MESSAGES[] = {
       "Impor semua adegan terputus; adegan berikut tidak ditulis: "}},
 };
 
-const Texts CAPTION = {"提示", "prompt", "เคล็ดลับ", "Mẹo", "Tip"};
-
-int Language(int language)
-{
-    return language >= 0 && language < int(CAPTION.size()) ? language : 0;
-}
+const LangText CAPTION = {"提示", "prompt", "เคล็ดลับ", "Mẹo", "Tip"};
 
 } // namespace
 
@@ -98,13 +89,13 @@ QString CommandMessage(ECommandMessage message, int language)
 {
     for (const SMessageText &m : MESSAGES)
         if (m.message == message)
-            return QString::fromUtf8(m.text[std::size_t(Language(language))]);
+            return LangString(m.text, language);
     return {};
 }
 
 QString CommandCaption(int language)
 {
-    return QString::fromUtf8(CAPTION[std::size_t(Language(language))]);
+    return LangString(CAPTION, language);
 }
 
 void ShowCommandMessage(QWidget *parent, ECommandMessage message, const QString &detail)

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <array>
-
 enum class ECommandMessage {
     SaveFailed,          // a file could not be written; the old one, if any, is unchanged
     OpenFailed,          // a file could not be opened for reading

@@ -15,10 +15,6 @@
 #include <climits>
 #include <string>
 
-QString g_channelNames[CHANNEL_TAB_COUNT][UI_LANGUAGE_COUNT];
-QString g_sceneNames[UI_LANGUAGE_COUNT][SCENE_COUNT];
-QString g_titleNames[UI_LANGUAGE_COUNT];
-
 namespace {
 
 constexpr char DEFAULT_TITLE[] = "Q7406 karaoke 2.2.S26.04 202507251737";
@@ -125,12 +121,12 @@ QString DefaultTitleName()
 
 QString DefaultChannelName(int tab, int language)
 {
-    return QString::fromUtf8(CHANNEL_KEYS[tab].defaults[language]);
+    return LangString(CHANNEL_KEYS[tab].defaults, language);
 }
 
 QString DefaultSceneName(int language, int scene)
 {
-    return QString::fromUtf8(SCENE_NAME_PREFIX[language]) + QString::number(scene);
+    return LangString(SCENE_NAME_PREFIX, language) + QString::number(scene);
 }
 
 QString Utf8ToWide(const char *utf8)

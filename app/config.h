@@ -4,7 +4,7 @@
 // names read from it, the start-up read and the one writer that changes a key.
 
 #include "app/languages.h"
-#include "pages/channeltab.h"
+#include "model/channeltab.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,11 +56,6 @@ QByteArray SceneNameKey(int language, int scene);
 QString DefaultTitleName();
 QString DefaultChannelName(int tab, int language);
 QString DefaultSceneName(int language, int scene);
-
-/// The names the user gave, per language, as config.ini holds them.
-extern QString g_channelNames[CHANNEL_TAB_COUNT][UI_LANGUAGE_COUNT];
-extern QString g_sceneNames[UI_LANGUAGE_COUNT][SCENE_COUNT];
-extern QString g_titleNames[UI_LANGUAGE_COUNT];
 
 /// UTF-8 from config.ini to text; null gives an empty string, a bad sequence U+FFFD.
 QString Utf8ToWide(const char *utf8);

@@ -1,10 +1,5 @@
 #include "app/dialogtexts.h"
 
-QString LangString(const LangText &text, int language)
-{
-    return QString::fromUtf8(text[std::size_t(IsUiLanguage(language) ? language : 0)]);
-}
-
 const LangText TEXT_VOLLIMIT_CAPTION = {"音量限制", "Volume limit", "จำกัดปริมาณ", "Giới hạn lượng",
                                         "Batas volume"};
 const LangText TEXT_VOLLIMIT_START_WORD = {"起始音量", "initial volume", "ระดับเสียงเริ่มต้น",

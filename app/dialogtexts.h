@@ -7,9 +7,6 @@
 
 #include <QString>
 
-/// The entry of `language`; the first (Chinese) for a language outside 0..4.
-QString LangString(const LangText &text, int language);
-
 // Volume limits.
 extern const LangText TEXT_VOLLIMIT_CAPTION;
 extern const LangText TEXT_VOLLIMIT_START_WORD;

@@ -1,29 +1,10 @@
 #pragma once
 
-// The five UI languages: the index that picks every text, the main window's fixed texts and
-// its three menus, all as five-entry tables in UiLanguage order.
+// The main window's fixed texts and its three menus, all as five-language texts.
 
-#include <array>
+#include "model/uilanguage.h"
+
 #include <span>
-
-enum UiLanguage : int {
-    UI_LANG_CHINESE = 0,
-    UI_LANG_ENGLISH = 1,
-    UI_LANG_THAI = 2,
-    UI_LANG_VIETNAMESE = 3,
-    UI_LANG_INDONESIAN = 4,
-};
-
-constexpr int UI_LANGUAGE_COUNT = 5;
-
-/// One text per language (UTF-8), in UiLanguage order.
-using LangText = std::array<const char *, UI_LANGUAGE_COUNT>;
-
-/// True for 0..4. Every five-entry table is indexed only with a language that passed this.
-constexpr bool IsUiLanguage(int language)
-{
-    return language >= 0 && language < UI_LANGUAGE_COUNT;
-}
 
 // Menu commands.
 constexpr int ID_FILE_SINGLE_IMPORT = 506;

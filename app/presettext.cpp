@@ -96,7 +96,6 @@ const SMasterCoding DIRECT_MASTER{DB_MODE_DIRECT, DirectVolToStep, &g_directVolS
 constexpr int MASTER_STEP_MAX = VOL_STEP_COUNT - 1;
 constexpr int EQ_FREQ_MIN = 20;
 constexpr int EQ_FREQ_MAX = 20000;
-constexpr int EQ_GAIN_INDEX_MAX = 360;
 constexpr int EQ_Q_MIN = 40;
 constexpr int EQ_Q_MAX = 12800;
 constexpr int EQ_TYPE_MAX = 7;

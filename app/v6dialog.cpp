@@ -13,6 +13,7 @@
 #include "model/filter.h"
 #include "model/sharedglobals.h"
 #include "pages/pagefactory.h"
+#include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
@@ -37,7 +38,6 @@
 #include <climits>
 #include <utility>
 
-CEQPlot *g_eqPlot = nullptr;
 CV6Dialog *g_mainDialog = nullptr;
 
 namespace {
@@ -153,10 +153,6 @@ static_assert(ID_FILE_CONNECT == CV6DialogLink::ID_FILE_CONNECT);
 constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
 /// The channel name on each strip's caption (the hidden direct strip keeps its own).
 constexpr ChannelTab STRIP_CHANNEL[] = {TAB_MUSIC, TAB_MIC1, TAB_MIC2, TAB_EFFECT};
-
-/// The model channel each tab's page binds: input channels for the music and microphone
-/// pages, output channels for the output pages, 0 for the effect page.
-constexpr int PAGE_CHANNEL[CHANNEL_TAB_COUNT] = {0, 2, 3, 0, 0, 1, 2, 3};
 
 // Master strips in level mode: 0..1000 in 0.1 dB, 900 = 0 dB.
 constexpr int LEVEL_MAX = 1000;
@@ -307,13 +303,13 @@ void CV6Dialog::BuildMenuBar(int language)
         menu->deleteLater();
     m_menuBar->clear();
     for (const SMenuPopup &popup : MenuBarTable()) {
-        QMenu *menu = m_menuBar->addMenu(QString::fromUtf8(popup.title[language]));
+        QMenu *menu = m_menuBar->addMenu(LangString(popup.title, language));
         for (const SMenuItem &item : popup.items) {
             if (item.id == 0) {
                 menu->addSeparator();
                 continue;
             }
-            QAction *action = menu->addAction(QString::fromUtf8(item.text[language]));
+            QAction *action = menu->addAction(LangString(item.text, language));
             action->setData(item.id);
             if (item.id == CheckedLanguageCommand(language)) {
                 action->setCheckable(true);
@@ -446,7 +442,7 @@ void CV6Dialog::SetupTabs()
 void CV6Dialog::CreatePages()
 {
     for (int t = 0; t < CHANNEL_TAB_COUNT; ++t) {
-        m_pages[t] = CreateChannelPage(ChannelTab(t), this);
+        m_pages[t] = CreateChannelPage(ChannelTab(t), m_pAudioData, this);
         QWidget *window = m_pages[t]->Window();
         window->setGeometry(PAGE_X, m_clientTop + PAGE_Y, PAGE_WIDTH, PAGE_HEIGHT);
         window->setVisible(t == TAB_MUSIC);
@@ -491,16 +487,16 @@ void CV6Dialog::SetLanguage(int language)
     m_comboScene->setCurrentIndex(m_curScene >= 1 ? m_curScene - 1 : 0);
     UpdateSaveButton();
 
-    SetFittedText(m_btnSave, QString::fromUtf8(TEXT_SAVE[language]));
-    SetFittedText(m_btnLoad, QString::fromUtf8(TEXT_LOAD[language]));
+    SetFittedText(m_btnSave, LangString(TEXT_SAVE, language));
+    SetFittedText(m_btnLoad, LangString(TEXT_LOAD, language));
     for (int s = 0; s < int(std::size(STRIP_CHANNEL)); ++s)
         SetFittedText(m_sliderCaptions[s], g_channelNames[STRIP_CHANNEL[s]][language]);
     for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
         m_tabs[t]->setText(g_channelNames[t][language]);
-    SetFittedText(m_btnEqReset, QString::fromUtf8(TEXT_EQ_RESET[language]));
-    SetFittedText(m_staticDspUsageCaption, QString::fromUtf8(TEXT_DSP_USAGE[language]));
-    SetFittedText(m_staticMemUsageCaption, QString::fromUtf8(TEXT_MEMORY_USAGE[language]));
-    SetFittedText(m_btnConnect, QString::fromUtf8(TEXT_CONNECT[language]));
+    SetFittedText(m_btnEqReset, LangString(TEXT_EQ_RESET, language));
+    SetFittedText(m_staticDspUsageCaption, LangString(TEXT_DSP_USAGE, language));
+    SetFittedText(m_staticMemUsageCaption, LangString(TEXT_MEMORY_USAGE, language));
+    SetFittedText(m_btnConnect, LangString(TEXT_CONNECT, language));
     g_language = language;
 
     // The OTG page keeps its texts until its next load.

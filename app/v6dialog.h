@@ -6,8 +6,8 @@
 
 #include "app/config.h"
 #include "link/v6dialoglink.h"
+#include "model/channeltab.h"
 #include "pages/channelpage.h"
-#include "pages/channeltab.h"
 #include "platform/messages.h"
 
 #include <QDialog>
@@ -273,9 +273,6 @@ private:
     QTranslator m_qtTranslator;                   // Qt's own texts in the current language
 };
 
-/// The main window's single EQ graph, through which the channel pages drive it. Set as the
-/// window starts, before anything uses the graph.
-extern CEQPlot *g_eqPlot;
 /// The main window, to which the reply parser and the effect page post. Set as the last
 /// step of the window's start-up, never reset.
 extern CV6Dialog *g_mainDialog;

@@ -7,6 +7,7 @@
 #include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "model/sharedglobals.h"
+#include "pages/pageglobals.h"
 #include "platform/prompts.h"
 
 void CV6Dialog::OnBnClickedEqReset()

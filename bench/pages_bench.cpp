@@ -3,7 +3,6 @@
 // end of the paint that follows, offscreen, with the page in a window of the main window's
 // size beside the EQ graph that the load redraws.
 
-#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
@@ -16,6 +15,7 @@
 #include "pages/mic2dlg.h"
 #include "pages/musicdlg.h"
 #include "pages/otgdlg.h"
+#include "pages/pageglobals.h"
 
 #include <QApplication>
 #include <QWidget>

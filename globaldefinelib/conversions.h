@@ -152,6 +152,10 @@ int MapTypeRotate(int type);
 inline constexpr int EQ_GAIN_INDEX_0DB = 240;
 inline constexpr int EQ_Q_INDEX_UNITY = 10;
 
+/// EQ band gain index range: 0.1 dB steps from -24 dB (0) to +12 dB (360).
+inline constexpr int EQ_GAIN_INDEX_MIN = 0;
+inline constexpr int EQ_GAIN_INDEX_MAX = 360;
+
 /// EQ band gain index 0..360, 0.1 dB steps from -24 dB, to the processor's 0.01 dB above
 /// -256 dB (index 240, 0 dB, is 25600).
 constexpr int EqGainToDevice(int gainIndex)

@@ -4,15 +4,13 @@
 #include "controls/gradientprogressctrl.h"
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
+#include "model/uilanguage.h"
 #include "platform/dialogtemplate.h"
 #include "platform/logging.h"
 
 #include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
-
-#include <algorithm>
-#include <array>
 
 namespace {
 
@@ -27,17 +25,16 @@ constexpr COLORREF TEXT_COLOR = RGB(255, 255, 255);
 constexpr COLORREF BAR_COLOR = RGB(9, 228, 248);
 constexpr COLORREF BACKGROUND_COLOR = RGB(160, 160, 160);
 constexpr int LABEL_INDEX = 35;
-constexpr int LANGUAGE_COUNT = 5;
 
-// By EIndicatorText, then by language.
-const std::array<std::array<const char *, LANGUAGE_COUNT>, 3> INDICATOR_TEXTS = {{
+// By EIndicatorText.
+const LangText INDICATOR_TEXTS[] = {
     {"从设备同步数据中...", "Synchronize data from devices...", "ซิงค์ข้อมูลจากอุปกรณ์ ...",
      "Từ dữ liệu đồng bộ thiết bị...", "Sinkronisasi data dari perangkat..."},
     {"搜索串口设备...", "Search for serial port devices...", "ค้นหาอุปกรณ์พอร์ตอนุกรม ...",
      "Tìm kiếm thiết bị nối tiếp...", "Cari perangkat port berantai..."},
     {"等待同步数据", "Waiting for synchronized data", "รอการประสานข้อมูล", "Chờ đồng bộ hóa dữ liệu",
      "Menunggu data sinkronisasi"},
-}};
+};
 
 /// Per mode 1..9: its text, whether the position goes back to 0, the percent text and
 /// whether the step timer starts.
@@ -65,8 +62,7 @@ constexpr SModeRow MODE_ROWS[] = {
 
 QString IndicatorText(EIndicatorText text, int language)
 {
-    const int lang = std::clamp(language, 0, LANGUAGE_COUNT - 1);
-    return QString::fromUtf8(INDICATOR_TEXTS[std::size_t(text)][std::size_t(lang)]);
+    return LangString(INDICATOR_TEXTS[std::size_t(text)], language);
 }
 
 CConnectIndicatorDlg::CConnectIndicatorDlg(QWidget *parent)

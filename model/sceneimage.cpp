@@ -56,7 +56,7 @@ constexpr SRange R_BYTE_CODE{0, 255, true};
 // A master holds a volume-table value 0..160 or, in dB mode, level (0..1000) + 1100.
 constexpr SRange R_MASTER{0, 2100};
 constexpr SRange R_FREQ{20, 20000};
-constexpr SRange R_GAIN{EqGainToDevice(0), EqGainToDevice(360)}; // gain index 0..360
+constexpr SRange R_GAIN{EqGainToDevice(EQ_GAIN_INDEX_MIN), EqGainToDevice(EQ_GAIN_INDEX_MAX)};
 constexpr SRange R_Q{40, 12800};                                 // Q index 4..1280
 // Every code the band model takes: 0..5, 6 and 7 for the shelves, and 8.
 constexpr SRange R_BAND_TYPE{0, 8, true};

@@ -1,7 +1,7 @@
 #include "pages/bassoutdlg.h"
 
 #include "model/audiooutdata.h"
-#include "pages/channeltab.h"
+#include "model/channeltab.h"
 #include "pages/pageglobals.h"
 
 namespace {

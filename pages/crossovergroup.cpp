@@ -1,6 +1,5 @@
 #include "pages/crossovergroup.h"
 
-#include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"
@@ -8,6 +7,7 @@
 #include "model/audiooutdata.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
+#include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
 #include "pages/sliderrow.h"
 #include "platform/dialogtemplate.h"
@@ -94,18 +94,15 @@ QWidget *CreateXoverControl(const DlgItem &item, QWidget *parent)
     return edit;
 }
 
-CCrossoverGroup::CCrossoverGroup(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                 const SLinkDomain *link)
-    : m_page(page)
-    , m_model(model)
-    , m_channel(std::move(channel))
+CCrossoverGroup::CCrossoverGroup(const SPageContext &context, const SLinkDomain *link)
+    : m_context(context)
     , m_link(link)
 {
 }
 
 CAudioOutData *CCrossoverGroup::Channel() const
 {
-    return m_model->GetOutData(m_channel());
+    return m_context.model->GetOutData(m_context.channel());
 }
 
 CFilter *CCrossoverGroup::Section(XoverKind kind) const
@@ -129,20 +126,20 @@ void CCrossoverGroup::SetUp()
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
         const SXoverIds &ids = Ids(kind);
         const int initial = kind == XoverKind::HighPass ? XOVER_MIN_HZ : XOVER_MAX_HZ;
-        if (auto *slider = Item<QAbstractSlider>(m_page, ids.slider)) {
+        if (auto *slider = Item<QAbstractSlider>(m_context.page, ids.slider)) {
             slider->setRange(XOVER_MIN_HZ, XOVER_MAX_HZ);
             slider->setValue(initial);
         }
-        if (auto *edit = Item<QLineEdit>(m_page, ids.edit))
+        if (auto *edit = Item<QLineEdit>(m_context.page, ids.edit))
             edit->setText(QString::number(initial));
-        SetItems(Item<QComboBox>(m_page, ids.familyCombo), TEMPLATE_FAMILY_ITEMS);
-        SetItems(Item<QComboBox>(m_page, ids.slopeCombo), SLOPES_6DB_STEPS);
+        SetItems(Item<QComboBox>(m_context.page, ids.familyCombo), TEMPLATE_FAMILY_ITEMS);
+        SetItems(Item<QComboBox>(m_context.page, ids.slopeCombo), SLOPES_6DB_STEPS);
         for (int id : {ids.familyCombo, ids.slopeCombo}) {
-            if (auto *combo = Item<QComboBox>(m_page, id))
+            if (auto *combo = Item<QComboBox>(m_context.page, id))
                 combo->setCurrentIndex(0);
         }
     }
-    SetUpSwitch(m_page, IDC_XOVER_TOGGLE, SWITCH_FACE_ON);
+    SetUpSwitch(m_context.page, IDC_XOVER_TOGGLE, SWITCH_FACE_ON);
     m_hpActive = 1;
 }
 
@@ -150,14 +147,14 @@ void CCrossoverGroup::LoadCaptions()
 {
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
         const SXoverIds &ids = Ids(kind);
-        if (QWidget *caption = GetDlgItem(m_page, ids.familyCaption))
-            SetWindowText(caption, Text(XOVER_FAMILY_CAPTION));
-        if (QWidget *caption = GetDlgItem(m_page, ids.slopeCaption))
-            SetWindowText(caption, Text(XOVER_SLOPE_CAPTION));
-        if (auto *combo = Item<QComboBox>(m_page, ids.familyCombo)) {
+        if (QWidget *caption = GetDlgItem(m_context.page, ids.familyCaption))
+            SetWindowText(caption, LangString(XOVER_FAMILY_CAPTION));
+        if (QWidget *caption = GetDlgItem(m_context.page, ids.slopeCaption))
+            SetWindowText(caption, LangString(XOVER_SLOPE_CAPTION));
+        if (auto *combo = Item<QComboBox>(m_context.page, ids.familyCombo)) {
             combo->clear();
-            for (const PageText &name : XOVER_FAMILY_NAMES)
-                combo->addItem(Text(name));
+            for (const LangText &name : XOVER_FAMILY_NAMES)
+                combo->addItem(LangString(name));
         }
     }
 }
@@ -165,7 +162,7 @@ void CCrossoverGroup::LoadCaptions()
 void CCrossoverGroup::Load()
 {
     ReloadSections();
-    if (QWidget *toggle = GetDlgItem(m_page, IDC_XOVER_TOGGLE))
+    if (QWidget *toggle = GetDlgItem(m_context.page, IDC_XOVER_TOGGLE))
         toggle->hide();
 }
 
@@ -179,15 +176,15 @@ void CCrossoverGroup::LoadHalf(XoverKind kind)
 {
     const SXoverIds &ids = Ids(kind);
     CFilter *section = Section(kind);
-    if (auto *combo = Item<QComboBox>(m_page, ids.familyCombo))
+    if (auto *combo = Item<QComboBox>(m_context.page, ids.familyCombo))
         combo->setCurrentIndex(section->GetXoverFamily());
-    if (auto *slider = Item<QAbstractSlider>(m_page, ids.slider))
+    if (auto *slider = Item<QAbstractSlider>(m_context.page, ids.slider))
         slider->setValue(section->GetXoverFreq());
     Apply(kind, false);
-    if (auto *edit = Item<QLineEdit>(m_page, ids.edit))
+    if (auto *edit = Item<QLineEdit>(m_context.page, ids.edit))
         edit->setText(QString::number(section->GetXoverFreq()));
     FillSlopeList(kind, section->GetXoverFamily());
-    if (auto *combo = Item<QComboBox>(m_page, ids.slopeCombo)) {
+    if (auto *combo = Item<QComboBox>(m_context.page, ids.slopeCombo)) {
         // A slope the family's list has no item for leaves the combo without a selection.
         const int item = section->GetXoverEnable() ? section->GetXoverSlope() + 1 : 0;
         combo->setCurrentIndex(item < combo->count() ? item : -1);
@@ -199,7 +196,7 @@ void CCrossoverGroup::LoadHalf(XoverKind kind)
 void CCrossoverGroup::Apply(XoverKind kind, bool apply)
 {
     Show(kind);
-    const int hz = Item<QAbstractSlider>(m_page, Ids(kind).slider)->value();
+    const int hz = Item<QAbstractSlider>(m_context.page, Ids(kind).slider)->value();
     CFilter *section = Section(kind);
     // A load rewrites the section from the slider, but a frequency still waiting to be sent
     // (a graph drag, a partner's copy) stays marked.
@@ -217,21 +214,21 @@ void CCrossoverGroup::Apply(XoverKind kind, bool apply)
 void CCrossoverGroup::Show(XoverKind kind)
 {
     const SXoverIds &ids = Ids(kind);
-    auto *slider = Item<QAbstractSlider>(m_page, ids.slider);
+    auto *slider = Item<QAbstractSlider>(m_context.page, ids.slider);
     if (slider == nullptr)
         return;
     const int hz = slider->value();
-    if (auto *label = Item<DoubleLabel>(m_page, ids.label)) {
-        label->SetCaption(Text(XOVER_FREQ_CAPTIONS[int(kind)]));
+    if (auto *label = Item<DoubleLabel>(m_context.page, ids.label)) {
+        label->SetCaption(LangString(XOVER_FREQ_CAPTIONS[int(kind)]));
         label->SetValue(QString::number(hz) + QStringLiteral("Hz"));
     }
-    if (auto *edit = Item<QLineEdit>(m_page, ids.edit))
+    if (auto *edit = Item<QLineEdit>(m_context.page, ids.edit))
         edit->setText(QString::number(hz));
 }
 
 void CCrossoverGroup::FillSlopeList(XoverKind kind, int family)
 {
-    auto *combo = Item<QComboBox>(m_page, Ids(kind).slopeCombo);
+    auto *combo = Item<QComboBox>(m_context.page, Ids(kind).slopeCombo);
     if (family == XOVER_LINKWITZ_RILEY)
         SetItems(combo, SLOPES_12DB_STEPS);
     else if (family == XOVER_BESSEL || family == XOVER_BUTTERWORTH)
@@ -241,7 +238,7 @@ void CCrossoverGroup::FillSlopeList(XoverKind kind, int family)
 bool CCrossoverGroup::OnHScroll(QWidget *scrollBar)
 {
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
-        if (scrollBar == GetDlgItem(m_page, Ids(kind).slider)) {
+        if (scrollBar == GetDlgItem(m_context.page, Ids(kind).slider)) {
             Apply(kind, true);
             return true;
         }
@@ -275,10 +272,11 @@ void CCrossoverGroup::OnEnterOrEscape(QWidget *focus)
 {
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
         const SXoverIds &ids = Ids(kind);
-        auto *edit = Item<QLineEdit>(m_page, ids.edit);
+        auto *edit = Item<QLineEdit>(m_context.page, ids.edit);
         if (edit == nullptr || focus != edit)
             continue;
-        Item<QAbstractSlider>(m_page, ids.slider)->setValue(ParseTypedXoverFrequency(edit->text()));
+        Item<QAbstractSlider>(m_context.page, ids.slider)
+            ->setValue(ParseTypedXoverFrequency(edit->text()));
         Apply(kind, true);
     }
 }
@@ -288,7 +286,8 @@ void CCrossoverGroup::UpdateFromPlot(int band)
     for (XoverKind kind : {XoverKind::HighPass, XoverKind::LowPass}) {
         if (band != Band(kind))
             continue;
-        Item<QAbstractSlider>(m_page, Ids(kind).slider)->setValue(Section(kind)->GetXoverFreq());
+        Item<QAbstractSlider>(m_context.page, Ids(kind).slider)
+            ->setValue(Section(kind)->GetXoverFreq());
         Show(kind);
         LinkFreq(kind);
     }
@@ -297,14 +296,14 @@ void CCrossoverGroup::UpdateFromPlot(int band)
 void CCrossoverGroup::OnFamilyChanged(XoverKind kind)
 {
     const SXoverIds &ids = Ids(kind);
-    const int family = Item<QComboBox>(m_page, ids.familyCombo)->currentIndex();
+    const int family = Item<QComboBox>(m_context.page, ids.familyCombo)->currentIndex();
     CFilter *section = Section(kind);
     if (family == section->GetXoverFamily())
         return;
     FillSlopeList(kind, family);
     // Every family starts again at 12 dB per octave.
     const int item = family == XOVER_LINKWITZ_RILEY ? 1 : 2;
-    Item<QComboBox>(m_page, ids.slopeCombo)->setCurrentIndex(item);
+    Item<QComboBox>(m_context.page, ids.slopeCombo)->setCurrentIndex(item);
     section->SetXoverEnable(1);
     section->SetXoverEnableChanged(0);
     section->SetXoverFamily(family);
@@ -317,7 +316,7 @@ void CCrossoverGroup::OnFamilyChanged(XoverKind kind)
 
 void CCrossoverGroup::OnSlopeChanged(XoverKind kind)
 {
-    const int item = Item<QComboBox>(m_page, Ids(kind).slopeCombo)->currentIndex();
+    const int item = Item<QComboBox>(m_context.page, Ids(kind).slopeCombo)->currentIndex();
     CFilter *section = Section(kind);
     if (item == 0) {
         section->SetXoverEnable(0);
@@ -338,13 +337,13 @@ void CCrossoverGroup::OnSlopeChanged(XoverKind kind)
 void CCrossoverGroup::OnToggle()
 {
     m_hpActive = 1 - m_hpActive;
-    if (QWidget *toggle = GetDlgItem(m_page, IDC_XOVER_TOGGLE))
-        SetWindowText(toggle, Text(XOVER_TOGGLE_TEXTS[m_hpActive ? 0 : 1]));
+    if (QWidget *toggle = GetDlgItem(m_context.page, IDC_XOVER_TOGGLE))
+        SetWindowText(toggle, LangString(XOVER_TOGGLE_TEXTS[m_hpActive ? 0 : 1]));
     const XoverKind active = m_hpActive ? XoverKind::HighPass : XoverKind::LowPass;
     const XoverKind idle = m_hpActive ? XoverKind::LowPass : XoverKind::HighPass;
-    EnableHalf(m_page, active, true);
-    EnableHalf(m_page, idle, false);
-    if (auto *combo = Item<QComboBox>(m_page, Ids(idle).slopeCombo))
+    EnableHalf(m_context.page, active, true);
+    EnableHalf(m_context.page, idle, false);
+    if (auto *combo = Item<QComboBox>(m_context.page, Ids(idle).slopeCombo))
         combo->setCurrentIndex(0);
     Section(idle)->SetXoverEnable(0);
     Recompute(Section(idle), idle);
@@ -356,8 +355,8 @@ template <class F> void CCrossoverGroup::ForEachPartnerSection(XoverKind kind, F
     if (m_link == nullptr)
         return;
     const CFilter *own = Section(kind);
-    m_link->ForEachPartner(m_channel(), [&](int partner) {
-        CAudioOutData *out = m_model->GetOutData(partner);
+    m_link->ForEachPartner(m_context.channel(), [&](int partner) {
+        CAudioOutData *out = m_context.model->GetOutData(partner);
         CFilter *section =
             kind == XoverKind::HighPass ? out->GetCrossoverHp() : out->GetCrossoverLp();
         copy(own, section);

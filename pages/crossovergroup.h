@@ -6,6 +6,8 @@
 // code, parameterised by their kind; on the main outputs every change is copied to the linked
 // partner output.
 
+#include "pages/pagecontext.h"
+
 #include <functional>
 
 class CAudioData;
@@ -49,13 +51,8 @@ QWidget *CreateXoverControl(const DlgItem &item, QWidget *parent);
 class CCrossoverGroup
 {
 public:
-    /// The page's output index now (m_channel), read at every routine and copy.
-    using ChannelIndex = std::function<int()>;
-
-    /// page: the page holding the controls; model: the page's model root; link: the partners
-    /// of the page's output, or nullptr.
-    CCrossoverGroup(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                    const SLinkDomain *link);
+    /// context: the page of an output; link: the partners of the page's output, or nullptr.
+    CCrossoverGroup(const SPageContext &context, const SLinkDomain *link);
 
     /// Creation: ranges and defaults, Chinese family items, slope lists, toggle face.
     void SetUp();
@@ -100,9 +97,7 @@ private:
     void LinkFamily(XoverKind kind) const;
     template <class F> void ForEachPartnerSection(XoverKind kind, F &&copy) const;
 
-    QWidget *m_page;
-    CAudioData *&m_model;
-    ChannelIndex m_channel;
+    SPageContext m_context;
     const SLinkDomain *m_link;
     int m_hpActive = 1;
 };

@@ -79,13 +79,13 @@ std::array<SParam<CAudioInData>, 5> GateParams()
 // A copy of one value from the page's channel to each linked partner, through the partner's
 // setter; both channel objects are fetched anew at each copy.
 template <class TChannel>
-std::function<void()> LinkCopy(CAudioData *&model, CDynamicsSection::ChannelIndex channel,
+std::function<void()> LinkCopy(CAudioData *model, std::function<int()> channel,
                                const SLinkDomain *link, int (TChannel::*get)() const,
                                std::function<void(TChannel *, int)> set)
 {
     if (link == nullptr)
         return {};
-    return [&model, channel, link, get, set] {
+    return [model, channel, link, get, set] {
         const int own = channel();
         link->ForEachPartner(own, [&](int partner) {
             set(ChannelAt<TChannel>(model, partner), (ChannelAt<TChannel>(model, own)->*get)());
@@ -94,10 +94,9 @@ std::function<void()> LinkCopy(CAudioData *&model, CDynamicsSection::ChannelInde
 }
 
 template <class TChannel>
-const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *&model,
-                         CDynamicsSection::ChannelIndex channel, const SLinkDomain *link,
-                         const SParam<TChannel> &param, int sliderId, int labelId,
-                         const PageText &caption)
+const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *model, std::function<int()> channel,
+                         const SLinkDomain *link, const SParam<TChannel> &param, int sliderId,
+                         int labelId, const LangText &caption)
 {
     SSliderRow row;
     row.sliderId = sliderId;
@@ -107,10 +106,10 @@ const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *&model,
     row.initial = param.initial;
     row.caption = &caption;
     row.format = param.format;
-    row.get = [&model, channel, get = param.get] {
+    row.get = [model, channel, get = param.get] {
         return (ChannelAt<TChannel>(model, channel())->*get)();
     };
-    row.set = [&model, channel, set = param.set](int v) {
+    row.set = [model, channel, set = param.set](int v) {
         set(ChannelAt<TChannel>(model, channel()), v);
     };
     row.link = LinkCopy<TChannel>(model, channel, link, param.get, param.set);
@@ -119,14 +118,13 @@ const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *&model,
 }
 
 template <class TChannel>
-SSwitch MakeSwitch(int id, CAudioData *&model, CDynamicsSection::ChannelIndex channel,
-                   const SLinkDomain *link, int (TChannel::*get)() const,
-                   std::function<void(TChannel *, int)> set)
+SSwitch MakeSwitch(int id, CAudioData *model, std::function<int()> channel, const SLinkDomain *link,
+                   int (TChannel::*get)() const, std::function<void(TChannel *, int)> set)
 {
     SSwitch sw;
     sw.id = id;
-    sw.get = [&model, channel, get] { return (ChannelAt<TChannel>(model, channel())->*get)(); };
-    sw.set = [&model, channel, set](int v) { set(ChannelAt<TChannel>(model, channel()), v); };
+    sw.get = [model, channel, get] { return (ChannelAt<TChannel>(model, channel())->*get)(); };
+    sw.set = [model, channel, set](int v) { set(ChannelAt<TChannel>(model, channel()), v); };
     sw.link = LinkCopy<TChannel>(model, channel, link, get, set);
     return sw;
 }
@@ -134,12 +132,14 @@ SSwitch MakeSwitch(int id, CAudioData *&model, CDynamicsSection::ChannelIndex ch
 } // namespace
 
 template <class TChannel>
-CDynamicsSection CDynamicsSection::Build(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                         const SLinkDomain *link, const SDynamicsIds &ids,
-                                         CSliderRowTable &rows, bool withGate)
+CDynamicsSection CDynamicsSection::Build(const SPageContext &context, const SLinkDomain *link,
+                                         const SDynamicsIds &ids, CSliderRowTable &rows,
+                                         bool withGate)
 {
+    CAudioData *model = context.model;
+    const std::function<int()> &channel = context.channel;
     CDynamicsSection section;
-    section.m_page = page;
+    section.m_page = context.page;
     section.m_ids = ids;
     const auto comp = CompParams<TChannel>();
     for (std::size_t i = 0; i < comp.size(); ++i)
@@ -164,21 +164,18 @@ CDynamicsSection CDynamicsSection::Build(QWidget *page, CAudioData *&model, Chan
     return section;
 }
 
-CDynamicsSection CDynamicsSection::ForInput(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                            const SLinkDomain *link, const SDynamicsIds &ids,
-                                            CSliderRowTable &rows)
+CDynamicsSection CDynamicsSection::ForInput(const SPageContext &context, const SLinkDomain *link,
+                                            const SDynamicsIds &ids, CSliderRowTable &rows)
 {
-    return Build<CAudioInData>(page, model, std::move(channel), link, ids, rows,
-                               ids.gateSwitch != 0);
+    return Build<CAudioInData>(context, link, ids, rows, ids.gateSwitch != 0);
 }
 
-CDynamicsSection CDynamicsSection::ForOutput(QWidget *page, CAudioData *&model,
-                                             ChannelIndex channel, const SLinkDomain *link,
+CDynamicsSection CDynamicsSection::ForOutput(const SPageContext &context, const SLinkDomain *link,
                                              const SDynamicsIds &ids, CSliderRowTable &rows)
 {
     SDynamicsIds compOnly = ids;
     compOnly.gateSwitch = 0;
-    return Build<CAudioOutData>(page, model, std::move(channel), link, compOnly, rows, false);
+    return Build<CAudioOutData>(context, link, compOnly, rows, false);
 }
 
 void CDynamicsSection::SetUp() const
@@ -209,9 +206,9 @@ void CDynamicsSection::Load() const
     ShowSwitch(m_page, m_compSwitch, m_compSwitch.get());
     if (HasGate())
         ShowSwitch(m_page, m_gateSwitch, m_gateSwitch.get());
-    SetDlgItemText(m_page, m_ids.compCaption, Text(COMP_SWITCH_CAPTION));
+    SetDlgItemText(m_page, m_ids.compCaption, LangString(COMP_SWITCH_CAPTION));
     if (HasGate())
-        SetDlgItemText(m_page, m_ids.gateCaption, Text(GATE_SWITCH_CAPTION));
+        SetDlgItemText(m_page, m_ids.gateCaption, LangString(GATE_SWITCH_CAPTION));
 }
 
 bool CDynamicsSection::OnCommand(int id) const

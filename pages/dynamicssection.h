@@ -4,6 +4,7 @@
 // gate of the input pages: a switch with its caption and five labelled sliders each, their
 // captions and value texts, and the copies to the linked partner channel.
 
+#include "pages/pagecontext.h"
 #include "pages/sliderrow.h"
 
 #include <array>
@@ -28,17 +29,12 @@ struct SDynamicsIds
 class CDynamicsSection
 {
 public:
-    /// The page's channel index now (m_channel), read at every routine and copy.
-    using ChannelIndex = std::function<int()>;
-
     /// Compressor and gate of an input channel; its rows join the page's table.
-    static CDynamicsSection ForInput(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                     const SLinkDomain *link, const SDynamicsIds &ids,
-                                     CSliderRowTable &rows);
+    static CDynamicsSection ForInput(const SPageContext &context, const SLinkDomain *link,
+                                     const SDynamicsIds &ids, CSliderRowTable &rows);
     /// Compressor of an output channel, whose model takes the ratio as a double.
-    static CDynamicsSection ForOutput(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                      const SLinkDomain *link, const SDynamicsIds &ids,
-                                      CSliderRowTable &rows);
+    static CDynamicsSection ForOutput(const SPageContext &context, const SLinkDomain *link,
+                                      const SDynamicsIds &ids, CSliderRowTable &rows);
 
     /// Creation: ranges, initial positions and the routines without applying (their copies
     /// run), then the switches' faces.
@@ -59,9 +55,8 @@ public:
 
 private:
     template <class TChannel>
-    static CDynamicsSection Build(QWidget *page, CAudioData *&model, ChannelIndex channel,
-                                  const SLinkDomain *link, const SDynamicsIds &ids,
-                                  CSliderRowTable &rows, bool withGate);
+    static CDynamicsSection Build(const SPageContext &context, const SLinkDomain *link,
+                                  const SDynamicsIds &ids, CSliderRowTable &rows, bool withGate);
 
     QWidget *m_page = nullptr;
     SDynamicsIds m_ids{};

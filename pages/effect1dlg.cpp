@@ -1,6 +1,5 @@
 #include "pages/effect1dlg.h"
 
-#include "app/v6dialog.h"
 #include "controls/customerdrawstatic.h"
 #include "controls/eqplot.h"
 #include "globaldefinelib/freqgrid.h"
@@ -11,6 +10,7 @@
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
 
@@ -50,51 +50,29 @@ constexpr int HIGH_PASS_OFF = 20;
 constexpr int LOW_PASS_OFF = 20000;
 
 const SEqStripConfig ECHO_STRIP = {
-    605,
-    608,
-    611,
-    614,
-    617,
-    620,
-    623,
-    626,
-    629,
-    632,
-    635,
-    3, // columns in the template
-    3, // columns shown
-    3, // bands; the high-pass and low-pass filters are rows of their own
-    0, // no paging
-    0,
-    EQ_OWNER_ECHO,
-    EqGraphTarget::Echo,
-    true,
-    BandLabels::Never,
-    20,
+    .firstId = 605,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3, // bands; the high-pass and low-pass filters are rows of their own
+    .graphMode = EQ_OWNER_ECHO,
+    .graphTarget = EqGraphTarget::Echo,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 const SEqStripConfig REVERB_STRIP = {
-    643,
-    646,
-    649,
-    652,
-    655,
-    658,
-    661,
-    664,
-    667,
-    670,
-    673,
-    3,
-    3,
-    3,
-    0,
-    0,
-    EQ_OWNER_REVERB,
-    EqGraphTarget::Reverb,
-    true,
-    BandLabels::Never,
-    20,
+    .firstId = 643,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3,
+    .graphMode = EQ_OWNER_REVERB,
+    .graphTarget = EqGraphTarget::Reverb,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 constexpr int DOUBLE_LABELS[] = {680, 681, 682, 683, 684, 685, 686, 701,
@@ -341,16 +319,17 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 }
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_echoStrip(
-          this, ECHO_STRIP, [this] { return m_channel; },
-          [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
-          [this] { m_curEffect = ECHO; })
+          Context(), ECHO_STRIP, [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); },
+          nullptr, [this] { m_curEffect = ECHO; })
     , m_reverbStrip(
-          this, REVERB_STRIP, [this] { return m_channel; },
+          Context(), REVERB_STRIP,
           [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
           [this] { m_curEffect = REVERB; })
 {
+    AddEqStrip(m_echoStrip);
+    AddEqStrip(m_reverbStrip);
     setObjectName(QStringLiteral("CEffect1Dlg"));
     SetHasBackground(true);
     if (parent != nullptr) {
@@ -358,7 +337,7 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
         setParent(parent);
     }
     for (const SModelSliderRow &param : EFFECT_PARAMS)
-        m_rows.Add(param, &m_pAudioData);
+        m_rows.Add(param, m_pAudioData);
 }
 
 const DlgTemplate &CEffect1Dlg::Template() const
@@ -375,7 +354,7 @@ QWidget *CEffect1Dlg::CreateControl(const DlgItem &item, QWidget *parent)
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
         return label;
     }
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
+    return CPageDialog::CreateControl(item, parent);
 }
 
 bool CEffect1Dlg::OnInitDialog()
@@ -423,8 +402,8 @@ void CEffect1Dlg::LoadChannel(int channel)
     }
     ShowRowCaptions(IDC_ECHO_HEADINGS);
     ShowRowCaptions(IDC_REVERB_HEADINGS);
-    SetDlgItemText(this, IDC_ECHO_CURVE, Text(ECHO_NAME));
-    SetDlgItemText(this, IDC_REVERB_CURVE, Text(REVERB_NAME));
+    SetDlgItemText(this, IDC_ECHO_CURVE, LangString(ECHO_NAME));
+    SetDlgItemText(this, IDC_REVERB_CURVE, LangString(REVERB_NAME));
 
     if (auto *delay = qobject_cast<QSlider *>(GetDlgItem(this, IDC_ECHO_DELAY))) {
         const bool locked = g_delayLock == 1;
@@ -520,7 +499,7 @@ void CEffect1Dlg::ShowEffectSwitch(bool on)
 {
     if (auto *button = qobject_cast<CMFCButton *>(GetDlgItem(this, IDC_EFFECT_SWITCH))) {
         button->SetFaceColor(on ? SWITCH_FACE_ON : SWITCH_FACE_OFF, true);
-        button->setText(Text(on ? EFFECT_SWITCH_ON_TEXT : EFFECT_SWITCH_OFF_TEXT));
+        button->setText(LangString(on ? EFFECT_SWITCH_ON_TEXT : EFFECT_SWITCH_OFF_TEXT));
     }
 }
 
@@ -587,10 +566,4 @@ void CEffect1Dlg::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
     if (scrollBar != nullptr)
         ApplyParam(GetDlgCtrlID(scrollBar), true);
-}
-
-void CEffect1Dlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    if (!m_echoStrip.OnVScroll(scrollBar))
-        m_reverbStrip.OnVScroll(scrollBar);
 }

@@ -87,7 +87,6 @@ protected:
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
     void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnVScroll(unsigned code, int position, QWidget *scrollBar) override;
 
 private:
     struct SFilterRow;
@@ -101,5 +100,4 @@ private:
 
     CEqColumnStrip m_echoStrip;
     CEqColumnStrip m_reverbStrip;
-    CSliderRowTable m_rows;
 };

@@ -1,15 +1,16 @@
 #include "pages/eqcolumnstrip.h"
 
-#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "globaldefinelib/conversions.h"
 #include "model/eqchannel.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
 #include "pages/pagedialog.h"
+#include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 
 #include <algorithm>
@@ -17,9 +18,9 @@
 namespace {
 
 // Gain slider positions: 240 - gain index, so +12 dB (index 360) sits at the top.
-constexpr int GAIN_SLIDER_ZERO = 240;
-constexpr int GAIN_SLIDER_MIN = -120;
-constexpr int GAIN_SLIDER_MAX = 240;
+constexpr int GAIN_SLIDER_ZERO = EQ_GAIN_INDEX_0DB;
+constexpr int GAIN_SLIDER_MIN = GAIN_SLIDER_ZERO - EQ_GAIN_INDEX_MAX;
+constexpr int GAIN_SLIDER_MAX = GAIN_SLIDER_ZERO - EQ_GAIN_INDEX_MIN;
 constexpr int GAIN_SLIDER_TICKS = 40;
 constexpr int GAIN_SLIDER_DIVIDER = 10;
 constexpr int BOX_TEXT_LIMIT = 8;
@@ -61,13 +62,11 @@ void SetUpBox(CNumSpin *spin, CNumEdit *box, int lower, int upper, double scale,
 
 } // namespace
 
-CEqColumnStrip::CEqColumnStrip(QWidget *page, const SEqStripConfig &config,
-                               std::function<int()> channelIndex,
+CEqColumnStrip::CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
                                std::function<CEqChannel *(int)> eqOf, const SLinkDomain *link,
                                std::function<void()> onEdit)
-    : m_pageWidget(page)
+    : m_context(context)
     , m_config(config)
-    , m_channelIndex(std::move(channelIndex))
     , m_eqOf(std::move(eqOf))
     , m_link(link)
     , m_onEdit(std::move(onEdit))
@@ -81,14 +80,14 @@ int CEqColumnStrip::PageCount() const
     return (m_config.bandCount + m_config.shownColumns - 1) / m_config.shownColumns;
 }
 
-QWidget *CEqColumnStrip::Control(int firstId, int column) const
+QWidget *CEqColumnStrip::Control(EqColumnControl control, int column) const
 {
-    return GetDlgItem(m_pageWidget, firstId + column);
+    return GetDlgItem(m_context.page, m_config.Id(control) + column);
 }
 
-int CEqColumnStrip::ColumnOf(int id, int firstId) const
+int CEqColumnStrip::ColumnOf(int id, EqColumnControl control) const
 {
-    const int column = id - firstId;
+    const int column = id - m_config.Id(control);
     return column >= 0 && column < m_config.templateColumns ? column : -1;
 }
 
@@ -97,7 +96,7 @@ CFilter *CEqColumnStrip::Band(int column) const
     const int band = BandOf(column);
     if (column < 0 || column >= m_config.templateColumns || band < 0 || band >= m_config.bandCount)
         return nullptr;
-    CEqChannel *eq = m_eqOf(m_channelIndex());
+    CEqChannel *eq = m_eqOf(m_context.channel());
     return band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
@@ -111,17 +110,18 @@ void CEqColumnStrip::SetUp()
 {
     for (int c = 0; c < m_config.templateColumns; ++c) {
         const int height = m_config.boxHeight;
-        SetUpBox(qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, c)),
-                 qobject_cast<CNumEdit *>(Control(m_config.gainBoxId, c)), 0, 360, 0.1, 24.0,
-                 NUMEDIT_TYPE_GAIN, height);
-        if (auto *slider = qobject_cast<Slider *>(Control(m_config.gainSliderId, c))) {
+        SetUpBox(qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, c)),
+                 qobject_cast<CNumEdit *>(Control(EqColumnControl::GainBox, c)), EQ_GAIN_INDEX_MIN,
+                 EQ_GAIN_INDEX_MAX, 0.1, 24.0, NUMEDIT_TYPE_GAIN, height);
+        if (auto *slider = qobject_cast<Slider *>(Control(EqColumnControl::GainSlider, c))) {
             slider->setRange(GAIN_SLIDER_MIN, GAIN_SLIDER_MAX);
             slider->setTickInterval(GAIN_SLIDER_TICKS);
             slider->setValue(0);
             slider->SetDivider(GAIN_SLIDER_DIVIDER);
         }
-        const int typeIds[3] = {m_config.peqButtonId, m_config.lowShelfButtonId,
-                                m_config.highShelfButtonId};
+        const EqColumnControl typeIds[3] = {EqColumnControl::PeqButton,
+                                            EqColumnControl::LowShelfButton,
+                                            EqColumnControl::HighShelfButton};
         for (int t = 0; t < 3; ++t) {
             if (auto *button = qobject_cast<CXPButton *>(Control(typeIds[t], c))) {
                 const unsigned off = TYPE_BITMAPS[t][0];
@@ -130,11 +130,11 @@ void CEqColumnStrip::SetUp()
                 button->SetChecked(t == 0);
             }
         }
-        SetUpBox(qobject_cast<CNumSpin *>(Control(m_config.freqSpinId, c)),
-                 qobject_cast<CNumEdit *>(Control(m_config.freqBoxId, c)), 20, 20000, 1.0, 0.0,
-                 NUMEDIT_TYPE_FREQ, height);
-        SetUpBox(qobject_cast<CNumSpin *>(Control(m_config.qSpinId, c)),
-                 qobject_cast<CNumEdit *>(Control(m_config.qBoxId, c)), 4, 1280, 0.1, 0.0,
+        SetUpBox(qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, c)),
+                 qobject_cast<CNumEdit *>(Control(EqColumnControl::FreqBox, c)), 20, 20000, 1.0,
+                 0.0, NUMEDIT_TYPE_FREQ, height);
+        SetUpBox(qobject_cast<CNumSpin *>(Control(EqColumnControl::QSpin, c)),
+                 qobject_cast<CNumEdit *>(Control(EqColumnControl::QBox, c)), 4, 1280, 0.1, 0.0,
                  NUMEDIT_TYPE_Q, height);
     }
     for (int c = m_config.shownColumns; c < m_config.templateColumns; ++c)
@@ -161,7 +161,7 @@ void CEqColumnStrip::ShowBandPage(int page)
         const int band = page * m_config.shownColumns + c;
         const bool filled = band < m_config.bandCount;
         if (filled) {
-            CEqChannel *eq = m_eqOf(m_channelIndex());
+            CEqChannel *eq = m_eqOf(m_context.channel());
             if (band < eq->GetBandCount())
                 LoadColumn(c, eq->GetBand(band));
         }
@@ -173,12 +173,14 @@ void CEqColumnStrip::ShowBandPage(int page)
 
 void CEqColumnStrip::LoadColumn(int column, const CFilter *band)
 {
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, column)),
+    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column)),
                    band->GetGainIndex());
-    if (auto *slider = qobject_cast<QSlider *>(Control(m_config.gainSliderId, column)))
+    if (auto *slider = qobject_cast<QSlider *>(Control(EqColumnControl::GainSlider, column)))
         slider->setValue(GAIN_SLIDER_ZERO - band->GetGainIndex());
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.freqSpinId, column)), band->GetFreq());
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.qSpinId, column)), band->GetQIndex());
+    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, column)),
+                   band->GetFreq());
+    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::QSpin, column)),
+                   band->GetQIndex());
     ShowType(column, band->GetType());
 }
 
@@ -186,8 +188,8 @@ void CEqColumnStrip::ShowType(int column, int type)
 {
     if (type < FILTER_PEQ || type > FILTER_HIGH_SHELF)
         return;
-    const int typeIds[3] = {m_config.peqButtonId, m_config.lowShelfButtonId,
-                            m_config.highShelfButtonId};
+    const EqColumnControl typeIds[3] = {EqColumnControl::PeqButton, EqColumnControl::LowShelfButton,
+                                        EqColumnControl::HighShelfButton};
     for (int t = 0; t < 3; ++t) {
         if (auto *button = qobject_cast<CXPButton *>(Control(typeIds[t], column)))
             button->SetChecked(t == type);
@@ -196,10 +198,12 @@ void CEqColumnStrip::ShowType(int column, int type)
 
 void CEqColumnStrip::ShowColumn(int column, bool show)
 {
-    const int ids[] = {m_config.labelId,          m_config.gainBoxId,        m_config.gainSliderId,
-                       m_config.freqBoxId,        m_config.qBoxId,           m_config.peqButtonId,
-                       m_config.lowShelfButtonId, m_config.highShelfButtonId};
-    for (int id : ids) {
+    const EqColumnControl ids[] = {
+        EqColumnControl::Label,          EqColumnControl::GainBox,
+        EqColumnControl::GainSlider,     EqColumnControl::FreqBox,
+        EqColumnControl::QBox,           EqColumnControl::PeqButton,
+        EqColumnControl::LowShelfButton, EqColumnControl::HighShelfButton};
+    for (EqColumnControl id : ids) {
         if (QWidget *control = Control(id, column))
             control->setVisible(show);
     }
@@ -211,11 +215,11 @@ void CEqColumnStrip::ShowPagingButtons()
         return;
     const bool first = m_page <= 0;
     const bool last = m_page >= PageCount() - 1;
-    if (QWidget *prev = GetDlgItem(m_pageWidget, m_config.prevId)) {
+    if (QWidget *prev = GetDlgItem(m_context.page, m_config.prevId)) {
         prev->setEnabled(!first);
         SetButtonBitmap(prev, first ? BITMAP_PREV_DISABLED : BITMAP_PREV_ENABLED);
     }
-    if (QWidget *next = GetDlgItem(m_pageWidget, m_config.nextId)) {
+    if (QWidget *next = GetDlgItem(m_context.page, m_config.nextId)) {
         next->setEnabled(!last);
         SetButtonBitmap(next, last ? BITMAP_NEXT_DISABLED : BITMAP_NEXT_ENABLED);
     }
@@ -226,12 +230,12 @@ void CEqColumnStrip::WriteBandLabels()
     switch (m_config.bandLabels) {
     case BandLabels::ByPage:
         for (int i = 0; i < m_config.shownColumns; ++i)
-            SetDlgItemText(m_pageWidget, m_config.labelId + i,
-                           QString::number(m_page * m_config.shownColumns + i + 1));
+            SetWindowText(Control(EqColumnControl::Label, i),
+                          QString::number(m_page * m_config.shownColumns + i + 1));
         break;
     case BandLabels::Fixed:
         for (int i = 0; i < m_config.templateColumns; ++i)
-            SetDlgItemText(m_pageWidget, m_config.labelId + i, QString::number(i + 1));
+            SetWindowText(Control(EqColumnControl::Label, i), QString::number(i + 1));
         break;
     case BandLabels::Never:
         break;
@@ -276,9 +280,9 @@ void CEqColumnStrip::SetBandGain(int column)
         return;
     if (m_onEdit)
         m_onEdit();
-    auto *spin = qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, column));
+    auto *spin = qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column));
     const int value = spin->GetValue();
-    if (auto *slider = qobject_cast<QSlider *>(Control(m_config.gainSliderId, column)))
+    if (auto *slider = qobject_cast<QSlider *>(Control(EqColumnControl::GainSlider, column)))
         slider->setValue(GAIN_SLIDER_ZERO - value);
     band->SetGain(value);
     band->OnGainChanged();
@@ -293,7 +297,8 @@ void CEqColumnStrip::SetBandFreq(int column)
         return;
     if (m_onEdit)
         m_onEdit();
-    const int value = qobject_cast<CNumSpin *>(Control(m_config.freqSpinId, column))->GetValue();
+    const int value =
+        qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, column))->GetValue();
     band->SetFreq(value);
     band->OnFreqChanged();
     SelectOnGraph(BandOf(column));
@@ -307,7 +312,7 @@ void CEqColumnStrip::SetBandQ(int column)
         return;
     if (m_onEdit)
         m_onEdit();
-    const int value = qobject_cast<CNumSpin *>(Control(m_config.qSpinId, column))->GetValue();
+    const int value = qobject_cast<CNumSpin *>(Control(EqColumnControl::QSpin, column))->GetValue();
     band->SetQ(value);
     band->OnQChanged();
     SelectOnGraph(BandOf(column));
@@ -364,14 +369,14 @@ void CEqColumnStrip::UpdateBandFromPlot(int band)
     if (column >= m_config.templateColumns)
         return;
     WriteBandLabels();
-    const CFilter *filter = m_eqOf(m_channelIndex())->GetBand(band);
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.freqSpinId, column)),
+    const CFilter *filter = m_eqOf(m_context.channel())->GetBand(band);
+    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, column)),
                    filter->GetFreq());
     const int type = filter->GetType();
     if (type >= FILTER_PEQ && type <= FILTER_HIGH_SHELF) {
-        SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, column)),
+        SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column)),
                        filter->GetGainIndex());
-        if (auto *slider = qobject_cast<QSlider *>(Control(m_config.gainSliderId, column)))
+        if (auto *slider = qobject_cast<QSlider *>(Control(EqColumnControl::GainSlider, column)))
             slider->setValue(GAIN_SLIDER_ZERO - filter->GetGainIndex());
     }
     LinkBandFreq(band);
@@ -382,7 +387,7 @@ template <class F> void CEqColumnStrip::ForEachPartnerBand(int band, F &&copy)
 {
     if (m_link == nullptr || band < 0 || band >= m_config.bandCount)
         return;
-    const int own = m_channelIndex();
+    const int own = m_context.channel();
     const CFilter *source = PartnerBand(own, band);
     if (source == nullptr)
         return;
@@ -428,22 +433,23 @@ void CEqColumnStrip::LinkBandType(int band)
 bool CEqColumnStrip::OnCommand(int id)
 {
     int c = -1;
-    if ((c = ColumnOf(id, m_config.gainBoxId)) >= 0
-        || (c = ColumnOf(id, m_config.gainSpinId)) >= 0) {
+    if ((c = ColumnOf(id, EqColumnControl::GainBox)) >= 0
+        || (c = ColumnOf(id, EqColumnControl::GainSpin)) >= 0) {
         SetBandGain(c);
         return true;
     }
-    if ((c = ColumnOf(id, m_config.freqBoxId)) >= 0
-        || (c = ColumnOf(id, m_config.freqSpinId)) >= 0) {
+    if ((c = ColumnOf(id, EqColumnControl::FreqBox)) >= 0
+        || (c = ColumnOf(id, EqColumnControl::FreqSpin)) >= 0) {
         SetBandFreq(c);
         return true;
     }
-    if ((c = ColumnOf(id, m_config.qBoxId)) >= 0 || (c = ColumnOf(id, m_config.qSpinId)) >= 0) {
+    if ((c = ColumnOf(id, EqColumnControl::QBox)) >= 0
+        || (c = ColumnOf(id, EqColumnControl::QSpin)) >= 0) {
         SetBandQ(c);
         return true;
     }
-    const int typeIds[3] = {m_config.peqButtonId, m_config.lowShelfButtonId,
-                            m_config.highShelfButtonId};
+    const EqColumnControl typeIds[3] = {EqColumnControl::PeqButton, EqColumnControl::LowShelfButton,
+                                        EqColumnControl::HighShelfButton};
     for (int t = 0; t < 3; ++t) {
         if ((c = ColumnOf(id, typeIds[t])) >= 0) {
             SetBandType(c, t);
@@ -463,9 +469,9 @@ bool CEqColumnStrip::OnCommand(int id)
 
 bool CEqColumnStrip::OnVScroll(QWidget *scrollBar)
 {
-    if (scrollBar == nullptr || !m_pageWidget->isVisible())
+    if (scrollBar == nullptr || !m_context.page->isVisible())
         return false;
-    const int column = ColumnOf(GetDlgCtrlID(scrollBar), m_config.gainSliderId);
+    const int column = ColumnOf(GetDlgCtrlID(scrollBar), EqColumnControl::GainSlider);
     if (column < 0)
         return false;
     CFilter *band = Band(column);
@@ -474,7 +480,7 @@ bool CEqColumnStrip::OnVScroll(QWidget *scrollBar)
     if (m_onEdit)
         m_onEdit();
     const int value = GAIN_SLIDER_ZERO - static_cast<QSlider *>(scrollBar)->value();
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(m_config.gainSpinId, column)), value);
+    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column)), value);
     band->SetGain(value);
     band->OnGainChanged();
     SelectOnGraph(BandOf(column));
@@ -484,9 +490,10 @@ bool CEqColumnStrip::OnVScroll(QWidget *scrollBar)
 
 void CEqColumnStrip::CommitPendingBoxes()
 {
-    const int boxIds[3] = {m_config.gainBoxId, m_config.freqBoxId, m_config.qBoxId};
+    const EqColumnControl boxIds[3] = {EqColumnControl::GainBox, EqColumnControl::FreqBox,
+                                       EqColumnControl::QBox};
     for (int c = 0; c < m_config.templateColumns; ++c) {
-        for (int id : boxIds) {
+        for (EqColumnControl id : boxIds) {
             auto *box = qobject_cast<CNumEdit *>(Control(id, c));
             // Commits now, to the band the box shows, and tells the page as a focus loss would.
             if (box != nullptr && box->IsModified())
@@ -497,9 +504,10 @@ void CEqColumnStrip::CommitPendingBoxes()
 
 void CEqColumnStrip::DiscardPendingBoxes()
 {
-    const int boxIds[3] = {m_config.gainBoxId, m_config.freqBoxId, m_config.qBoxId};
+    const EqColumnControl boxIds[3] = {EqColumnControl::GainBox, EqColumnControl::FreqBox,
+                                       EqColumnControl::QBox};
     for (int c = 0; c < m_config.templateColumns; ++c) {
-        for (int id : boxIds) {
+        for (EqColumnControl id : boxIds) {
             if (auto *box = qobject_cast<CNumEdit *>(Control(id, c)))
                 box->SetModified(0);
         }

@@ -5,6 +5,8 @@
 // six bands at a time where the EQ has more bands than columns. One row of configuration
 // describes a page's strip; a page may hold two strips (echo and reverb).
 
+#include "pages/pagecontext.h"
+
 #include <functional>
 
 class CEqChannel;
@@ -27,30 +29,40 @@ enum class BandLabels {
     Never,  // the template's numbers stand
 };
 
-// One page's values of the column pattern. Column ids are those of column 0; column c adds c.
+/// The controls of an EQ column, in the order of their ids in every template.
+enum class EqColumnControl {
+    Label,
+    GainBox,
+    GainSpin,
+    GainSlider,
+    FreqBox,
+    FreqSpin,
+    QBox,
+    QSpin,
+    PeqButton,
+    LowShelfButton,
+    HighShelfButton,
+};
+
+// One page's values of the column pattern: control k of column c has the id
+// firstId + k x idStride + c.
 struct SEqStripConfig
 {
-    int labelId;
-    int gainBoxId;
-    int gainSpinId;
-    int gainSliderId;
-    int freqBoxId;
-    int freqSpinId;
-    int qBoxId;
-    int qSpinId;
-    int peqButtonId;
-    int lowShelfButtonId;
-    int highShelfButtonId;
+    int firstId;         // the band-number label of column 0
+    int idStride;        // from one control of a column to the next
     int templateColumns; // columns the template holds
     int shownColumns;    // columns a full band page shows (the others stay hidden)
     int bandCount;       // EQ bands the columns edit (crossover sections not counted)
-    int prevId;          // PREV and NEXT buttons, 0 without paging
-    int nextId;
+    int prevId = 0;      // PREV and NEXT buttons, 0 without paging
+    int nextId = 0;
     int graphMode; // EqOwnerKind
     EqGraphTarget graphTarget;
-    bool selectEqOnEdit; // every edit first switches the graph to this strip's EQ
+    bool selectEqOnEdit = false; // every edit first switches the graph to this strip's EQ
     BandLabels bandLabels;
-    int boxHeight; // pixels; 0 keeps the template's height
+    int boxHeight = 0; // pixels; 0 keeps the template's height
+
+    /// The id of `control` in column 0.
+    constexpr int Id(EqColumnControl control) const { return firstId + int(control) * idStride; }
 };
 
 // The strip of one page. It edits the bands of the page's channel through their setters,
@@ -58,10 +70,10 @@ struct SEqStripConfig
 class CEqColumnStrip
 {
 public:
-    /// channelIndex: the page's m_channel now; eqOf: the band list of a model channel (the
-    /// effect strips ignore the index); link: the page's link domain or nullptr; onEdit:
-    /// runs at the start of every edit and drag update (may be empty).
-    CEqColumnStrip(QWidget *page, const SEqStripConfig &config, std::function<int()> channelIndex,
+    /// eqOf: the band list of a model channel (the effect strips ignore the index); link:
+    /// the page's link domain or nullptr; onEdit: runs at the start of every edit and drag
+    /// update (may be empty).
+    CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
                    std::function<CEqChannel *(int channel)> eqOf, const SLinkDomain *link,
                    std::function<void()> onEdit = {});
 
@@ -101,8 +113,8 @@ private:
     /// The page's band, or nullptr for a column or band the EQ does not have.
     CFilter *Band(int column) const;
     CFilter *PartnerBand(int channel, int band) const;
-    QWidget *Control(int firstId, int column) const;
-    int ColumnOf(int id, int firstId) const;
+    QWidget *Control(EqColumnControl control, int column) const;
+    int ColumnOf(int id, EqColumnControl control) const;
     void ShowType(int column, int type);
     void LoadColumn(int column, const CFilter *band);
     void ShowColumn(int column, bool show);
@@ -116,9 +128,8 @@ private:
     void DiscardPendingBoxes();
     template <class F> void ForEachPartnerBand(int band, F &&copy);
 
-    QWidget *m_pageWidget;
+    SPageContext m_context;
     SEqStripConfig m_config;
-    std::function<int()> m_channelIndex;
     std::function<CEqChannel *(int)> m_eqOf;
     const SLinkDomain *m_link;
     std::function<void()> m_onEdit;

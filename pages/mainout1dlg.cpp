@@ -1,7 +1,7 @@
 #include "pages/mainout1dlg.h"
 
 #include "model/audiooutdata.h"
-#include "pages/channeltab.h"
+#include "model/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 

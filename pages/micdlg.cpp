@@ -2,10 +2,10 @@
 
 #include "model/audiodata.h"
 #include "model/audioindata.h"
+#include "model/channeltab.h"
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -29,27 +29,17 @@ constexpr int IDC_DIRECT_VOLUME = 714;
 constexpr int FBC_MODE_COUNT = 4;
 
 const SEqStripConfig MIC_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    6,  // columns in the template
-    6,  // columns a band page shows
-    15, // bands: pages 1-6, 7-12, 13-15
-    705,
-    706,
-    EQ_OWNER_INPUT,
-    EqGraphTarget::InputChannel,
-    false,
-    BandLabels::ByPage,
-    20, // the boxes are 20 px high
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 6,
+    .shownColumns = 6,
+    .bandCount = 15, // bands: pages 1-6, 7-12, 13-15
+    .prevId = 705,
+    .nextId = 706,
+    .graphMode = EQ_OWNER_INPUT,
+    .graphTarget = EqGraphTarget::InputChannel,
+    .bandLabels = BandLabels::ByPage,
+    .boxHeight = 20, // the boxes are 20 px high
 };
 
 const SDynamicsIds MIC_DYNAMICS = {
@@ -217,16 +207,16 @@ int FbcItemOfCode(int code)
 } // namespace
 
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_twin(twin)
     , m_strip(
-          this, MIC_STRIP, [this] { return m_channel; },
+          Context(), MIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MIC_LINK_DOMAIN)
 {
+    AddEqStrip(m_strip);
     setObjectName(QLatin1String(twin.name));
-    m_dynamics = CDynamicsSection::ForInput(
-        this, m_pAudioData, [this] { return m_channel; }, &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
+    m_dynamics = CDynamicsSection::ForInput(Context(), &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
 
     SSliderRow effect;
     effect.sliderId = IDC_EFFECT_VOLUME;
@@ -256,11 +246,6 @@ CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
 const DlgTemplate &CMicDlg::Template() const
 {
     return MIC_TEMPLATE;
-}
-
-QWidget *CMicDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
 }
 
 bool CMicDlg::OnInitDialog()
@@ -301,8 +286,8 @@ void CMicDlg::LoadChannel(int channel)
     FillFbcCombo();
     // The reader thread writes the header when the processor reports its feedback control.
     SetFbcSelection(FbcItemOfCode(ReadLinkShared(g_sceneImage.header.ffs_fc)));
-    SetDlgItemText(this, IDC_FBC_CAPTION, Text(FBC_CAPTION));
-    SetDlgItemText(this, IDC_LINK_CAPTION, Text(MIC_LINK_CAPTION));
+    SetDlgItemText(this, IDC_FBC_CAPTION, LangString(FBC_CAPTION));
+    SetDlgItemText(this, IDC_LINK_CAPTION, LangString(MIC_LINK_CAPTION));
 
     if (auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_GROUP))) {
         combo->clear();
@@ -321,7 +306,7 @@ void CMicDlg::FillFbcCombo()
         return;
     combo->clear();
     for (int mode = 0; mode < FBC_MODE_COUNT; ++mode)
-        combo->insertItem(mode, Text(FBC_MODE_ITEMS[mode]));
+        combo->insertItem(mode, LangString(FBC_MODE_ITEMS[mode]));
     combo->setCurrentIndex(0);
 }
 
@@ -439,14 +424,4 @@ void CMicDlg::OnCommand(int id, unsigned code)
         return;
     if (!m_strip.OnCommand(id))
         m_dynamics.OnCommand(id);
-}
-
-void CMicDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void CMicDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

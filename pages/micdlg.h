@@ -56,11 +56,8 @@ public:
 
 protected:
     const DlgTemplate &Template() const override;
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
-    void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnVScroll(unsigned code, int position, QWidget *scrollBar) override;
 
 private:
     /// Empties combo 704 and fills it with the four modes of the current language, item 0
@@ -73,7 +70,6 @@ private:
 
     SMicTwin m_twin;
     CEqColumnStrip m_strip;
-    CSliderRowTable m_rows;
     CDynamicsSection m_dynamics;
     const SSliderRow *m_effectVolume = nullptr;
     const SSliderRow *m_directVolume = nullptr;

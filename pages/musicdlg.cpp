@@ -28,27 +28,16 @@ constexpr int IDC_VBASS_SWITCH_SLIDER = 741;
 constexpr int HIDDEN_SOURCES[] = {690, 691, 692};
 
 const SEqStripConfig MUSIC_STRIP = {
-    605,
-    612,
-    619,
-    626,
-    633,
-    640,
-    647,
-    654,
-    661,
-    668,
-    675,
-    7,  // columns in the template; the seventh is always hidden
-    6,  // columns a band page shows
-    10, // bands
-    729,
-    730,
-    EQ_OWNER_INPUT,
-    EqGraphTarget::InputChannel,
-    false,
-    BandLabels::ByPage,
-    0,
+    .firstId = 605,
+    .idStride = 7,
+    .templateColumns = 7, // the seventh is always hidden
+    .shownColumns = 6,
+    .bandCount = 10,
+    .prevId = 729,
+    .nextId = 730,
+    .graphMode = EQ_OWNER_INPUT,
+    .graphTarget = EqGraphTarget::InputChannel,
+    .bandLabels = BandLabels::ByPage,
 };
 
 const SDynamicsIds MUSIC_DYNAMICS = {
@@ -217,16 +206,15 @@ const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_ITEMS};
 } // namespace
 
 CMusicDlg::CMusicDlg(CAudioData *model)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_strip(
-          this, MUSIC_STRIP, [this] { return m_channel; },
+          Context(), MUSIC_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
           &MUSIC_LINK_DOMAIN)
 {
+    AddEqStrip(m_strip);
     SetHasBackground(true);
-    m_dynamics = CDynamicsSection::ForInput(
-        this, m_pAudioData, [this] { return m_channel; }, &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS,
-        m_rows);
+    m_dynamics = CDynamicsSection::ForInput(Context(), &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS, m_rows);
 
     // Virtual bass: model-wide values, never copied. Set up in this order: 742..745, then 741.
     static const SModelSliderRow VBASS_ROWS[] = {
@@ -252,7 +240,7 @@ CMusicDlg::CMusicDlg(CAudioData *model)
          [](CAudioData &d, int v) { d.SetVBassSwitch(v); }},
     };
     for (std::size_t i = 0; i < std::size(VBASS_ROWS); ++i)
-        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], &m_pAudioData);
+        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], m_pAudioData);
 
     m_vbassSwitch.id = IDC_VBASS_SWITCH;
     m_vbassSwitch.get = [this] { return m_pAudioData->GetVBassSwitch(); };
@@ -272,11 +260,6 @@ CMusicDlg::CMusicDlg(CAudioData *model)
 const DlgTemplate &CMusicDlg::Template() const
 {
     return MUSIC_TEMPLATE;
-}
-
-QWidget *CMusicDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
 }
 
 bool CMusicDlg::OnInitDialog()
@@ -307,7 +290,7 @@ void CMusicDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetInData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    SetDlgItemText(this, IDC_SOURCE_GROUP, Text(MUSIC_INPUT_CAPTION));
+    SetDlgItemText(this, IDC_SOURCE_GROUP, LangString(MUSIC_INPUT_CAPTION));
     m_dynamics.Load();
     ShowLoudnessSwitches();
     ShowVBassControls();
@@ -424,14 +407,4 @@ void CMusicDlg::OnCommand(int id, unsigned code)
     default:
         break;
     }
-}
-
-void CMusicDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void CMusicDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

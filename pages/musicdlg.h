@@ -36,11 +36,8 @@ public:
 
 protected:
     const DlgTemplate &Template() const override;
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
-    void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnVScroll(unsigned code, int position, QWidget *scrollBar) override;
 
 private:
     void ShowLoudnessSwitches();
@@ -48,7 +45,6 @@ private:
     void ShowVBassControls();
 
     CEqColumnStrip m_strip;
-    CSliderRowTable m_rows;
     CDynamicsSection m_dynamics;
     std::array<const SSliderRow *, 5> m_vbassRows{}; // 742, 743, 744, 745, 741
     SSwitch m_vbassSwitch;

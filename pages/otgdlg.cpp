@@ -71,39 +71,26 @@ const DlgTemplate OTG_TEMPLATE = {756, 212, "", "Arial", 9, OTG_ITEMS};
 } // namespace
 
 const SEqStripConfig OTG_STRIP = {
-    605,
-    612,
-    619,
-    626,
-    633,
-    640,
-    647,
-    654,
-    661,
-    668,
-    675,
-    7,
-    7,
-    7,
-    0,
-    0,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::Fixed,
-    20,
+    .firstId = 605,
+    .idStride = 7,
+    .templateColumns = 7,
+    .shownColumns = 7,
+    .bandCount = 7,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::Fixed,
+    .boxHeight = 20,
 };
 
 COTGDlg::COTGDlg(CAudioData *model)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_strip(
-          this, OTG_STRIP, [this] { return m_channel; },
+          Context(), OTG_STRIP,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
           &OTG_LINK_DOMAIN)
-    , m_routing(
-          this, m_pAudioData, [this] { return m_channel; }, &OTG_LINK_DOMAIN,
-          LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
+    , m_routing(Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
 {
+    AddEqStrip(m_strip);
     m_channel = OUT_CH_OTG_L;
     // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the
     // hidden slider never gets.
@@ -132,11 +119,6 @@ const DlgTemplate &COTGDlg::Template() const
     return OTG_TEMPLATE;
 }
 
-QWidget *COTGDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
-}
-
 bool COTGDlg::OnInitDialog()
 {
     m_channel = OUT_CH_OTG_L;
@@ -161,14 +143,4 @@ void COTGDlg::LoadChannel(int channel)
 void COTGDlg::OnCommand(int id, unsigned)
 {
     m_strip.OnCommand(id);
-}
-
-void COTGDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_rows.OnHScroll(this, scrollBar);
-}
-
-void COTGDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }

@@ -27,14 +27,10 @@ public:
 
 protected:
     const DlgTemplate &Template() const override;
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
-    void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnVScroll(unsigned code, int position, QWidget *scrollBar) override;
 
 private:
-    CSliderRowTable m_rows;
     CEqColumnStrip m_strip;
     CRoutingRows m_routing;
     const SSliderRow *m_volume = nullptr;

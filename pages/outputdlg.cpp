@@ -2,8 +2,8 @@
 
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
+#include "model/channeltab.h"
 #include "model/filter.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -138,71 +138,45 @@ const DlgTemplate MAIN_OUT2_TEMPLATE = {756, 212, "", "Arial", 9, MAIN_OUT2_ITEM
 const DlgTemplate BASS_OUT_TEMPLATE = {756, 212, "", "Arial", 9, BASS_OUT_ITEMS};
 
 const SEqStripConfig MAIN_OUT_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    6,  // columns in the template
-    6,  // columns a band page shows
-    10, // PEQ bands
-    671,
-    672,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::ByPage,
-    20,
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 6,
+    .shownColumns = 6,
+    .bandCount = 10, // PEQ bands
+    .prevId = 671,
+    .nextId = 672,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::ByPage,
+    .boxHeight = 20,
 };
 
 const SEqStripConfig BASS_OUT_STRIP = {
-    605,
-    611,
-    617,
-    623,
-    629,
-    635,
-    641,
-    647,
-    653,
-    659,
-    665,
-    5,
-    5,
-    5,
-    0,
-    0,
-    EQ_OWNER_OUTPUT,
-    EqGraphTarget::OutputChannel,
-    false,
-    BandLabels::Never,
-    20,
+    .firstId = 605,
+    .idStride = 6,
+    .templateColumns = 5,
+    .shownColumns = 5,
+    .bandCount = 5,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
 };
 
 COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
-    : CPageDialog(model)
+    : CPageDialog(model, DOUBLE_LABELS)
     , m_row(row)
     , m_strip(
-          this, *row.strip, [this] { return m_channel; },
+          Context(), *row.strip,
           [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
           row.link)
-    , m_dynamics(CDynamicsSection::ForOutput(
-          this, m_pAudioData, [this] { return m_channel; }, row.link, OUT_DYNAMICS, m_rows))
-    , m_level(
-          this, m_pAudioData, [this] { return m_channel; }, row.link, row.tab, row.channel,
-          OUT_LEVEL_IDS, m_rows)
-    , m_routing(
-          this, m_pAudioData, [this] { return m_channel; }, row.link,
-          row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None, OUT_ROUTING_IDS, m_rows)
-    , m_crossover(
-          this, m_pAudioData, [this] { return m_channel; }, row.link)
+    , m_dynamics(CDynamicsSection::ForOutput(Context(), row.link, OUT_DYNAMICS, m_rows))
+    , m_level(Context(), row.link, row.tab, row.channel, OUT_LEVEL_IDS, m_rows)
+    , m_routing(Context(), row.link, row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None,
+                OUT_ROUTING_IDS, m_rows)
+    , m_crossover(Context(), row.link)
 {
+    AddEqStrip(m_strip);
     m_channel = row.channel;
 }
 
@@ -210,7 +184,7 @@ QWidget *COutputDlg::CreateControl(const DlgItem &item, QWidget *parent)
 {
     if (QWidget *edit = CreateXoverControl(item, parent))
         return edit;
-    return CreatePageControl(item, parent, DOUBLE_LABELS);
+    return CPageDialog::CreateControl(item, parent);
 }
 
 bool COutputDlg::OnInitDialog()
@@ -236,14 +210,14 @@ void COutputDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetOutData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    SetDlgItemText(this, 696, Text(MUTE_TEXT));
+    SetDlgItemText(this, 696, LangString(MUTE_TEXT));
     SetDlgItemText(this, IDC_CHANNEL_NAME, ChannelName(m_row.tab));
     m_crossover.LoadCaptions();
     m_level.Load();
     m_dynamics.Load();
     m_routing.Load();
     m_crossover.Load();
-    SetDlgItemText(this, IDC_LINK_CAPTION, Text(OUT_LINK_CAPTION));
+    SetDlgItemText(this, IDC_LINK_CAPTION, LangString(OUT_LINK_CAPTION));
     FillLinkCombo();
     m_level.ApplyDelayLock();
 }
@@ -273,11 +247,6 @@ void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
     if (!m_rows.OnHScroll(this, scrollBar))
         m_crossover.OnHScroll(scrollBar);
-}
-
-void COutputDlg::OnVScroll(unsigned, int, QWidget *scrollBar)
-{
-    m_strip.OnVScroll(scrollBar);
 }
 
 void COutputDlg::OnEnterOrEscape()

@@ -60,7 +60,6 @@ protected:
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
     void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnVScroll(unsigned code, int position, QWidget *scrollBar) override;
     void OnEnterOrEscape() override;
 
 private:
@@ -71,7 +70,6 @@ private:
     void ReapplyLinked(CAudioOutData *target, const CAudioOutData *source);
 
     SOutputPageRow m_row;
-    CSliderRowTable m_rows;
     CEqColumnStrip m_strip;
     CDynamicsSection m_dynamics;
     CLevelBlock m_level;

@@ -4,8 +4,8 @@
 #include "link/command.h"
 #include "model/audiodata.h"
 #include "model/audiooutdata.h"
+#include "model/channeltab.h"
 #include "model/sharedglobals.h"
-#include "pages/channeltab.h"
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
@@ -24,25 +24,25 @@ constexpr COLORREF ROUTE_LOCKED_COLOR = 0xA0A0A0;
 // partner's setter; both outputs are fetched anew at each call.
 struct SOutValue
 {
-    CAudioData *&model;
-    OutputIndex channel;
+    CAudioData *model;
+    std::function<int()> channel;
     const SLinkDomain *link;
     Getter get;
     Setter set;
 
     std::function<int()> Get() const
     {
-        return [&m = model, c = channel, g = get] { return (m->GetOutData(c())->*g)(); };
+        return [m = model, c = channel, g = get] { return (m->GetOutData(c())->*g)(); };
     }
     std::function<void(int)> Set() const
     {
-        return [&m = model, c = channel, s = set](int v) { (m->GetOutData(c())->*s)(v); };
+        return [m = model, c = channel, s = set](int v) { (m->GetOutData(c())->*s)(v); };
     }
     std::function<void()> Link() const
     {
         if (link == nullptr)
             return {};
-        return [&m = model, c = channel, l = link, g = get, s = set] {
+        return [m = model, c = channel, l = link, g = get, s = set] {
             const int own = c();
             l->ForEachPartner(own, [&](int partner) {
                 (m->GetOutData(partner)->*s)((m->GetOutData(own)->*g)());
@@ -56,7 +56,7 @@ struct SRoute
     Getter get;
     Setter set;
     int tab;
-    const PageText *side; // nullptr for the mono sources
+    const LangText *side; // nullptr for the mono sources
 };
 const SRoute ROUTES[6] = {
     {&CAudioOutData::GetRouteMic1, &CAudioOutData::SetRouteMic1, TAB_MIC1, nullptr},
@@ -80,22 +80,21 @@ QSlider *SliderAt(QWidget *page, int id)
 QString RouteCaption(int row)
 {
     const SRoute &route = ROUTES[row];
-    QString caption = Text(ROUTE_WORD);
+    QString caption = LangString(ROUTE_WORD);
     caption += ChannelName(route.tab);
     if (route.side != nullptr)
-        caption += Text(*route.side);
+        caption += LangString(*route.side);
     caption += QLatin1Char(':');
     return caption;
 }
 
-CRoutingRows::CRoutingRows(QWidget *page, CAudioData *&model, OutputIndex channel,
-                           const SLinkDomain *link, LinkPolicy policy, const SRoutingIds &ids,
-                           CSliderRowTable &rows)
-    : m_page(page)
+CRoutingRows::CRoutingRows(const SPageContext &context, const SLinkDomain *link, LinkPolicy policy,
+                           const SRoutingIds &ids, CSliderRowTable &rows)
+    : m_page(context.page)
     , m_ids(ids)
 {
     for (int i = 0; i < 6; ++i) {
-        const SOutValue value{model, channel, link, ROUTES[i].get, ROUTES[i].set};
+        const SOutValue value{context.model, context.channel, link, ROUTES[i].get, ROUTES[i].set};
         SSliderRow row;
         row.sliderId = ids.sliders[std::size_t(i)];
         row.labelId = ids.labels[std::size_t(i)];
@@ -153,17 +152,14 @@ QString FormatOutputVolume(int position, bool dbMode)
     return QString::number((position - 900) * 0.1, 'f', 1) + QStringLiteral("dB");
 }
 
-CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
-                         const SLinkDomain *link, int tab, int dbModeEntry, const SLevelIds &ids,
-                         CSliderRowTable &rows)
-    : m_page(page)
-    , m_model(model)
-    , m_channel(channel)
+CLevelBlock::CLevelBlock(const SPageContext &context, const SLinkDomain *link, int tab,
+                         int dbModeEntry, const SLevelIds &ids, CSliderRowTable &rows)
+    : m_page(context.page)
     , m_dbModeEntry(dbModeEntry)
     , m_ids(ids)
 {
     auto add = [&](int sliderId, int labelId, int maximum, int initial, Getter get, Setter set) {
-        const SOutValue value{model, channel, link, get, set};
+        const SOutValue value{context.model, context.channel, link, get, set};
         SSliderRow row;
         row.sliderId = sliderId;
         row.labelId = labelId;
@@ -186,7 +182,7 @@ CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
                             &CAudioOutData::SetVolume);
     volume.tickFrequency = 5;
     volume.captionBuilder = [this, tab] {
-        return ChannelName(tab) + Text(DbMode() ? GAIN_WORD : VOLUME_WORD);
+        return ChannelName(tab) + LangString(DbMode() ? GAIN_WORD : VOLUME_WORD);
     };
     volume.format = [this](int v) { return FormatOutputVolume(v, DbMode()); };
     m_volume = &rows.Add(std::move(volume));
@@ -197,7 +193,8 @@ CLevelBlock::CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel,
     delay.format = [](int v) { return QString::number(v * 0.1, 'f', 1) + QStringLiteral("ms"); };
     m_delay = &rows.Add(std::move(delay));
 
-    const SOutValue mute{model, channel, link, &CAudioOutData::GetMute, &CAudioOutData::SetMute};
+    const SOutValue mute{context.model, context.channel, link, &CAudioOutData::GetMute,
+                         &CAudioOutData::SetMute};
     m_mute.id = ids.muteButton;
     m_mute.get = mute.Get();
     m_mute.set = mute.Set();

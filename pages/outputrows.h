@@ -5,16 +5,13 @@
 // mute, delay). Each value is a labelled slider row or switch bound to the page's output, with
 // its copy to the linked outputs by the page's policy.
 
+#include "pages/pagecontext.h"
 #include "pages/sliderrow.h"
 
 #include <array>
 #include <functional>
 
-class CAudioData;
 struct SLinkDomain;
-
-/// The page's output index now (m_channel), read at every routine and copy.
-using OutputIndex = std::function<int()>;
 
 // Slider and label ids of the six routing rows, in row order.
 struct SRoutingIds
@@ -35,8 +32,8 @@ class CRoutingRows
 {
 public:
     /// Adds the six rows to the page's table; link and policy: the copy to linked outputs.
-    CRoutingRows(QWidget *page, CAudioData *&model, OutputIndex channel, const SLinkDomain *link,
-                 LinkPolicy policy, const SRoutingIds &ids, CSliderRowTable &rows);
+    CRoutingRows(const SPageContext &context, const SLinkDomain *link, LinkPolicy policy,
+                 const SRoutingIds &ids, CSliderRowTable &rows);
 
     /// Creation: ranges, tick frequency 5 and the default levels; the labels keep their
     /// template texts. The lock when the processor locks routing.
@@ -76,8 +73,8 @@ class CLevelBlock
 public:
     /// tab: the page's channel tab, whose name leads the volume caption; dbModeEntry: the
     /// page's g_outputDbMode entry.
-    CLevelBlock(QWidget *page, CAudioData *&model, OutputIndex channel, const SLinkDomain *link,
-                int tab, int dbModeEntry, const SLevelIds &ids, CSliderRowTable &rows);
+    CLevelBlock(const SPageContext &context, const SLinkDomain *link, int tab, int dbModeEntry,
+                const SLevelIds &ids, CSliderRowTable &rows);
 
     /// Creation: ranges, positions and routines without applying; the muted face.
     void SetUp() const;
@@ -96,8 +93,6 @@ public:
 
 private:
     QWidget *m_page;
-    CAudioData *&m_model;
-    OutputIndex m_channel;
     int m_dbModeEntry;
     SLevelIds m_ids;
     const SSliderRow *m_phase = nullptr;

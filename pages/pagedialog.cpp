@@ -5,6 +5,7 @@
 #include "controls/numspin.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "pages/eqcolumnstrip.h"
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
 #include "platform/notify.h"
@@ -46,9 +47,15 @@ protected:
 
 } // namespace
 
-CPageDialog::CPageDialog(CAudioData *model)
-    : m_model(model)
+CPageDialog::CPageDialog(CAudioData *model, std::span<const int> doubleLabels)
+    : m_pAudioData(model)
+    , m_doubleLabels(doubleLabels)
 {
+}
+
+SPageContext CPageDialog::Context()
+{
+    return {this, m_pAudioData, [this] { return m_channel; }};
 }
 
 void CPageDialog::Create(QWidget *parent)
@@ -71,13 +78,12 @@ void CPageDialog::Create(QWidget *parent)
             NotifySelChangeFromCombo(static_cast<QComboBox *>(control));
     }
     installEventFilter(this);
-    m_pAudioData = m_model;
     OnInitDialog();
 }
 
 QWidget *CPageDialog::CreateControl(const DlgItem &item, QWidget *parent)
 {
-    return CreatePageControl(item, parent, {});
+    return CreatePageControl(item, parent, m_doubleLabels);
 }
 
 LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -90,7 +96,7 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         OnHScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
         return 0;
     case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), int(short(HIWORD(wParam))), ScrollControl(lParam));
+        OnVScroll(ScrollControl(lParam));
         return 0;
     default:
         return 0;
@@ -98,13 +104,23 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 void CPageDialog::OnCommand(int, unsigned) {}
-void CPageDialog::OnHScroll(unsigned, int, QWidget *) {}
-void CPageDialog::OnVScroll(unsigned, int, QWidget *) {}
+void CPageDialog::OnHScroll(unsigned, int, QWidget *scrollBar)
+{
+    m_rows.OnHScroll(this, scrollBar);
+}
+
+void CPageDialog::OnVScroll(QWidget *scrollBar)
+{
+    for (CEqColumnStrip *strip : m_eqStrips) {
+        if (strip->OnVScroll(scrollBar))
+            return;
+    }
+}
 
 void CPageDialog::ShowRowCaptions(int firstId)
 {
     for (int i = 0; i < 4; ++i)
-        SetDlgItemText(this, firstId + i, Text(EQ_ROW_CAPTIONS[i]));
+        SetDlgItemText(this, firstId + i, LangString(EQ_ROW_CAPTIONS[i]));
 }
 
 bool CPageDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,10 +1,13 @@
 #pragma once
 
 // What every channel page shares as a window: creation from its dialog template as a hidden
-// child of the main window, the message dispatch of its controls' notifications, its
-// background, and the rule that Enter and Esc only commit the box being edited.
+// child of the main window, the message dispatch of its controls' notifications (the scroll
+// of its slider rows and EQ strips included), its background, and the rule that Enter and Esc
+// only commit the box being edited.
 
 #include "pages/channelpage.h"
+#include "pages/pagecontext.h"
+#include "pages/sliderrow.h"
 #include "platform/colorref.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
@@ -12,8 +15,10 @@
 #include <QWidget>
 
 #include <span>
+#include <vector>
 
 class CAudioData;
+class CEqColumnStrip;
 
 /// Client fill of the music and effect pages.
 constexpr COLORREF PAGE_BACKGROUND = 0xF0F0F0;
@@ -24,14 +29,17 @@ class CPageDialog : public QWidget, public MessageTarget, public CChannelPage
     Q_OBJECT
 
 public:
-    /// model: the application's one model, which OnInitDialog binds as m_pAudioData.
-    explicit CPageDialog(CAudioData *model);
+    /// model: the application's one model, bound as m_pAudioData; doubleLabels: the statics
+    /// of the template that are DoubleLabels.
+    explicit CPageDialog(CAudioData *model, std::span<const int> doubleLabels = {});
 
     /// Creates the page hidden inside parent (it never flashes on screen), builds its
     /// controls from the template and runs OnInitDialog; the caller places and shows it.
     void Create(QWidget *parent);
 
     QWidget *Window() override { return this; }
+    /// This page, its model and its channel (m_channel), as its components read them.
+    SPageContext Context();
 
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -40,15 +48,19 @@ public:
 
 protected:
     virtual const DlgTemplate &Template() const = 0;
-    /// The system's control for a template item, or nullptr for the standard widget.
+    /// The system's control for a template item (CreatePageControl), or nullptr for the
+    /// standard widget.
     virtual QWidget *CreateControl(const DlgItem &item, QWidget *parent);
     virtual bool OnInitDialog() = 0;
 
     /// WM_COMMAND from control id with its notification code.
     virtual void OnCommand(int id, unsigned code);
-    /// WM_HSCROLL / WM_VSCROLL from a trackbar.
+    /// WM_HSCROLL from a trackbar: the row of m_rows it belongs to applies its position.
     virtual void OnHScroll(unsigned code, int position, QWidget *scrollBar);
-    virtual void OnVScroll(unsigned code, int position, QWidget *scrollBar);
+    /// WM_VSCROLL from a trackbar: the gain slider goes to the EQ strip it belongs to.
+    void OnVScroll(QWidget *scrollBar);
+    /// Joins an EQ strip of the page to the scroll dispatch.
+    void AddEqStrip(CEqColumnStrip &strip) { m_eqStrips.push_back(&strip); }
     /// Runs first on Enter or Esc, before the page takes the focus (a typed value that the
     /// page keeps outside the boxes is applied here).
     virtual void OnEnterOrEscape() {}
@@ -60,11 +72,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
-    CAudioData *m_pAudioData = nullptr;
+    CAudioData *m_pAudioData; // not owned
     int m_channel = 0;
+    CSliderRowTable m_rows; // the page's labelled sliders
 
 private:
-    CAudioData *m_model;
+    std::span<const int> m_doubleLabels;
+    std::vector<CEqColumnStrip *> m_eqStrips; // members of the page
     bool m_hasBackground = false;
 };
 

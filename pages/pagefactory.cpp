@@ -1,6 +1,5 @@
 #include "pages/pagefactory.h"
 
-#include "app/lumoaudio.h"
 #include "pages/bassoutdlg.h"
 #include "pages/effect1dlg.h"
 #include "pages/mainout1dlg.h"
@@ -10,9 +9,8 @@
 #include "pages/musicdlg.h"
 #include "pages/otgdlg.h"
 
-CChannelPage *CreateChannelPage(ChannelTab tab, QWidget *parent)
+CChannelPage *CreateChannelPage(ChannelTab tab, CAudioData *model, QWidget *parent)
 {
-    CAudioData *model = theApp.m_pAudioData.get();
     CPageDialog *page = nullptr;
     switch (tab) {
     case TAB_MUSIC:

@@ -12,7 +12,7 @@ SSliderRow &CSliderRowTable::Add(SSliderRow row)
     return m_rows.emplace_back(std::move(row));
 }
 
-SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *const *model)
+SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *model)
 {
     SSliderRow row;
     row.sliderId = entry.slider;
@@ -23,8 +23,8 @@ SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *const
     row.tickFrequency = entry.tickFrequency;
     row.caption = entry.caption;
     row.format = entry.format;
-    row.get = [model, get = entry.get] { return get(**model); };
-    row.set = [model, set = entry.set](int v) { set(**model, v); };
+    row.get = [model, get = entry.get] { return get(*model); };
+    row.set = [model, set = entry.set](int v) { set(*model, v); };
     return Add(std::move(row));
 }
 
@@ -56,7 +56,7 @@ void ApplySliderRow(QWidget *page, const SSliderRow &row, bool apply)
     const int position = slider->value();
     if (auto *label = qobject_cast<DoubleLabel *>(GetDlgItem(page, row.labelId))) {
         label->SetCaption(row.captionBuilder ? row.captionBuilder()
-                          : row.caption      ? Text(*row.caption)
+                          : row.caption      ? LangString(*row.caption)
                                              : QString());
         label->SetValue(row.format(position));
     }
@@ -110,9 +110,9 @@ void ShowSwitch(QWidget *page, const SSwitch &sw, int on)
     if (button == nullptr)
         return;
     button->SetFaceColor(on != 0 ? SWITCH_FACE_ON : SWITCH_FACE_OFF, true);
-    const PageText *caption = on != 0 ? sw.onText : sw.offText;
+    const LangText *caption = on != 0 ? sw.onText : sw.offText;
     if (caption != nullptr)
-        button->setText(Text(*caption));
+        button->setText(LangString(*caption));
 }
 
 int ClickSwitch(QWidget *page, const SSwitch &sw)

@@ -31,7 +31,7 @@ struct SSliderRow
     int maximum = 0;
     int initial = 0;
     int tickFrequency = 0; // 0: none set
-    const PageText *caption = nullptr;
+    const LangText *caption = nullptr;
     std::function<QString()> captionBuilder; // when the caption is composed at each refresh
     std::function<QString(int)> format;      // value text of a position
     std::function<int()> get;                // model value, for a load
@@ -52,7 +52,7 @@ struct SModelSliderRow
     int maximum;
     int tickFrequency; // 0: none set
     int initial;
-    const PageText *caption;
+    const LangText *caption;
     QString (*format)(int);
     int (*get)(CAudioData &);
     void (*set)(CAudioData &, int);
@@ -64,9 +64,8 @@ class CSliderRowTable
 public:
     /// Adds a row; the reference stays valid for the table's life.
     SSliderRow &Add(SSliderRow row);
-    /// Adds the row of a table entry; it reads and writes the model `*model` holds when the
-    /// row runs.
-    SSliderRow &Add(const SModelSliderRow &entry, CAudioData *const *model);
+    /// Adds the row of a table entry on `model`.
+    SSliderRow &Add(const SModelSliderRow &entry, CAudioData *model);
     const SSliderRow *Find(int sliderId) const;
 
     /// WM_HSCROLL: the row of the scrolled slider applies its position; false for a
@@ -99,8 +98,8 @@ struct SSwitch
     std::function<int()> get;
     std::function<void(int)> set;
     std::function<void()> link;               // copy to the linked partners, may be empty
-    const PageText *onText = &SWITCH_ON_TEXT; // nullptr: the caption is left alone
-    const PageText *offText = &SWITCH_OFF_TEXT;
+    const LangText *onText = &SWITCH_ON_TEXT; // nullptr: the caption is left alone
+    const LangText *offText = &SWITCH_OFF_TEXT;
 };
 
 constexpr unsigned SWITCH_FACE_ON = 0xEAD999;

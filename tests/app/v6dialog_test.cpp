@@ -12,6 +12,7 @@
 #include "model/audiodata.h"
 #include "model/filter.h"
 #include "model/sharedglobals.h"
+#include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 #include "tests/support/guiharness.h"
 

@@ -59,45 +59,39 @@ const DlgTemplate TEST_TEMPLATE = {756, 212, "", "Arial", 9, TEST_ITEMS};
 
 constexpr int LABELS[] = {679, 680, 681, 682, 683, 901};
 
-const SEqStripConfig ECHO_STRIP = {800,
-                                   803,
-                                   806,
-                                   809,
-                                   812,
-                                   815,
-                                   818,
-                                   821,
-                                   824,
-                                   827,
-                                   830,
-                                   3,
-                                   3,
-                                   3,
-                                   0,
-                                   0,
-                                   EQ_OWNER_ECHO,
-                                   EqGraphTarget::Echo,
-                                   true,
-                                   BandLabels::Never,
-                                   20};
+const SEqStripConfig ECHO_STRIP = {
+    .firstId = 800,
+    .idStride = 3,
+    .templateColumns = 3,
+    .shownColumns = 3,
+    .bandCount = 3,
+    .graphMode = EQ_OWNER_ECHO,
+    .graphTarget = EqGraphTarget::Echo,
+    .selectEqOnEdit = true,
+    .bandLabels = BandLabels::Never,
+    .boxHeight = 20,
+};
 
 class CTestPage : public CPageDialog
 {
 public:
     explicit CTestPage(CAudioData *model)
-        : CPageDialog(model)
+        : CPageDialog(model, LABELS)
         , m_otg(
-              this, OTG_STRIP, [this] { return m_channel; },
+              Context(), OTG_STRIP,
               [this](int ch) -> CEqChannel * { return m_pAudioData->GetOutData(ch); },
               &OTG_LINK_DOMAIN)
         , m_echo(
-              this, ECHO_STRIP, [] { return 0; },
+              SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP,
               [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
               [this] { ++m_echoEdits; })
     {
+        AddEqStrip(m_otg);
+        AddEqStrip(m_echo);
         m_dynamics = CDynamicsSection::ForOutput(
-            this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }, &MAIN_OUT_LINK_DOMAIN,
-            {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}}, m_rows);
+            SPageContext{this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }},
+            &MAIN_OUT_LINK_DOMAIN, {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}},
+            m_rows);
         SSliderRow applying;
         applying.sliderId = 902;
         applying.labelId = 901;
@@ -125,7 +119,6 @@ public:
 
     CEqColumnStrip m_otg;
     CEqColumnStrip m_echo;
-    CSliderRowTable m_rows;
     CDynamicsSection m_dynamics;
     const SSliderRow *m_applying = nullptr;
     const SSliderRow *m_unlabelled = nullptr;
@@ -135,10 +128,6 @@ public:
 
 protected:
     const DlgTemplate &Template() const override { return TEST_TEMPLATE; }
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override
-    {
-        return CreatePageControl(item, parent, LABELS);
-    }
     bool OnInitDialog() override
     {
         m_otg.SetUp();
@@ -152,12 +141,6 @@ protected:
     {
         if (code == BN_CLICKED && !m_otg.OnCommand(id) && !m_echo.OnCommand(id))
             m_dynamics.OnCommand(id);
-    }
-    void OnHScroll(unsigned, int, QWidget *bar) override { m_rows.OnHScroll(this, bar); }
-    void OnVScroll(unsigned, int, QWidget *bar) override
-    {
-        if (!m_otg.OnVScroll(bar))
-            m_echo.OnVScroll(bar);
     }
 };
 

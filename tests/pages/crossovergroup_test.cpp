@@ -55,9 +55,8 @@ class CXoverPage : public CPageDialog
 {
 public:
     explicit CXoverPage(CAudioData *model)
-        : CPageDialog(model)
-        , m_group(
-              this, m_pAudioData, [this] { return m_channel; }, g_host.link)
+        : CPageDialog(model, DOUBLE_LABELS)
+        , m_group(Context(), g_host.link)
     {
         m_channel = g_host.channel;
     }
@@ -77,7 +76,7 @@ protected:
     {
         if (QWidget *edit = CreateXoverControl(item, parent))
             return edit;
-        return CreatePageControl(item, parent, DOUBLE_LABELS);
+        return CPageDialog::CreateControl(item, parent);
     }
     bool OnInitDialog() override
     {

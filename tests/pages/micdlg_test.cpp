@@ -2,13 +2,13 @@
 // all three band pages, the feedback-control combo, the volumes and the channel link, with
 // distinct values on the two microphones so that every copy shows where it went.
 
-#include "app/config.h"
 #include "controls/doublelabel.h"
 #include "controls/numedit.h"
 #include "controls/xpbutton.h"
 #include "model/audioindata.h"
+#include "model/channeltab.h"
 #include "model/filter.h"
-#include "pages/channeltab.h"
+#include "model/uilanguage.h"
 #include "pages/mic1dlg.h"
 #include "pages/mic2dlg.h"
 #include "platform/mfcbutton.h"

@@ -526,14 +526,6 @@ TEST_F(OtgTest, HiddenVolumeRowShowsThePercentFormAndNeverWrites)
     EXPECT_EQ(Flags(Out(3)), FlagSet());
 }
 
-TEST_F(OtgTest, Grab)
-{
-    g_language = 2;
-    m_page->LoadChannel(3);
-    if (const char *dir = std::getenv("GRAB_DIR"))
-        m_host->grab().save(QString::fromUtf8(dir) + "/otg.png");
-}
-
 // What the change scan sends after user edits, against the shared golden vectors: the main
 // output's volume at 0 dB and the OTG mixer row.
 TEST_F(MainOut1Test, VolumeEditSendsTheVolumeFrame)
@@ -564,20 +556,6 @@ TEST_F(OtgTest, RoutingEditSendsTheMixerRowOfBothOtgOutputs)
     EXPECT_EQ(Frames(), std::vector<std::string>(
                             {"A5 14 F1 60 08 04 06 64 64 32 32 00 00 64 64 64 64 64 64 FB",
                              "A5 14 F1 60 08 05 06 64 64 32 32 00 00 64 64 64 64 64 64 FC"}));
-}
-
-TEST_F(MainOut1Test, Grab)
-{
-    m_page->LoadChannel(0);
-    if (const char *dir = std::getenv("GRAB_DIR"))
-        m_host->grab().save(QString::fromUtf8(dir) + "/mainout1.png");
-}
-TEST_F(BassOutTest, Grab)
-{
-    g_language = 3;
-    m_page->LoadChannel(2);
-    if (const char *dir = std::getenv("GRAB_DIR"))
-        m_host->grab().save(QString::fromUtf8(dir) + "/bassout.png");
 }
 
 } // namespace

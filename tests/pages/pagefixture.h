@@ -4,7 +4,6 @@
 // the page area's size, the real model in its start-up state, the real EQ graph as g_eqPlot,
 // the window shown and active so that focus and keys behave as on a desktop.
 
-#include "app/v6dialog.h"
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "link/senddata.h"

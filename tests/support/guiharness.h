@@ -6,7 +6,7 @@
 // answered by a scripted responder, and real mouse and key events on menus, tabs, buttons
 // and faders. Waits are on conditions, never fixed sleeps.
 
-#include "pages/channeltab.h"
+#include "model/channeltab.h"
 #include "platform/prompts.h"
 #include "sim/processorsimulator.h"
 #include "tests/support/workingfolder.h"

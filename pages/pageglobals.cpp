@@ -1,0 +1,3 @@
+#include "pages/pageglobals.h"
+
+CEQPlot *g_eqPlot = nullptr;
