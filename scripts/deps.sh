@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales qt6-translations-l10n
+    fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
 )
 
 # Answers at once when nothing was installed or removed since the last check found all there:
