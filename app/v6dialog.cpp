@@ -44,6 +44,9 @@ namespace {
 
 /// No text of the window is drawn smaller than this.
 constexpr int MIN_TEXT_POINTS = 8;
+/// Narrowest a caption is drawn, in per cent of its font's width, and the steps to it.
+constexpr int MIN_TEXT_STRETCH = 75;
+constexpr int STRETCH_STEP = 5;
 
 /// The width a control needs for `text` in `font` on one line, its own margins included.
 int NeededWidth(const QWidget *control, const QFont &font, const QString &text)
@@ -389,7 +392,9 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
         m_captionHomes.contains(control) ? m_captionHomes[control] : control->geometry();
     m_captionHomes.insert(control, home);
     // A text wider than its place takes the free room beside it first; only what still does
-    // not fit is drawn smaller, down to MIN_TEXT_POINTS.
+    // not fit is drawn smaller, down to MIN_TEXT_POINTS, and then narrower, down to
+    // MIN_TEXT_STRETCH per cent of its width: a long caption between two values whose places
+    // stay stays whole and readable.
     QFont captionFont = font();
     const int needed = NeededWidth(control, captionFont, text);
     const QRect place = Widened(control, home, std::max(0, needed - home.width()));
@@ -397,6 +402,10 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
     while (captionFont.pointSize() > MIN_TEXT_POINTS
            && NeededWidth(control, captionFont, text) > place.width())
         captionFont.setPointSize(captionFont.pointSize() - 1);
+    for (int stretch = 100 - STRETCH_STEP;
+         stretch >= MIN_TEXT_STRETCH && NeededWidth(control, captionFont, text) > place.width();
+         stretch -= STRETCH_STEP)
+        captionFont.setStretch(stretch);
     control->setFont(captionFont);
 }
 

@@ -190,10 +190,12 @@ TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
             const QString text = GetWindowText(caption);
             const double points = QFontInfo(caption->font()).pointSizeF();
             EXPECT_GE(points, 8.0);
-            // A text that does not fit even at 8 pt has at least taken the room beside it.
-            if (QFontMetrics(caption->font()).horizontalAdvance(text)
-                > caption->contentsRect().width()) {
-                EXPECT_EQ(caption->font().pointSize(), 8) << text.toStdString();
+            // Every text is whole on one line: a text wider than its template place has taken
+            // the room beside it, and only then been drawn smaller or narrower.
+            const int textWidth = QFontMetrics(caption->font()).horizontalAdvance(text);
+            EXPECT_LE(textWidth, caption->contentsRect().width()) << text.toStdString();
+            if (caption->font().pointSize() < Window().font().pointSize()
+                || (caption->font().stretch() > 0 && caption->font().stretch() < 100)) {
                 EXPECT_GT(caption->width(), templateWidth[id]) << text.toStdString();
             }
             EXPECT_TRUE(Window().rect().contains(caption->geometry()));
