@@ -274,6 +274,8 @@ TEST_F(CommandFlowsTest, FirmwareLoaderFindsThePortFree)
     UpdateFirmware(*h.link, m_dir.filePath(QStringLiteral("gone.exe")), nullptr);
     ASSERT_EQ(m_prompts.Asked().size(), 1u);
     EXPECT_EQ(m_prompts.Asked()[0].message.messageId, int(ECommandMessage::LoaderMissing));
+    // The message says where the path comes from, so the user knows what to set.
+    EXPECT_TRUE(m_prompts.Asked()[0].message.text.contains(QStringLiteral("FirmwareLoader")));
     EXPECT_TRUE(m_prompts.Asked()[0].message.text.endsWith(QStringLiteral("gone.exe")));
 }
 
