@@ -57,7 +57,7 @@ constexpr SRange R_BYTE_CODE{0, 255, true};
 constexpr SRange R_MASTER{0, 2100};
 constexpr SRange R_FREQ{20, 20000};
 constexpr SRange R_GAIN{EqGainToDevice(EQ_GAIN_INDEX_MIN), EqGainToDevice(EQ_GAIN_INDEX_MAX)};
-constexpr SRange R_Q{40, 12800};                                 // Q index 4..1280
+constexpr SRange R_Q{40, 12800}; // Q index 4..1280
 // Every code the band model takes: 0..5, 6 and 7 for the shelves, and 8.
 constexpr SRange R_BAND_TYPE{0, 8, true};
 constexpr SRange R_GATE_LEVEL{0, 80};    // -80..0 dB, held negated
