@@ -17,8 +17,7 @@ jobs=$((by_cpu < by_memory ? by_cpu : by_memory))
 ((jobs > 0)) || jobs=1
 
 echo "== threaded suites under ThreadSanitizer"
-tsan_targets=(link_test sim_test)
-[ -f tests/e2e/CMakeLists.txt ] && tsan_targets+=(e2e_test)
+tsan_targets=(link_test sim_test e2e_test app_tsan_test)
 bash scripts/build.sh build/tsan -DLUMO_TSAN=ON -DLUMO_BENCH=OFF --target "${tsan_targets[@]}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs"
