@@ -46,6 +46,13 @@ constexpr int AXIS_FONT_PX = 12;
 constexpr int BYPASS_BOX_WIDTH = 300;
 constexpr int BYPASS_BOX_HEIGHT = 100;
 constexpr int XOVER_PICTURE_SHIFT = 3;
+/// How far a handle's picture can reach beyond its 16-pixel box: half the 26-pixel picture's
+/// overhang, the blink's swell and a crossover's shift, with a pixel for smoothing.
+constexpr int HANDLE_PICTURE_REACH = 12;
+/// Pixels the selected band's label moves at each blink step.
+constexpr int LABEL_BOB = 2;
+/// How far a label's text may run beyond the sides of its box.
+constexpr int LABEL_OVERRUN = 40;
 constexpr int FILTER_TYPE_BAND_8 = 8;
 
 // Grid lines: 20..100 Hz by 10, 200..1000 Hz by 100, 2000..10000 Hz by 1000.
@@ -103,9 +110,19 @@ void DrawCurve(QPainter &dc, const CurvePoints &curve, COLORREF color)
     // Qt's anti-aliasing rasterizer slows down sharply on one long path with a tall, wide
     // bounding box; runs of a few segments that share their end points draw the same line
     // two to three times faster, which keeps a drag step within its budget.
+    // The points run left to right: under a narrow clip (a blink step) only the runs that
+    // reach across it are drawn.
+    const QRectF clip = dc.hasClipping() ? dc.clipBoundingRect() : QRectF();
+    const qreal reach = CURVE_PEN_WIDTH + 1.0;
     const int last = int(curve.size()) - 1;
-    for (int first = 0; first < last; first += CURVE_RUN_SEGMENTS)
-        dc.drawPolyline(curve.data() + first, std::min(CURVE_RUN_SEGMENTS, last - first) + 1);
+    for (int first = 0; first < last; first += CURVE_RUN_SEGMENTS) {
+        const int points = std::min(CURVE_RUN_SEGMENTS, last - first) + 1;
+        if (!clip.isEmpty()
+            && (curve[first + points - 1].x() < clip.left() - reach
+                || curve[first].x() > clip.right() + reach))
+            continue;
+        dc.drawPolyline(curve.data() + first, points);
+    }
 }
 
 } // namespace
@@ -256,7 +273,15 @@ void CEQPlot::OnTimer(UINT id)
         } else if (--m_blinkCounter <= 0) {
             m_blinkUp = true;
         }
-        SelectBand(m_selectedBand);
+        // Twenty steps a second: only the selected handle and its label change, so only they
+        // are drawn again and repainted, not the whole graph.
+        CEQ *eq = ShownEq();
+        if (eq == nullptr)
+            return;
+        m_blinkArea = BlinkArea(eq);
+        DrawShownEq();
+        update(m_blinkArea);
+        m_blinkArea = QRect();
     } else if (id == EQPLOT_TIMER_NOTIFY) {
         if (m_pOwnerDlg == nullptr)
             return;
@@ -364,7 +389,7 @@ void CEQPlot::DrawEq(CEQ *eq, int index)
     QPainter dc(&m_surface);
     const QRect &plot = m_rectPlot;
     // Pictures and labels at the plot's edges end there, leaving the scale strips alone.
-    dc.setClipRect(plot);
+    dc.setClipRect(m_blinkArea.isNull() ? plot : plot & m_blinkArea);
     dc.fillRect(plot, Qt::black);
     dc.setPen(Qt::white);
     dc.drawRect(plot.adjusted(0, 0, -1, -1));
@@ -405,7 +430,7 @@ void CEQPlot::DrawCurves(QPainter &dc)
 {
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing);
-    dc.setClipRect(m_rectPlot);
+    dc.setClipRect(m_rectPlot, Qt::IntersectClip);
     switch (m_mode) {
     case EQ_OWNER_INPUT:
         m_pInData->UpdateCurve();
@@ -456,6 +481,10 @@ void CEQPlot::DrawHandles(QPainter &dc, CEQ *eq)
         }
 
         const QRect box = f->GetHandleRect();
+        if (!m_blinkArea.isNull()
+            && !m_blinkArea.intersects(box.adjusted(-HANDLE_PICTURE_REACH, -HANDLE_PICTURE_REACH,
+                                                    HANDLE_PICTURE_REACH, HANDLE_PICTURE_REACH)))
+            continue;
         const int freq = xover ? f->GetXoverFreq() : f->GetFreq();
         Qt::Alignment align = Qt::AlignHCenter;
         int shift = 0;
@@ -493,6 +522,23 @@ void CEQPlot::DrawHandles(QPainter &dc, CEQ *eq)
     }
 }
 
+QRect CEQPlot::BlinkArea(CEQ *eq) const
+{
+    if (m_selectedBand < 0 || m_selectedBand >= eq->GetSize())
+        return m_rectPlot;
+    const CFilter *band = eq->GetAt(m_selectedBand);
+    const QRect handle = band->GetHandleRect().adjusted(
+        -HANDLE_PICTURE_REACH, -HANDLE_PICTURE_REACH, HANDLE_PICTURE_REACH, HANDLE_PICTURE_REACH);
+    // The label is centred on its box and drawn from its top, which moves by the bob; the
+    // text may run a little beyond the box, and below it by up to a line.
+    const QRect label = band->GetLabelRect();
+    const int lineHeight = QFontMetrics(m_font).height();
+    const QRect labelReach(label.left() - LABEL_OVERRUN, label.top() - 2 * LABEL_BOB - 1,
+                           label.width() + 2 * LABEL_OVERRUN,
+                           std::max(label.height(), lineHeight) + 4 * LABEL_BOB + 2);
+    return (handle | labelReach) & m_rectPlot;
+}
+
 void CEQPlot::DrawLabel(QPainter &dc, CEQ *eq)
 {
     CFilter *band = nullptr;
@@ -502,7 +548,7 @@ void CEQPlot::DrawLabel(QPainter &dc, CEQ *eq)
         // The selected label bobs with the blink; the drift lasts until the band's boxes are
         // laid out again.
         QRect box = band->GetLabelRect();
-        box.setTop(box.top() + (m_blinkUp ? 2 : -2));
+        box.setTop(box.top() + (m_blinkUp ? LABEL_BOB : -LABEL_BOB));
         band->SetLabelRect(box);
     } else if (m_pHoverFilter != nullptr) {
         band = m_pHoverFilter;

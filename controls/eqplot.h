@@ -122,6 +122,9 @@ private:
     void DrawHandles(QPainter &dc, CEQ *eq);
     void DrawLabel(QPainter &dc, CEQ *eq);
     void DrawBypass(QPainter &dc);
+    /// The part of the plot one blink step changes: the selected band's handle at its largest
+    /// and its label with its bob; the whole plot when no band of `eq` is selected.
+    QRect BlinkArea(CEQ *eq) const;
 
     /// Ends a drag of the hovered band, then forgets it.
     void ForgetHoverFilter();
@@ -172,4 +175,6 @@ private:
     // copies it to the window in one piece.
     QPixmap m_surface;
     bool m_surfaceStale = true;
+    // Set only while a blink step redraws: the surface is drawn within it alone.
+    QRect m_blinkArea;
 };

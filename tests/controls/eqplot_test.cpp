@@ -184,6 +184,44 @@ TEST_F(EqPlotTest, BlinkCounterRunsUpAndDownOnEveryTick)
     }
 }
 
+// A blink step draws only the selected handle and its label again; what it leaves is what a
+// whole redraw shows at the same step, the swelling and the shrinking handle alike.
+TEST_F(EqPlotTest, ABlinkStepShowsWhatAWholeRedrawShows)
+{
+    struct Case
+    {
+        const char *name;
+        int outputChannel; // -1: the music channel
+        int band;
+    };
+    const Case cases[] = {
+        {"music band 1", -1, 0}, {"music band 6", -1, 5}, {"main output band 3", OUT_CH_MAIN_L, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.outputChannel >= 0)
+            ShowOutput(c.outputChannel);
+        m_plot->SelectBand(c.band);
+        const CEQ *eq = c.outputChannel >= 0 ? MainOutEq() : MusicEq();
+        for (int step = 0; step < 9; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            Tick(EQPLOT_TIMER_BLINK);
+            const QImage stepped = Picture();
+            // The label bobs at every draw, the whole redraw's too: its stretch is left out.
+            const QRect label = eq->GetAt(c.band)->GetLabelRect().adjusted(-60, -12, 60, 30);
+            m_plot->SelectBand(c.band);
+            const QImage whole = Picture();
+            int differing = 0;
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x) {
+                    if (!label.contains(x, y) && stepped.pixel(x, y) != whole.pixel(x, y))
+                        ++differing;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST_F(EqPlotTest, ClearSelectionDropsTheBandAndStopsTheBlink)
 {
     SetTimer(m_plot.get(), EQPLOT_TIMER_BLINK, EQPLOT_BLINK_MS);
