@@ -163,8 +163,10 @@ bool CV6DialogLink::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
     switch (msg) {
     case WM_TIMER:
         switch (wParam) {
-        case MAIN_TIMER_CONNECT:
         case MAIN_TIMER_PUMP:
+            OnPumpTimer();
+            return true;
+        case MAIN_TIMER_CONNECT:
         case MAIN_TIMER_RESERVED:
         case MAIN_TIMER_CLOSE_PROGRESS:
         case MAIN_TIMER_STATUS:
@@ -405,7 +407,7 @@ void CV6DialogLink::OnConnectTick()
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
         qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
-        SetTimer(HostWindow(), MAIN_TIMER_PUMP, MAIN_TIMER_PUMP_MS);
+        ArmPumpTimer();
         EnableMainWindow(false);
     } else {
         SetConnectButtonColor(CONNECT_COLOR_DOWN);
@@ -615,6 +617,26 @@ void CV6DialogLink::OnPumpTick()
         m_pumpDivider = 0;
     }
     PumpAction();
+}
+
+void CV6DialogLink::OnPumpTimer()
+{
+    // Between batches nine ticks in ten only count towards the next action: the timer fires
+    // once for all of them, sparing the machine a hundred idle wake-ups a second.
+    for (int tick = 0; tick < m_pumpTicksArmed; ++tick) {
+        OnPumpTick();
+        if (!IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+            return; // the link went down
+        if (g_fastPump)
+            break;
+    }
+    ArmPumpTimer();
+}
+
+void CV6DialogLink::ArmPumpTimer()
+{
+    m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
+    SetTimer(HostWindow(), MAIN_TIMER_PUMP, MAIN_TIMER_PUMP_MS * UINT(m_pumpTicksArmed));
 }
 
 void CV6DialogLink::PumpAction()
@@ -999,6 +1021,8 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
         CopySceneImage(g_sceneBackup, g_sceneImage);
     }
     g_fastPump = 1;
+    if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+        ArmPumpTimer(); // the batch starts at the next tick, not at the next action
     m_batchCount = 0;
     int sequence = 0;
     for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {

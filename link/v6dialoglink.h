@@ -36,7 +36,7 @@ extern int g_connectEqSent;
 
 // The main dialog's timers, by the ids the window carries them under.
 constexpr UINT MAIN_TIMER_CONNECT = 1;        // 1000 ms, one shot: open the chosen port
-constexpr UINT MAIN_TIMER_PUMP = 2;           // 8 ms: the send pump
+constexpr UINT MAIN_TIMER_PUMP = 2;           // 8 ms ticks: the send pump
 constexpr UINT MAIN_TIMER_RESERVED = 3;       // never started
 constexpr UINT MAIN_TIMER_CLOSE_PROGRESS = 5; // 1000 ms: closes the progress window on tick 2
 constexpr UINT MAIN_TIMER_STATUS = 6;         // never started
@@ -218,6 +218,7 @@ public:
     int m_curScene = 0;      // 1..16, 0 while none is chosen
 
     int m_pumpDivider = 0;       // ticks towards the next pump action
+    int m_pumpTicksArmed = 1;    // 8 ms ticks the running pump timer stands for
     int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
     int m_batchCount = 0;        // frames of the batch built last
     CConnectIndicatorDlg *m_pProgressDlg = nullptr; // a child of the host window
@@ -226,6 +227,10 @@ private:
     QObject *HostWindow() const;
     void OnConnectTick();
     void OnPumpTick();
+    /// The pump timer fired: runs the ticks it was armed for and arms it again.
+    void OnPumpTimer();
+    /// Arms the pump timer for one tick while a batch runs, else up to the next action.
+    void ArmPumpTimer();
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
