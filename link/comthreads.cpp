@@ -80,6 +80,7 @@ void CComThreads::StopReaderThread()
     m_readerRun = false;
     if (!m_pReaderThread)
         return;
+    m_pSerialPort->WakeWaiters();
     m_pReaderThread->join();
     m_pReaderThread.reset();
 }

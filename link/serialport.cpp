@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -101,9 +102,16 @@ int CloseWithError(int fd, int error)
 
 } // namespace
 
+CSerialPort::CSerialPort()
+    : m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
 CSerialPort::~CSerialPort()
 {
     Close();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 int CSerialPort::OpenExclusive(const QString &devicePath)
@@ -221,6 +229,36 @@ int CSerialPort::Read(std::uint8_t *buffer, int maxCount, std::uint32_t *pOpenId
     return count > 0 ? int(count) : 0;
 }
 
+bool CSerialPort::WaitReadable(int timeoutMs)
+{
+    int fd = -1;
+    {
+        std::shared_lock lock(m_mutex);
+        fd = m_hComm;
+    }
+    if (fd < 0)
+        return false;
+    // The lock is not held while waiting, so that Close never waits for a quiet line. A
+    // Close meanwhile wakes the wait first; should the number be reused by then, the next
+    // Read still goes through the lock and finds the port closed.
+    pollfd waitFor[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    const int ready = ::poll(waitFor, m_wakeFd >= 0 ? 2 : 1, timeoutMs);
+    if (ready > 0 && (waitFor[1].revents & POLLIN) != 0) {
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto read = ::read(m_wakeFd, &wakes, sizeof wakes);
+    }
+    // A line that hung up stays "readable" with nothing to read.
+    return ready <= 0 || (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+void CSerialPort::WakeWaiters()
+{
+    if (m_wakeFd < 0)
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(m_wakeFd, &one, sizeof one);
+}
+
 bool CSerialPort::WritePiece(const std::uint8_t *data, int length)
 {
     const auto deadline =
@@ -267,6 +305,7 @@ int CSerialPort::Write(const std::uint8_t *data, int length)
 
 void CSerialPort::Close()
 {
+    WakeWaiters(); // a reader waiting for bytes looks again and finds the port closed
     std::unique_lock lock(m_mutex);
     if (m_hComm < 0)
         return;

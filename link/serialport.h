@@ -29,7 +29,7 @@ constexpr int WRITE_TIMEOUT_MS = 1000;
 class CSerialPort
 {
 public:
-    CSerialPort() = default;
+    CSerialPort();
     ~CSerialPort();
     CSerialPort(const CSerialPort &) = delete;
     CSerialPort &operator=(const CSerialPort &) = delete;
@@ -46,6 +46,11 @@ public:
     /// came, on an error and while the port is closed. `pOpenId` receives the id of the
     /// opening the bytes came from (see GetOpenId).
     int Read(std::uint8_t *buffer, int maxCount, std::uint32_t *pOpenId = nullptr);
+    /// Waits up to `timeoutMs` for bytes to read, or until WakeWaiters. False at once when
+    /// there is nothing to wait on: the port is closed or its line hung up.
+    bool WaitReadable(int timeoutMs);
+    /// Ends every WaitReadable under way, and the next one, at once.
+    void WakeWaiters();
     /// Writes `length` bytes in WRITE_PIECE_SIZE pieces, pausing WRITE_PIECE_PAUSE_MS after
     /// each. Returns `length`, or -1 when the port is closed, gone, or a piece timed out.
     int Write(const std::uint8_t *data, int length);
@@ -74,4 +79,5 @@ private:
                                        // write, exclusive to open, configure and close
     int m_hComm = -1;                  // descriptor of the open port, -1 while closed
     std::uint32_t m_openId = 0;
+    int m_wakeFd = -1; // eventfd that ends a WaitReadable; lives as long as the object
 };

@@ -20,7 +20,11 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
         const int count = port.Read(buffer, READ_CHUNK_SIZE);
         if (count > 0)
             command.ParseReceived(buffer, count);
-        std::this_thread::sleep_for(std::chrono::milliseconds(READ_PAUSE_MS));
+        // After bytes, the pause lets the rest of a reply come in; on a quiet line the
+        // thread sleeps until bytes arrive or it is stopped, instead of waking a hundred
+        // times a second. A closed or hung-up line has nothing to wait on: pause as well.
+        if (count > 0 || !port.WaitReadable(READ_IDLE_WAIT_MS))
+            std::this_thread::sleep_for(std::chrono::milliseconds(READ_PAUSE_MS));
     }
     // The last chunk may have carried the device password report.
     explicit_bzero(buffer, sizeof buffer);
