@@ -166,19 +166,11 @@ int BypassTabEq(CAudioData &model, int tab, int curEffect)
 
 std::int32_t EqBatchTag(EEqBatch kind)
 {
-    switch (kind) {
-    case EEqBatch::OutputReset:
+    if (kind == EEqBatch::OutputReset)
         return BT_EQRESET_OUTCH;
-    case EEqBatch::OutputBypass:
+    if (kind == EEqBatch::OutputBypass)
         return BT_EQBYPASS_OUTCH;
-    case EEqBatch::InputReset:
-    case EEqBatch::InputBypass:
-    case EEqBatch::EchoReset:
-    case EEqBatch::EchoBypass:
-    case EEqBatch::ReverbReset:
-    case EEqBatch::ReverbBypass:
-        break;
-    }
+    // The input channels' batches and the effects'.
     return BT_EQBYPASS_INCH;
 }
 

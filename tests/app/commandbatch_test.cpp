@@ -97,27 +97,4 @@ TEST_F(CommandBatchTest, NothingWhileNotConnected)
     EXPECT_EQ(h.link->Count("activate"), 0);
 }
 
-TEST_F(CommandBatchTest, SceneWaitsSetTheirModeAndLength)
-{
-    const struct
-    {
-        ESceneWait wait;
-        int mode;
-        int maximum;
-    } cases[] = {
-        {ESceneWait::Save, PROGRESS_MODE_SAVE_SCENE, 100},
-        {ESceneWait::Load, PROGRESS_MODE_LOAD_SCENE, 60},
-        {ESceneWait::Factory, PROGRESS_MODE_LOAD_SCENE, 80},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.maximum);
-        h.link->StartSceneWait(c.wait);
-        ASSERT_NE(h.link->ProgressWindow(), nullptr);
-        EXPECT_TRUE(h.link->ProgressWindow()->isVisible());
-        EXPECT_EQ(h.link->ProgressWindow()->GetMode(), c.mode);
-        EXPECT_EQ(h.link->ProgressWindow()->GetMaximum(), c.maximum);
-        h.link->DeleteProgressWindow();
-    }
-}
-
 } // namespace

@@ -460,6 +460,30 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     EXPECT_EQ(h.command.GetQueueCount(), 1);
 }
 
+TEST(LinkSceneWaits, SetTheirModeAndLength)
+{
+    LinkHarness h;
+    const struct
+    {
+        ESceneWait wait;
+        int mode;
+        int maximum;
+    } cases[] = {
+        {ESceneWait::Save, PROGRESS_MODE_SAVE_SCENE, 100},
+        {ESceneWait::Load, PROGRESS_MODE_LOAD_SCENE, 60},
+        {ESceneWait::Factory, PROGRESS_MODE_LOAD_SCENE, 80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.maximum);
+        h.link->StartSceneWait(c.wait);
+        ASSERT_NE(h.link->ProgressWindow(), nullptr);
+        EXPECT_TRUE(h.link->ProgressWindow()->isVisible());
+        EXPECT_EQ(h.link->ProgressWindow()->GetMode(), c.mode);
+        EXPECT_EQ(h.link->ProgressWindow()->GetMaximum(), c.maximum);
+        h.link->DeleteProgressWindow();
+    }
+}
+
 /// A processor whose 16 stored scenes differ in their microphone 1 master, with the current
 /// scene apart from all of them.
 sim::ProcessorState SixteenScenes()
