@@ -9,7 +9,6 @@
 #include "tests/sim/testsupport.h"
 #include "tests/support/guiharness.h"
 
-#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>

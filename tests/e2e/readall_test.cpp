@@ -15,7 +15,6 @@
 #include "tests/support/wait.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QObject>
 
 #include <gtest/gtest.h>

@@ -8,14 +8,12 @@
 #include "tests/support/pty.h"
 #include "tests/support/wait.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>

@@ -20,7 +20,6 @@
 #include "tests/support/wait.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QWidget>
 
@@ -31,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace linktest {
