@@ -164,9 +164,20 @@ int BypassTabEq(CAudioData &model, int tab, int curEffect)
     return state;
 }
 
+std::int32_t EqBatchTag(EEqBatch kind)
+{
+    if (kind == EEqBatch::OutputReset)
+        return BT_EQRESET_OUTCH;
+    if (kind == EEqBatch::OutputBypass)
+        return BT_EQBYPASS_OUTCH;
+    // The input channels' batches and the effects'.
+    return BT_EQBYPASS_INCH;
+}
+
 SEqBatch BuildEqBatch(CAudioData &model, EEqBatch kind, int tab)
 {
     SEqBatch batch;
+    batch.tag = EqBatchTag(kind);
     const auto add = [&batch](std::unique_ptr<CSendData> frame) {
         if (!frame)
             return;
@@ -178,7 +189,6 @@ SEqBatch BuildEqBatch(CAudioData &model, EEqBatch kind, int tab)
     case EEqBatch::EchoBypass:
     case EEqBatch::ReverbReset:
     case EEqBatch::ReverbBypass: {
-        batch.tag = BT_EQBYPASS_INCH;
         const bool echo = kind == EEqBatch::EchoReset || kind == EEqBatch::EchoBypass;
         for (int b = 0; b < 3; ++b)
             add(echo ? model.BuildEchoEqFrame(b) : model.BuildReverbEqFrame(b));
@@ -192,8 +202,6 @@ SEqBatch BuildEqBatch(CAudioData &model, EEqBatch kind, int tab)
     }
 
     const bool input = kind == EEqBatch::InputReset || kind == EEqBatch::InputBypass;
-    batch.tag = input ? BT_EQBYPASS_INCH
-                      : (kind == EEqBatch::OutputReset ? BT_EQRESET_OUTCH : BT_EQBYPASS_OUTCH);
     const STabEq *t = TabEq(tab);
     if (!t || t->input != input)
         return batch;

@@ -37,6 +37,9 @@ enum class EEqBatch {
     ReverbBypass,
 };
 
+/// The tag every frame of a batch of `kind` carries.
+std::int32_t EqBatchTag(EEqBatch kind);
+
 /// A batch's frames in queue order, each already tagged; the caller numbers and queues them.
 struct SEqBatch
 {

@@ -78,7 +78,7 @@ void Report(QWidget *parent, const SFileOutcome &outcome)
 /// Every master fader to the model's value, labels refreshed without touching the model.
 void RefreshMasterStrips(CV6DialogLink &link)
 {
-    const CAudioData &d = *link.m_pAudioData;
+    const CAudioData &d = link.AudioData();
     link.SetMasterSliderPos(CV6DialogLink::IDC_MUSIC_VOLUME, d.GetMusicVolumeL());
     link.ApplyMusicVolume(0);
     link.SetMasterSliderPos(CV6DialogLink::IDC_MIC1_VOLUME, d.GetMic1Volume());
@@ -231,7 +231,7 @@ void SingleImport(CV6DialogLink &link, QWidget *parent)
         Report(parent, outcome);
         return;
     }
-    CAudioData &d = *link.m_pAudioData;
+    CAudioData &d = link.AudioData();
     g_importingPreset = 1;
     d.LoadFromScene(&g_sceneImage);
     g_importingPreset = 0;
@@ -260,7 +260,7 @@ void ImportAll(CV6DialogLink &link, QWidget *parent, const std::function<void()>
     const QString path = AskFile(parent, true, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (path.isEmpty())
         return;
-    const SFileOutcome outcome = ImportArchiveFile(*link.m_pAudioData, path);
+    const SFileOutcome outcome = ImportArchiveFile(link.AudioData(), path);
     if (!outcome.done) {
         Report(parent, outcome);
         return;
@@ -288,7 +288,7 @@ void ExportAll(CV6DialogLink &link, QWidget *parent)
     }
     const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (!path.isEmpty())
-        Report(parent, ExportArchiveFile(*link.m_pAudioData, path, true));
+        Report(parent, ExportArchiveFile(link.AudioData(), path, true));
 }
 
 void AllScenesRead(CV6DialogLink &link, QWidget *parent)
@@ -298,5 +298,5 @@ void AllScenesRead(CV6DialogLink &link, QWidget *parent)
     SetTimer(AfxGetMainWnd(), MAIN_TIMER_CLOSE_PROGRESS, MAIN_TIMER_CLOSE_PROGRESS_MS);
     const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (!path.isEmpty())
-        Report(parent, ExportArchiveFile(*link.m_pAudioData, path, false));
+        Report(parent, ExportArchiveFile(link.AudioData(), path, false));
 }

@@ -1,6 +1,5 @@
 #include "app/scenecommands.h"
 
-#include "app/commandbatch.h"
 #include "app/commandtexts.h"
 #include "app/firmwareloader.h"
 #include "link/v6dialoglink.h"
@@ -14,18 +13,18 @@ bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent)
         ShowCommandMessage(parent, ECommandMessage::ScenesLocked);
         return false;
     }
-    link.m_pAudioData->SetSaveScene(scene);
+    link.AudioData().SetSaveScene(scene);
     if (g_connected)
-        StartSceneWait(link, ESceneWait::Save);
+        link.StartSceneWait(ESceneWait::Save);
     link.ActivateMainWindow();
     return true;
 }
 
 void LoadScene(CV6DialogLink &link, int scene)
 {
-    link.m_pAudioData->SetLoadScene(scene);
+    link.AudioData().SetLoadScene(scene);
     if (g_connected)
-        StartSceneWait(link, ESceneWait::Load);
+        link.StartSceneWait(ESceneWait::Load);
 }
 
 void ResetFactory(CV6DialogLink &link, QWidget *parent)
@@ -39,9 +38,9 @@ void ResetFactory(CV6DialogLink &link, QWidget *parent)
         return;
     link.ClearQueue();
     g_selectedScene = 0;
-    link.m_pAudioData->SetLoadScene(0);
+    link.AudioData().SetLoadScene(0);
     link.SelectSceneEntry(0);
-    StartSceneWait(link, ESceneWait::Factory);
+    link.StartSceneWait(ESceneWait::Factory);
 }
 
 void UpdateFirmware(CV6DialogLink &link, const QString &loaderPath, QWidget *parent)

@@ -202,7 +202,6 @@ public:
     LRESULT OnAllScenesRead(WPARAM wParam, LPARAM lParam);
 
     int CurTab() const { return m_curTab; }
-    int CurScene() const { return m_curScene; }
     CChannelPage *Page(ChannelTab tab) const { return m_pages[tab]; }
     CEQPlot *EqPlot() const { return m_eqPlot; }
     QMenuBar *MenuBar() const { return m_menuBar; }

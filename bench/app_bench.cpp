@@ -132,7 +132,7 @@ void BM_WholeToolCpu(benchmark::State &state)
         window->show();
         QElapsedTimer waited;
         waited.start();
-        while (connected && !(g_connected && window->m_pProgressDlg == nullptr)
+        while (connected && !(g_connected && window->ProgressWindow() == nullptr)
                && waited.elapsed() < 20000)
             RunEventsFor(10);
         if (connected && !g_connected) {

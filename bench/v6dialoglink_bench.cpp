@@ -6,6 +6,7 @@
 
 #include "bench/simulatorprocess.h"
 #include "link/command.h"
+#include "link/portenum.h"
 #include "link/serialport.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -77,7 +79,12 @@ struct SConnection
         QEventLoop loop;
         host.loop = &loop;
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        link.m_portName = path;
+        // The connect tick opens the port the listing chose: only the simulator's here.
+        qputenv(LUMO_EXTRA_PORTS, (path + QStringLiteral(",usb")).toLocal8Bit());
+        SetSystemPortLister([] { return std::vector<SSerInfo>{}; });
+        link.ListCandidatePorts();
+        SetSystemPortLister(nullptr);
+        qunsetenv(LUMO_EXTRA_PORTS);
         QElapsedTimer clock;
         clock.start();
         link.OnTimer(MAIN_TIMER_CONNECT);

@@ -155,6 +155,18 @@ void CConnectIndicatorDlg::ShowIndicator()
     SendMessage(AfxGetMainWnd(), WM_PROGRESS_VISIBILITY, 0, 0);
 }
 
+void CConnectIndicatorDlg::ShowBatch(int count)
+{
+    ShowIndicator();
+    m_bar->SetRange(0, count - 1);
+    m_bar->SetPos(0);
+}
+
+void CConnectIndicatorDlg::StepTo(int position)
+{
+    m_bar->SetPos(position);
+}
+
 void CConnectIndicatorDlg::HideIndicator()
 {
     m_total = m_position = m_mode = m_done = m_maximum = 0;

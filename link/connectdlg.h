@@ -54,6 +54,10 @@ public:
     void SetMaxSteps(int steps);
     void SetTotal(int total);
     void ShowIndicator();
+    /// Shows the window over a batch of `count` frames, the bar at the first of them.
+    void ShowBatch(int count);
+    /// Moves the bar to frame `position` of the batch shown.
+    void StepTo(int position);
     void HideIndicator();
     int GetMode() const { return m_mode; }
     void UpdateText();
@@ -63,7 +67,7 @@ public:
     /// Moves the window to the centre of its parent.
     void CenterWindow();
 
-    CGradientProgressCtrl *Bar() const { return m_bar; }
+    const CGradientProgressCtrl *Bar() const { return m_bar; }
     CCustomerDrawStatic *Text() const { return m_text; }
 
     void OnPaint();

@@ -1,6 +1,5 @@
 #include "link/v6dialoglink.h"
 
-#include "controls/gradientprogressctrl.h"
 #include "globaldefinelib/volumesteps.h"
 #include "link/command.h"
 #include "link/connectdlg.h"
@@ -915,13 +914,28 @@ void CV6DialogLink::ClearQueue()
     ReportCutShort(ClearQueueEndingBatches());
 }
 
-void CV6DialogLink::Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence)
+int CV6DialogLink::QueueCount() const
 {
-    if (!frame)
-        return;
-    frame->SetCommandTag(tag);
-    frame->SetSequence(sequence++);
-    m_pCommand->AddSendData(std::move(frame));
+    return m_pCommand->GetQueueCount();
+}
+
+void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window,
+                               const std::function<BatchFrames()> &build)
+{
+    {
+        std::lock_guard lock(SceneImageMutex());
+        m_batchCount = 0;
+        int sequence = 0;
+        for (std::unique_ptr<CSendData> &frame : build()) {
+            if (!frame)
+                continue;
+            frame->SetCommandTag(tag);
+            frame->SetSequence(sequence++);
+            m_pCommand->AddSendData(std::move(frame));
+        }
+        m_batchCount = sequence;
+    }
+    ShowBatchProgress(window);
 }
 
 void CV6DialogLink::QueueReadAll(int scene)
@@ -931,17 +945,11 @@ void CV6DialogLink::QueueReadAll(int scene)
     g_fastPump = 0;
     m_pumpDivider = 0;
     SCutShort cut;
-    {
-        std::lock_guard lock(SceneImageMutex());
+    QueueBatch(BT_CONNECT_DEVICE, EBatchWindow::ReadAll, [&] {
         cut = ClearQueueEndingBatches();
-        m_batchCount = 0;
-        int sequence = 0;
-        const EReadAllKind kind = scene == 0 ? EReadAllKind::Full : EReadAllKind::Short;
-        for (std::unique_ptr<CSendData> &frame : BuildReadAllRequests(*m_pAudioData, kind))
-            Enqueue(std::move(frame), BT_CONNECT_DEVICE, sequence);
-        m_batchCount = sequence;
-    }
-    ShowBatchProgress(EBatchWindow::ReadAll);
+        return BuildReadAllRequests(*m_pAudioData,
+                                    scene == 0 ? EReadAllKind::Full : EReadAllKind::Short);
+    });
     ReportCutShort(cut);
 }
 
@@ -956,60 +964,44 @@ void CV6DialogLink::SendInputChannel(int mic)
     if (!g_connected || mic < 0 || mic > 1)
         return;
     const int channel = IN_CH_MIC1 + mic;
-    m_batchCount = 0;
-    int sequence = 0;
-    {
-        std::lock_guard lock(SceneImageMutex());
+    QueueBatch(BT_LINK_INCH, EBatchWindow::Channel, [&] {
+        BatchFrames frames;
         const int bands = m_pAudioData->GetInData(channel)->GetBandCount();
         for (int b = 0; b < bands; ++b)
-            Enqueue(m_pAudioData->BuildInputEqFrame(channel, b), BT_LINK_INCH, sequence);
-        Enqueue(m_pAudioData->BuildInputDrcFrame(channel), BT_LINK_INCH, sequence);
-        Enqueue(m_pAudioData->BuildNoiseGateFrame(channel), BT_LINK_INCH, sequence);
-    }
-    m_batchCount = sequence;
-    ShowBatchProgress(EBatchWindow::Channel);
+            frames.push_back(m_pAudioData->BuildInputEqFrame(channel, b));
+        frames.push_back(m_pAudioData->BuildInputDrcFrame(channel));
+        frames.push_back(m_pAudioData->BuildNoiseGateFrame(channel));
+        return frames;
+    });
 }
 
 void CV6DialogLink::SendOutputChannel(int output)
 {
     if (!g_connected || output < 0 || output > 1)
         return;
-    m_batchCount = 0;
-    int sequence = 0;
-    {
-        std::lock_guard lock(SceneImageMutex());
+    QueueBatch(BT_LINK_OUTCH, EBatchWindow::Channel, [&] {
+        BatchFrames frames;
         // The band count includes the two crossovers, which go as their own frames.
         const int bands = m_pAudioData->GetOutData(output)->GetBandCount() - 2;
-        const auto add = [&](std::unique_ptr<CSendData> frame) {
-            Enqueue(std::move(frame), BT_LINK_OUTCH, sequence);
-        };
         for (int b = 0; b < bands; ++b)
-            add(m_pAudioData->BuildOutputEqFrame(output, b));
-        add(m_pAudioData->BuildOutputPhaseFrame(output));
-        add(m_pAudioData->BuildOutputVolumeFrame(output));
-        add(m_pAudioData->BuildOutputDrcFrame(output));
-        add(m_pAudioData->BuildOutputMixFrame(output));
-        add(m_pAudioData->BuildOutputHighPassFrame(output));
-        add(m_pAudioData->BuildOutputLowPassFrame(output));
-    }
-    m_batchCount = sequence;
-    ShowBatchProgress(EBatchWindow::Channel);
+            frames.push_back(m_pAudioData->BuildOutputEqFrame(output, b));
+        frames.push_back(m_pAudioData->BuildOutputPhaseFrame(output));
+        frames.push_back(m_pAudioData->BuildOutputVolumeFrame(output));
+        frames.push_back(m_pAudioData->BuildOutputDrcFrame(output));
+        frames.push_back(m_pAudioData->BuildOutputMixFrame(output));
+        frames.push_back(m_pAudioData->BuildOutputHighPassFrame(output));
+        frames.push_back(m_pAudioData->BuildOutputLowPassFrame(output));
+        return frames;
+    });
 }
 
 void CV6DialogLink::SendCurrentScene()
 {
     g_fastPump = 0;
     m_pumpDivider = 0;
-    m_batchCount = 0;
-    int sequence = 0;
-    {
-        std::lock_guard lock(SceneImageMutex());
-        const bool withVBass = g_sceneImage.header.vbass_flag == 0;
-        for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
-            Enqueue(std::move(frame), BT_LOAD_SCENE_FILE, sequence);
-    }
-    m_batchCount = sequence;
-    ShowBatchProgress(EBatchWindow::Scene);
+    QueueBatch(BT_LOAD_SCENE_FILE, EBatchWindow::Scene, [&] {
+        return BuildSceneFrames(*m_pAudioData, g_sceneImage.header.vbass_flag == 0);
+    });
 }
 
 void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
@@ -1023,62 +1015,69 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
     g_fastPump = 1;
     if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
         ArmPumpTimer(); // the batch starts at the next tick, not at the next action
-    m_batchCount = 0;
-    int sequence = 0;
-    for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
-        if ((slotMask & (1u << slot)) == 0)
-            continue;
-        std::lock_guard lock(SceneImageMutex());
-        g_importingSceneSlot = 1;
-        m_pAudioData->LoadFromScene(&g_scenes[slot]);
-        g_importingSceneSlot = 0;
-        m_pAudioData->SetAllChangedFlags(0);
-        const bool withVBass = g_scenes[slot].header.vbass_flag == 0;
-        for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
-            Enqueue(std::move(frame), BT_LOAD_SCENE_FILE_ALL, sequence);
-        Enqueue(m_pAudioData->BuildSaveSceneFrame(slot + 1), BT_LOAD_SCENE_FILE_ALL, sequence);
-        m_importLastScene = slot + 1;
-        m_importScenesLeft |= std::uint16_t(1u << slot);
-    }
-    m_batchCount = sequence;
-    ShowBatchProgress(EBatchWindow::Scene);
+    QueueBatch(BT_LOAD_SCENE_FILE_ALL, EBatchWindow::Scene, [&] {
+        BatchFrames frames;
+        for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
+            if ((slotMask & (1u << slot)) == 0)
+                continue;
+            g_importingSceneSlot = 1;
+            m_pAudioData->LoadFromScene(&g_scenes[slot]);
+            g_importingSceneSlot = 0;
+            m_pAudioData->SetAllChangedFlags(0);
+            const bool withVBass = g_scenes[slot].header.vbass_flag == 0;
+            for (std::unique_ptr<CSendData> &frame : BuildSceneFrames(*m_pAudioData, withVBass))
+                frames.push_back(std::move(frame));
+            frames.push_back(m_pAudioData->BuildSaveSceneFrame(slot + 1));
+            m_importLastScene = slot + 1;
+            m_importScenesLeft |= std::uint16_t(1u << slot);
+        }
+        return frames;
+    });
 }
 
 void CV6DialogLink::ReadAllScenes()
 {
     SCutShort cut;
-    {
-        std::lock_guard lock(SceneImageMutex());
+    QueueBatch(BT_SAVE_SCENE_FILE_ALL, EBatchWindow::SceneRead, [&] {
         // A read still running gives its scene back before this one saves the image.
         cut = ClearQueueEndingBatches();
         CopySceneImage(g_sceneBackup, g_sceneImage);
         g_exportAllMode = 0;
         g_exportSceneSlot = 0;
-        m_batchCount = 0;
-        int sequence = 0;
+        BatchFrames frames;
         for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene) {
-            Enqueue(m_pAudioData->BuildLoadSceneFrame(scene), BT_SAVE_SCENE_FILE_ALL, sequence);
+            frames.push_back(m_pAudioData->BuildLoadSceneFrame(scene));
             for (std::unique_ptr<CSendData> &frame :
                  BuildReadAllRequests(*m_pAudioData, EReadAllKind::SceneRead))
-                Enqueue(std::move(frame), BT_SAVE_SCENE_FILE_ALL, sequence);
+                frames.push_back(std::move(frame));
         }
-        m_batchCount = sequence;
-    }
-    ShowBatchProgress(EBatchWindow::SceneRead);
+        return frames;
+    });
     ReportCutShort(cut);
 }
 
-void CV6DialogLink::ShowBatchProgress(EBatchWindow kind)
+void CV6DialogLink::ShowBatchProgress(EBatchWindow window)
 {
-    CConnectIndicatorDlg *window = TakeProgressWindow();
-    if (kind != EBatchWindow::Channel) {
-        window->CenterWindow();
-        window->SetMode(PROGRESS_MODE_SYNC);
+    CConnectIndicatorDlg *progress = TakeProgressWindow();
+    switch (window) {
+    case EBatchWindow::ReadAll:
+    case EBatchWindow::Scene:
+    case EBatchWindow::SceneRead:
+        progress->CenterWindow();
+        progress->SetMode(PROGRESS_MODE_SYNC);
+        break;
+    case EBatchWindow::Eq:
+        if (m_batchCount == 0) {
+            ActivateMainWindow();
+            return;
+        }
+        progress->SetMode(PROGRESS_MODE_BATCH);
+        break;
+    case EBatchWindow::Channel:
+        break;
     }
-    window->ShowIndicator();
-    window->Bar()->SetRange(0, m_batchCount - 1);
-    window->Bar()->SetPos(0);
-    if (kind != EBatchWindow::Scene)
+    progress->ShowBatch(m_batchCount);
+    if (window != EBatchWindow::Scene)
         ActivateMainWindow();
 }
 
@@ -1087,10 +1086,10 @@ void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close
     if (m_pProgressDlg == nullptr)
         return;
     if (sequence < m_batchCount - 1) {
-        m_pProgressDlg->Bar()->SetPos(sequence);
+        m_pProgressDlg->StepTo(sequence);
         return;
     }
-    m_pProgressDlg->Bar()->SetPos(m_batchCount - 1);
+    m_pProgressDlg->StepTo(m_batchCount - 1);
     if (!close)
         return;
     DeleteProgressWindow();
@@ -1098,6 +1097,23 @@ void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close
         SelectSceneEntry(0);
         OnBnClickedLoad();
     }
+}
+
+void CV6DialogLink::StartSceneWait(ESceneWait wait)
+{
+    constexpr int SAVE_WAIT_TOTAL = 10000; // 100 bar steps
+    constexpr int LOAD_WAIT_STEPS = 60;
+    constexpr int FACTORY_WAIT_STEPS = 80;
+    CConnectIndicatorDlg *progress = TakeProgressWindow();
+    progress->CenterWindow();
+    if (wait == ESceneWait::Save) {
+        progress->SetMode(PROGRESS_MODE_SAVE_SCENE);
+        progress->SetTotal(SAVE_WAIT_TOTAL);
+    } else {
+        progress->SetMode(PROGRESS_MODE_LOAD_SCENE);
+        progress->SetMaxSteps(wait == ESceneWait::Load ? LOAD_WAIT_STEPS : FACTORY_WAIT_STEPS);
+    }
+    progress->ShowIndicator();
 }
 
 // ---- Progress window
@@ -1129,7 +1145,6 @@ void CV6DialogLink::DeleteProgressWindow()
     if (window == nullptr)
         return;
     window->HideIndicator();
-    window->Bar()->SetPos(0);
     // The window may be inside its own timer handler, which sent the message that led here.
     window->deleteLater();
 }

@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CAudioData;
 class CCommand;
@@ -62,6 +64,18 @@ enum class ELinkNotice {
     ExportAborted,
     /// An all-scenes import was cut short before some scenes were stored on the processor.
     ImportAborted,
+};
+
+/// The progress window a batch shows: centred in the sync look for a read-all, the scenes and
+/// the all-scenes read; as it stands for a channel; in the batch look for an EQ batch. The main
+/// window is made active again after every kind but the scenes.
+enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead, Eq };
+
+/// The fixed waits that cover the processor's work on a scene request.
+enum class ESceneWait {
+    Save,    // 100 bar steps; the window closes itself at the end
+    Load,    // 60 steps, then the read-all of the loaded scene
+    Factory, // 80 steps, then the read-all with the scene number
 };
 
 /// The Connect button's face while not connected and once connected.
@@ -142,6 +156,12 @@ public:
     static QString FormatHexByte(std::uint8_t byte);
 
     // ---- Command batches
+    using BatchFrames = std::vector<std::unique_ptr<CSendData>>;
+    /// Runs `build` under the link lock, so the reader thread sees all of the batch or none,
+    /// queues its frames tagged `tag` and numbered from 0 (a null frame is left out), and shows
+    /// `window` over them. An empty EQ batch shows nothing.
+    void QueueBatch(std::int32_t tag, EBatchWindow window,
+                    const std::function<BatchFrames()> &build);
     /// Empties the queue. During an all-scenes read it also ends that read: the scene shown
     /// before it is restored, the slots read so far keep their contents and the user is told.
     void ClearQueue();
@@ -154,23 +174,36 @@ public:
     /// processor, each followed by its save request, then loads scene 1 back.
     void SendAllScenes(std::uint16_t slotMask = ALL_SCENE_SLOTS);
     void ReadAllScenes();
-    /// Moves the progress bar for the frame about to be written; at the batch's last frame
-    /// closes the window when `close` is set.
-    void StepBatchProgress(int sequence, std::int32_t tag, bool close);
+    /// Shows the progress window centred on the main window for the wait.
+    void StartSceneWait(ESceneWait wait);
 
     static constexpr std::uint16_t ALL_SCENE_SLOTS = 0xFFFF;
 
     // ---- Progress window
     /// Start-up: creates the progress window hidden.
     void CreateProgressWindow();
-    /// For a batch or a wait: the progress window, created and centred over the host when
-    /// there is none. A pending close after a sync is called off, so the window stays until
-    /// the new batch or wait ends it.
-    CConnectIndicatorDlg *TakeProgressWindow();
     /// Hides the window and lets it go; m_pProgressDlg is null at once, the object is deleted
     /// once control is back in the event loop (it may be inside its own handler).
     void DeleteProgressWindow();
     LRESULT OnCloseProgress();
+
+    // ---- What the commands and the tests read of the link
+    CAudioData &AudioData() const { return *m_pAudioData; }
+    const CSerialPort &SerialPort() const { return *m_pSerialPort; }
+    const CComThreads &ComThreads() const { return m_comThreads; }
+    int QueueCount() const;
+    /// The port the connect timer opens, or the one open.
+    const QString &PortName() const { return m_portName; }
+    int ProbeIndex() const { return m_probeIndex; }
+    int ProbesSent() const { return m_probesSent; }
+    /// Frames of the batch queued last.
+    int BatchCount() const { return m_batchCount; }
+    /// Null while no batch or wait shows.
+    const CConnectIndicatorDlg *ProgressWindow() const { return m_pProgressDlg; }
+    /// 1..16, 0 while none is chosen.
+    int CurScene() const { return m_curScene; }
+    /// Master volume limit `index` (0..7) in steps.
+    int VolLimit(int index) const { return m_volLimits[index]; }
 
     // ---- Window-side steps, implemented by the main window
     virtual void EnableMainWindow(bool /*enable*/) {}
@@ -201,6 +234,7 @@ public:
     /// sceneMask: the scenes an ImportAborted concerns, bit n - 1 for scene n; 0 otherwise.
     virtual void OnLinkNotice(ELinkNotice /*notice*/, std::uint16_t /*sceneMask*/) {}
 
+protected:
     // ---- State (members of the main dialog)
     CAudioData *m_pAudioData;   // not owned
     CSerialPort *m_pSerialPort; // not owned
@@ -225,6 +259,13 @@ public:
 
 private:
     QObject *HostWindow() const;
+    /// Moves the progress bar for the frame about to be written; at the batch's last frame
+    /// closes the window when `close` is set.
+    void StepBatchProgress(int sequence, std::int32_t tag, bool close);
+    /// For a batch or a wait: the progress window, created and centred over the host when
+    /// there is none. A pending close after a sync is called off, so the window stays until
+    /// the new batch or wait ends it.
+    CConnectIndicatorDlg *TakeProgressWindow();
     void OnConnectTick();
     void OnPumpTick();
     /// The pump timer fired: runs the ticks it was armed for and arms it again.
@@ -252,12 +293,9 @@ private:
     /// ClearQueue without telling the user.
     SCutShort ClearQueueEndingBatches();
     void ReportCutShort(const SCutShort &cut);
-    /// Appends `frame` to the queue as entry `sequence` of a batch tagged `tag`.
-    void Enqueue(std::unique_ptr<CSendData> frame, std::int32_t tag, int &sequence);
     /// The status poll's reply limit: longer while the progress window counts a wait.
     int StatusReplyLimit() const;
-    enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead };
-    void ShowBatchProgress(EBatchWindow kind);
+    void ShowBatchProgress(EBatchWindow window);
 
     std::unique_ptr<PortWatcher> m_portWatcher;
     std::unique_ptr<SuspendWatcher> m_suspendWatcher;

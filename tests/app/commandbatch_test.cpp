@@ -50,12 +50,12 @@ TEST_F(CommandBatchTest, EqBatchIsQueuedNumberedAndShownWhileConnected)
     g_outLinkGroup[1] = g_outLinkGroup[0]; // main outputs linked
     QueueEqBatch(*h.link, EEqBatch::OutputReset, 5);
 
-    EXPECT_EQ(h.link->m_batchCount, 20);
+    EXPECT_EQ(h.link->BatchCount(), 20);
     EXPECT_EQ(g_fastPump, 0);
-    ASSERT_NE(h.link->m_pProgressDlg, nullptr);
-    EXPECT_TRUE(h.link->m_pProgressDlg->isVisible());
-    EXPECT_EQ(h.link->m_pProgressDlg->GetMode(), PROGRESS_MODE_BATCH);
-    EXPECT_EQ(h.link->m_pProgressDlg->Bar()->GetRangeUpper(), 19);
+    ASSERT_NE(h.link->ProgressWindow(), nullptr);
+    EXPECT_TRUE(h.link->ProgressWindow()->isVisible());
+    EXPECT_EQ(h.link->ProgressWindow()->GetMode(), PROGRESS_MODE_BATCH);
+    EXPECT_EQ(h.link->ProgressWindow()->Bar()->GetRangeUpper(), 19);
     EXPECT_EQ(h.link->Count("activate"), 1);
 
     const SQueued q = Queued(h.command);
@@ -93,31 +93,8 @@ TEST_F(CommandBatchTest, NothingWhileNotConnected)
     g_connected = 0;
     QueueEqBatch(*h.link, EEqBatch::InputReset, 0);
     EXPECT_EQ(h.command.GetQueueCount(), 0);
-    EXPECT_EQ(h.link->m_pProgressDlg, nullptr);
+    EXPECT_EQ(h.link->ProgressWindow(), nullptr);
     EXPECT_EQ(h.link->Count("activate"), 0);
-}
-
-TEST_F(CommandBatchTest, SceneWaitsSetTheirModeAndLength)
-{
-    const struct
-    {
-        ESceneWait wait;
-        int mode;
-        int maximum;
-    } cases[] = {
-        {ESceneWait::Save, PROGRESS_MODE_SAVE_SCENE, 100},
-        {ESceneWait::Load, PROGRESS_MODE_LOAD_SCENE, 60},
-        {ESceneWait::Factory, PROGRESS_MODE_LOAD_SCENE, 80},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.maximum);
-        StartSceneWait(*h.link, c.wait);
-        ASSERT_NE(h.link->m_pProgressDlg, nullptr);
-        EXPECT_TRUE(h.link->m_pProgressDlg->isVisible());
-        EXPECT_EQ(h.link->m_pProgressDlg->GetMode(), c.mode);
-        EXPECT_EQ(h.link->m_pProgressDlg->GetMaximum(), c.maximum);
-        h.link->DeleteProgressWindow();
-    }
 }
 
 } // namespace

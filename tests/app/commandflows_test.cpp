@@ -19,7 +19,6 @@
 namespace {
 
 using linktest::LinkHarness;
-using linktest::WaitFor;
 using namespace std::chrono_literals;
 
 class CommandFlowsTest : public ::testing::Test
@@ -183,8 +182,10 @@ TEST_F(CommandFlowsTest, ArchiveOfWrongSizeIsReportedAndNothingIsSent)
 
 TEST_F(CommandFlowsTest, ConnectedExportAllSavesTheScenesReadAndClosesTheWindowOnCancel)
 {
-    h.processor.UpdateState(
-        [](sim::ProcessorState &s) { s.scenes[11].inputs[0].bands[2].freq = 777; });
+    h.processor.UpdateState([](sim::ProcessorState &s) {
+        s.scenes[11].inputs[0].bands[2].freq = 777;
+        s.scenes[15].masters[sim::MASTER_MIC1].value = 50;
+    });
     Connect();
     ExportAll(*h.link, nullptr);
     EXPECT_TRUE(m_prompts.Asked().empty()); // nothing asked before the scenes are read
@@ -193,6 +194,8 @@ TEST_F(CommandFlowsTest, ConnectedExportAllSavesTheScenesReadAndClosesTheWindowO
         return std::count(h.host.others.begin(), h.host.others.end(), WM_ALL_SCENES_READ) == 1;
     }));
     EXPECT_EQ(g_scenes[11].in[0].bands[2].freq, 777);
+    EXPECT_EQ(g_scenes[15].header.mic1_volume, 50); // the last scene included
+    EXPECT_TRUE(m_prompts.Asked().empty());         // asked only once the window is told
 
     const QString path = m_dir.filePath(QStringLiteral("device"));
     m_prompts.AnswerFileDialog(path);
@@ -215,10 +218,10 @@ TEST_F(CommandFlowsTest, LockedScenesAreRefusedWhateverTheButtonShows)
     EXPECT_FALSE(SaveScene(*h.link, 3, nullptr));
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ScenesLocked)});
     EXPECT_EQ(h.model->GetSaveSceneChanged(), 0);
-    EXPECT_EQ(h.link->m_pProgressDlg, nullptr);
+    EXPECT_EQ(h.link->ProgressWindow(), nullptr);
 
     EXPECT_TRUE(SaveScene(*h.link, 8, nullptr));
-    EXPECT_EQ(h.link->m_pProgressDlg->GetMode(), PROGRESS_MODE_SAVE_SCENE);
+    EXPECT_EQ(h.link->ProgressWindow()->GetMode(), PROGRESS_MODE_SAVE_SCENE);
     for (int i = 0; i < 20 && McuCommands(0x05).empty(); ++i)
         h.ActAndSettle();
     EXPECT_EQ(McuCommands(0x05), std::vector<int>{8});
@@ -245,7 +248,7 @@ TEST_F(CommandFlowsTest, ResetFactoryOnlyWhenConfirmedAndConnected)
     EXPECT_EQ(h.model->GetLoadScene(), 0);
     EXPECT_EQ(h.model->GetLoadSceneChanged(), 1);
     EXPECT_EQ(h.link->Count("scene entry 0"), 1);
-    EXPECT_EQ(h.link->m_pProgressDlg->GetMaximum(), 80);
+    EXPECT_EQ(h.link->ProgressWindow()->GetMaximum(), 80);
 }
 
 TEST_F(CommandFlowsTest, FirmwareLoaderFindsThePortFree)

@@ -85,7 +85,7 @@ protected:
     int QueueCount() const
     {
         std::lock_guard lock(SceneImageMutex());
-        return Window().m_pCommand->GetQueueCount();
+        return Window().QueueCount();
     }
     bool SaveEnabled() const { return GetDlgItem(&Window(), IDC_SAVE)->isEnabled(); }
     QComboBox *SceneCombo() const
@@ -132,8 +132,7 @@ protected:
     /// Waits until the processor's work is read back: the sync's progress window is gone.
     bool WaitForReadBack(const std::function<bool()> &condition)
     {
-        return m_harness->WaitFor([&] { return condition() && Window().m_pProgressDlg == nullptr; },
-                                  90s);
+        return WaitFor([&] { return condition() && Window().ProgressWindow() == nullptr; }, 90s);
     }
 
     std::unique_ptr<GuiHarness> m_harness;
@@ -172,13 +171,13 @@ TEST_F(CommandsEndToEnd, SaveStoresTheCurrentSceneInTheShownSlotBehindItsOwnWait
     StartConnected(WithMic1InCurrentScene());
     SelectScene(12);
     m_harness->ClickControl(IDC_SAVE);
-    ASSERT_NE(Window().m_pProgressDlg, nullptr);
-    EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_SAVE_SCENE);
+    ASSERT_NE(Window().ProgressWindow(), nullptr);
+    EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_SAVE_SCENE);
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return ReceivedMcu(sim::MCU_SAVE_SCENE, 12); }));
+    ASSERT_TRUE(WaitFor([&] { return ReceivedMcu(sim::MCU_SAVE_SCENE, 12); }));
     EXPECT_EQ(m_harness->Simulator().State().scenes[11].masters[sim::MASTER_MIC1].value, MIC1_CODE);
     // The window closes itself when its bar is full; nothing is read back.
-    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 40s));
+    ASSERT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }, 40s));
     EXPECT_FALSE(ReceivedMcu(sim::MCU_LOAD_SCENE));
     EXPECT_TRUE(AskedMessages().empty());
 }
@@ -193,9 +192,9 @@ TEST_F(CommandsEndToEnd, LoadSwitchesTheProcessorAndReadsTheLoadedSceneBack)
 
     SelectScene(4);
     m_harness->ClickControl(IDC_LOAD);
-    ASSERT_NE(Window().m_pProgressDlg, nullptr);
-    EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_LOAD_SCENE);
-    EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 60);
+    ASSERT_NE(Window().ProgressWindow(), nullptr);
+    EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_LOAD_SCENE);
+    EXPECT_EQ(Window().ProgressWindow()->GetMaximum(), 60);
 
     ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == MIC1_STEP; }));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
@@ -212,8 +211,8 @@ TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLoc
 
     Prompts().AnswerMessageBox(IDOK);
     ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_RESET_FACTORY));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return SceneCombo()->currentIndex() == 0; }));
-    EXPECT_EQ(Window().m_pProgressDlg->GetMaximum(), 80);
+    ASSERT_TRUE(WaitFor([&] { return SceneCombo()->currentIndex() == 0; }));
+    EXPECT_EQ(Window().ProgressWindow()->GetMaximum(), 80);
     // The selector shows scene 1: Save goes grey with it, and the handler refuses the scene
     // whatever the button shows.
     EXPECT_FALSE(SaveEnabled());
@@ -229,7 +228,7 @@ TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLoc
     Prompts().AnswerMessageBox(IDOK);
     Window().OnBnClickedSave();
     EXPECT_EQ(AskedMessages().back(), int(ECommandMessage::ScenesLocked));
-    EXPECT_EQ(Window().m_pAudioData->GetSaveSceneChanged(), 0);
+    EXPECT_EQ(Window().AudioData().GetSaveSceneChanged(), 0);
 
     ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == FACTORY_MIC1_STEP; }));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_FACTORY));
@@ -247,16 +246,16 @@ TEST_F(CommandsEndToEnd, LoadPressedOfflineGoesOutWithTheNextConnection)
     state.device.currentScene = 9;
     StartConnected(state);
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
-    ASSERT_TRUE(m_harness->WaitFor([] { return g_connected == 0 && g_portOpen == 0; }));
+    ASSERT_TRUE(WaitFor([] { return g_connected == 0 && g_portOpen == 0; }));
 
     SelectScene(4);
     m_harness->ClickControl(IDC_LOAD);
-    EXPECT_EQ(Window().m_pProgressDlg, nullptr);
-    EXPECT_EQ(Window().m_pAudioData->GetLoadSceneChanged(), 1);
+    EXPECT_EQ(Window().ProgressWindow(), nullptr);
+    EXPECT_EQ(Window().AudioData().GetLoadSceneChanged(), 1);
 
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
-    ASSERT_TRUE(m_harness->WaitFor(
-        [&] { return m_harness->Simulator().State().device.currentScene == 4; }, 60s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_harness->Simulator().State().device.currentScene == 4; }, 60s));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
 }
 
@@ -294,7 +293,7 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Window().m_pAudioData->InitLinkGroups();
+        Window().AudioData().InitLinkGroups();
         if (c.linked) {
             g_micLinkGroup[1] = g_micLinkGroup[0];
             g_outLinkGroup[1] = g_outLinkGroup[0];
@@ -306,13 +305,13 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
         m_harness->ClickControl(c.reset ? IDC_EQ_RESET : IDC_EQ_BYPASS);
         // The bypass is posted: handled now, before any pump tick.
         QCoreApplication::sendPostedEvents(&Window(), QEvent::MetaCall);
-        EXPECT_EQ(Window().m_batchCount, c.count);
-        ASSERT_NE(Window().m_pProgressDlg, nullptr);
-        EXPECT_EQ(Window().m_pProgressDlg->GetMode(), PROGRESS_MODE_BATCH);
+        EXPECT_EQ(Window().BatchCount(), c.count);
+        ASSERT_NE(Window().ProgressWindow(), nullptr);
+        EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_BATCH);
 
         // The batch leaves first, in its order; the window goes after its last frame.
-        ASSERT_TRUE(m_harness->WaitFor(
-            [&] { return int(Received(CLASS_DSP_WRITE, c.command).size()) >= c.count; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return int(Received(CLASS_DSP_WRITE, c.command).size()) >= c.count; }));
         const std::vector<sim::Bytes> frames = Received(CLASS_DSP_WRITE, c.command);
         if (!c.codes.empty()) {
             std::vector<int> sent;
@@ -320,15 +319,15 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
                 sent.push_back(frames[i][4]);
             EXPECT_EQ(sent, c.codes);
         }
-        ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }));
         // What the model marked besides goes by the change scan; not this test's business.
         {
             std::lock_guard lock(SceneImageMutex());
-            Window().m_pAudioData->SetAllChangedFlags(0);
+            Window().AudioData().SetAllChangedFlags(0);
         }
-        ASSERT_TRUE(m_harness->WaitFor([&] { return QueueCount() == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return QueueCount() == 0; }));
     }
-    Window().m_pAudioData->InitLinkGroups();
+    Window().AudioData().InitLinkGroups();
     EXPECT_EQ(Prompts().Unexpected(), 0);
 }
 
@@ -355,12 +354,11 @@ TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOfflin
         m_harness->ClickTab(TAB_MIC1);
         Prompts().AnswerFileDialog(path);
         ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_SINGLE_IMPORT));
-        ASSERT_TRUE(m_harness->WaitFor([&] { return Window().CurTab() == TAB_MUSIC; }));
-        EXPECT_EQ(Window().m_pAudioData->GetInData(IN_CH_MIC1)->GetBand(2)->GetGainIndex(), 280);
+        ASSERT_TRUE(WaitFor([&] { return Window().CurTab() == TAB_MUSIC; }));
+        EXPECT_EQ(Window().AudioData().GetInData(IN_CH_MIC1)->GetBand(2)->GetGainIndex(), 280);
         if (connected) {
             EXPECT_GT(QueueCount(), 100); // the whole scene
-            ASSERT_TRUE(m_harness->WaitFor(
-                [&] { return !Received(CLASS_DSP_WRITE, sim::BLOCK_EQ).empty(); }));
+            ASSERT_TRUE(WaitFor([&] { return !Received(CLASS_DSP_WRITE, sim::BLOCK_EQ).empty(); }));
         } else {
             EXPECT_EQ(QueueCount(), 0);
         }
@@ -368,11 +366,14 @@ TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOfflin
     }
 }
 
-TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItSkipsScenesOneToSix)
+// The menu commands of the scene archive, wired through the window on their first scenes; what
+// the whole of a read or an import leaves is checked on the link half (commandflows_test).
+
+TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItStartsAtSceneSeven)
 {
     StartConnected();
     const QString path = m_harness->Folder().FilePath(QStringLiteral("all.Data"));
-    ASSERT_TRUE(ExportArchiveFile(*Window().m_pAudioData, path, true).done);
+    ASSERT_TRUE(ExportArchiveFile(Window().AudioData(), path, true).done);
 
     Prompts().AnswerFileDialog(path);
     Prompts().DriveDialog([](QDialog *dialog) {
@@ -380,35 +381,41 @@ TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItSkipsScen
     });
     Prompts().AnswerMessageBox(IDOK);
     ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_IMPORT_ALL));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return Prompts().ScriptDone(); }));
+    ASSERT_TRUE(WaitFor([&] { return Prompts().ScriptDone(); }));
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ScenesSkipped)});
     EXPECT_EQ(g_mode1To6Unlocked, 0);
 
-    // Written and saved: scenes 7 to 16, then scene 1 is loaded back and read.
-    ASSERT_TRUE(WaitForReadBack([&] { return ReceivedMcu(sim::MCU_LOAD_SCENE, 1); }));
-    std::vector<int> saved;
-    for (const sim::Bytes &b : Received(CLASS_MCU, sim::MCU_SAVE_SCENE))
-        saved.push_back(b[4]);
-    EXPECT_EQ(saved, (std::vector<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    // The first scene stored is scene 7.
+    ASSERT_TRUE(WaitFor([&] { return !Received(CLASS_MCU, sim::MCU_SAVE_SCENE).empty(); }, 30s));
+    EXPECT_EQ(Received(CLASS_MCU, sim::MCU_SAVE_SCENE).front()[4], 7);
+
+    // Connect ends the connection and the import with it; the user is told.
+    Prompts().AnswerMessageBox(IDOK);
+    m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
+    EXPECT_EQ(g_connected, 0);
     EXPECT_EQ(Prompts().Unexpected(), 0);
 }
 
-TEST_F(CommandsEndToEnd, ConnectedExportAllAsksOnlyAfterTheSixteenthSceneAndCancelClosesTheWindow)
+TEST_F(CommandsEndToEnd, ConnectedExportAllReadsBehindTheProgressWindowAndAsksNothingMeanwhile)
 {
     sim::ProcessorState state;
-    state.scenes[15].masters[sim::MASTER_MIC1].value = MIC1_CODE;
+    state.scenes[0].masters[sim::MASTER_MIC1].value = MIC1_CODE;
     StartConnected(state);
-    Prompts().AnswerFileDialog(QString()); // Cancel
     ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_EXPORT_ALL));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return g_exportAllMode == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return g_exportAllMode == 0; }));
+
+    // Scene 1 is in once the load request of scene 2 has gone.
+    ASSERT_TRUE(WaitFor([&] { return g_exportSceneSlot >= 2; }, 30s));
+    EXPECT_EQ(g_scenes[0].header.mic1_volume, MIC1_CODE);
+    ASSERT_NE(Window().ProgressWindow(), nullptr);
+    EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_SYNC);
     EXPECT_TRUE(Prompts().Asked().empty());
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }, 180s));
-    // Every scene was in by then, the last one included.
+    // Connect ends the connection and the read with it; the user is told.
+    Prompts().AnswerMessageBox(IDOK);
+    m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
+    EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ExportAborted)});
     EXPECT_EQ(g_exportAllMode, -1);
-    EXPECT_EQ(g_scenes[15].header.mic1_volume, MIC1_CODE);
-    ASSERT_TRUE(m_harness->WaitFor([&] { return Window().m_pProgressDlg == nullptr; }, 5s));
-    EXPECT_EQ(Prompts().Asked().size(), 1u);
     EXPECT_EQ(Prompts().Unexpected(), 0);
 }
 
@@ -428,14 +435,14 @@ TEST_F(CommandsEndToEnd, FirmwareUpdateTakesTheLinkDownAndStartsTheConfiguredLoa
     EXPECT_EQ(g_connected, 0);
     EXPECT_EQ(g_portOpen, 0);
     QFile ran(folder.FilePath(QStringLiteral("ran.txt")));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return ran.exists() && ran.size() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return ran.exists() && ran.size() > 0; }));
     EXPECT_TRUE(Prompts().Asked().empty());
 
     const QString missing = folder.FilePath(QStringLiteral("gone.exe"));
     folder.WriteConfig("[Config]\nFirmwareLoader=" + missing.toUtf8() + "\n");
     Prompts().AnswerMessageBox(IDOK);
     ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_DSP_UPDATE));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return !Prompts().Asked().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Prompts().Asked().empty(); }));
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::LoaderMissing)});
     EXPECT_TRUE(Prompts().Asked()[0].message.text.endsWith(missing));
 }

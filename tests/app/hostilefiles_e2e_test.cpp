@@ -58,7 +58,7 @@ protected:
         m_harness.Prompts().AnswerFileDialog(path);
         m_harness.Prompts().AnswerMessageBox(IDOK);
         ASSERT_TRUE(m_harness.ClickMenu(commandId));
-        ASSERT_TRUE(m_harness.WaitFor([&] { return m_harness.Prompts().ScriptDone(); }, 20s));
+        ASSERT_TRUE(WaitFor([&] { return m_harness.Prompts().ScriptDone(); }, 20s));
     }
 
     static QByteArray ReadAll(const QString &path)
@@ -126,7 +126,7 @@ TEST_F(HostileFilesEndToEnd, CommandImageOntoAFullDiskFailsAndKeepsTheOldFile)
         ASSERT_EQ(file.write(old), old.size());
     }
     disk.Fill();
-    CCommandImageWriter writer(*m_harness.Window().m_pAudioData);
+    CCommandImageWriter writer(m_harness.Window().AudioData());
     EXPECT_FALSE(writer.WriteCommandImage(disk.FilePath(QStringLiteral("scene"))));
     EXPECT_EQ(ReadAll(path), old);
 }

@@ -47,9 +47,9 @@ protected:
     bool CleanlyDown() const
     {
         std::lock_guard lock(SceneImageMutex());
-        return g_connected == 0 && g_portOpen == 0 && Window().m_pProgressDlg == nullptr
+        return g_connected == 0 && g_portOpen == 0 && Window().ProgressWindow() == nullptr
                && Window().isEnabled() && ConnectColor() == CONNECT_COLOR_DOWN
-               && Window().m_pCommand->GetQueueCount() == 0;
+               && Window().QueueCount() == 0;
     }
 
     std::size_t Received(std::uint8_t frameClass, std::uint8_t command) const
@@ -78,9 +78,8 @@ TEST_F(LinkFaultsEndToEnd, RepliesThatAllFailTheChecksumEndTheLinkWithinItsTimeO
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Start();
-    ASSERT_TRUE(m_harness->WaitFor(
-        [&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; }, 20s));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
     // The optional virtual-bass read leaves after its one wait, rewrites included.
     EXPECT_LE(Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS), 12u);
 }
@@ -93,7 +92,7 @@ TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Simulator().ClearLog();
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
     // Three writes and their waits, each action a rewrite.
     EXPECT_LE(Received(sim::CLASS_MCU, sim::MCU_POLL), 66u);
 }
@@ -109,15 +108,15 @@ TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnect
 
     processor.Stop();
     // The line's number is free again once the tool has let go of its end.
-    ASSERT_TRUE(m_harness->WaitFor([] { return g_portOpen == 0; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 5s));
     std::string error;
     ASSERT_TRUE(processor.Start(&error)) << error;
     if (processor.SlavePath() != path)
         GTEST_SKIP() << "the system gave the new line another name";
 
-    ASSERT_TRUE(m_harness->WaitFor(
+    ASSERT_TRUE(WaitFor(
         [&] {
-            return g_connected == 1 && Window().m_pProgressDlg == nullptr
+            return g_connected == 1 && Window().ProgressWindow() == nullptr
                    && Received(sim::CLASS_DSP_READ, sim::BLOCK_VOLUME) > 0;
         },
         20s));
@@ -131,7 +130,7 @@ TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
     const QString path = m_harness->Folder().FilePath(QStringLiteral("all.Data"));
-    ASSERT_TRUE(ExportArchiveFile(*Window().m_pAudioData, path, true).done);
+    ASSERT_TRUE(ExportArchiveFile(Window().AudioData(), path, true).done);
     g_mode1To6Unlocked = 1; // all 16 scenes, no permission asked
     m_harness->Simulator().ClearLog();
 
@@ -147,11 +146,11 @@ TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
                 saved.insert(f.bytes[4]);
         return saved;
     };
-    ASSERT_TRUE(m_harness->WaitFor([&] { return savedScenes().count(3) == 1; }, 60s));
+    ASSERT_TRUE(WaitFor([&] { return savedScenes().count(3) == 1; }, 60s));
     m_harness->Simulator().HangUp();
 
-    ASSERT_TRUE(m_harness->WaitFor([&] { return prompts.ScriptDone(); }, 20s));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return CleanlyDown(); }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 20s));
     const std::vector<ScriptedResponder::Record> asked = prompts.Asked();
     ASSERT_FALSE(asked.empty());
     const MessageBoxRequest &told = asked.back().message;

@@ -9,7 +9,6 @@
 #include "tests/sim/testsupport.h"
 #include "tests/support/guiharness.h"
 
-#include <QDir>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -17,13 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-int ThreadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
 
 class MainWindowEndToEnd : public ::testing::Test
 {
@@ -45,7 +37,7 @@ TEST_F(MainWindowEndToEnd, TheWindowComesUpConnectedOnTheDevicesScene)
     GuiHarness harness(WithSimulator());
     ASSERT_TRUE(harness.StartConnected());
     CV6Dialog &window = harness.Window();
-    EXPECT_EQ(window.m_portName, QString::fromStdString(harness.Simulator().SlavePath()));
+    EXPECT_EQ(window.PortName(), QString::fromStdString(harness.Simulator().SlavePath()));
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(window.CurScene(), 9);
     EXPECT_EQ(g_selectedScene, 9);
@@ -64,13 +56,13 @@ TEST_F(MainWindowEndToEnd, AFaderDragReachesTheProcessorAsItsFrame)
 
     harness.DragFader(IDC_MUSIC_SLIDER, 64);
     const sim::Bytes &expected = simtest::Vector("write_music_master_step64");
-    ASSERT_TRUE(harness.WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const auto frames = harness.Frames();
         return std::any_of(frames.begin(), frames.end(),
                            [&](const sim::ReceivedFrame &f) { return f.bytes == expected; });
     }));
     // One fader, both music values.
-    ASSERT_TRUE(harness.WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const sim::ProcessorState state = harness.Simulator().State();
         return state.current.masters[sim::MASTER_MUSIC_L].value == 160
                && state.current.masters[sim::MASTER_MUSIC_R].value == 160;
@@ -91,22 +83,22 @@ TEST_F(MainWindowEndToEnd, ExitOrTheCloseBoxWithTheLinkUpLeavesNoThreadAndThePor
         GuiHarness harness(WithSimulator());
         ASSERT_TRUE(harness.StartConnected());
         CV6Dialog &window = harness.Window();
-        ASSERT_TRUE(window.m_comThreads.HasReaderThread());
+        ASSERT_TRUE(window.ComThreads().HasReaderThread());
         const int connectedThreads = ThreadCount();
 
         if (c.closeBox)
             window.close();
         else
             ASSERT_TRUE(harness.ClickMenu(ID_FILE_EXIT));
-        ASSERT_TRUE(harness.WaitFor([&] { return !window.isVisible(); }));
+        ASSERT_TRUE(WaitFor([&] { return !window.isVisible(); }));
         EXPECT_EQ(window.result(), c.result);
         EXPECT_EQ(g_connected, 0);
         EXPECT_EQ(g_portOpen, 0);
-        EXPECT_FALSE(window.m_pSerialPort->IsOpen());
-        EXPECT_FALSE(window.m_comThreads.HasReaderThread());
-        EXPECT_FALSE(window.m_comThreads.HasScanThread());
+        EXPECT_FALSE(window.SerialPort().IsOpen());
+        EXPECT_FALSE(window.ComThreads().HasReaderThread());
+        EXPECT_FALSE(window.ComThreads().HasScanThread());
         // The reader is gone, not just let go.
-        EXPECT_TRUE(harness.WaitFor([&] { return ThreadCount() <= connectedThreads - 1; }));
+        EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= connectedThreads - 1; }));
     }
 }
 

@@ -170,7 +170,7 @@ TEST_F(DialogCommandTest, PermissionSetsTheSaveButtonPerScene)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.scene) + " " + c.code);
         g_mode1To6Unlocked = 0;
-        Window().m_curScene = 0;
+        Window().OnCloseComConnect(); // no scene chosen
         Window().SelectSceneEntry(0);
         ASSERT_FALSE(SaveEnabled());
         if (c.scene > 0) {
@@ -301,8 +301,8 @@ TEST_F(DialogCommandTest, VolumeLimitConnectedSendsTheLimitsAndEveryMaster)
     // The processor's limits (codes 100 and 160) come back as steps 40 and 64.
     StartConnected();
     m_harness->DragFader(IDC_MUSIC_SLIDER, 40);
-    ASSERT_TRUE(m_harness->WaitFor(
-        [&] { return DeviceState().current.masters[sim::MASTER_MUSIC_L].value == 100; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return DeviceState().current.masters[sim::MASTER_MUSIC_L].value == 100; }));
     m_harness->Simulator().ClearLog();
 
     Expect([](QDialog *d) {
@@ -328,7 +328,7 @@ TEST_F(DialogCommandTest, VolumeLimitConnectedSendsTheLimitsAndEveryMaster)
 
     // Step 12 is code 20 in the music table and 30 in the microphone table.
     const std::array<std::uint8_t, 8> codes = {0, 20, 0, 30, 100, 160, 100, 160};
-    ASSERT_TRUE(m_harness->WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const sim::ProcessorState state = DeviceState();
         return state.device.volumeLimits == codes
                && state.current.masters[sim::MASTER_MUSIC_L].value == 20
@@ -345,7 +345,7 @@ TEST_F(DialogCommandTest, VolumeLimitConnectedSendsTheLimitsAndEveryMaster)
     };
     const std::set<int> all = {sim::CODE_MUSIC_L, sim::CODE_MUSIC_R, sim::CODE_MIC1,
                                sim::CODE_MIC2,    sim::CODE_EFFECT,  sim::CODE_DIRECT};
-    EXPECT_TRUE(m_harness->WaitFor([&] { return mastersSent() == all; }));
+    EXPECT_TRUE(WaitFor([&] { return mastersSent() == all; }));
     const QByteArray file = ConfigBytes();
     for (const char *line : {"musicstartvol = 0\n", "musicendvol = 12\n", "micstartvol = 0\n",
                              "micendvol = 12\n", "effectstartvol = 40\n", "direndvol = 64\n"}) {
@@ -406,9 +406,9 @@ TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
     ExpectScriptDone();
 
     const std::array<std::uint8_t, 4> password = {0x5A, 0x3C, 0x7E, 0x91};
-    ASSERT_TRUE(m_harness->WaitFor([&] { return DeviceState().device.password == password; }));
+    ASSERT_TRUE(WaitFor([&] { return DeviceState().device.password == password; }));
     // The frame is sent until the processor answers it; then the pump moves on.
-    ASSERT_TRUE(m_harness->WaitFor([&] {
+    ASSERT_TRUE(WaitFor([&] {
         const auto frames = m_harness->Frames();
         return !frames.empty() && !IsFrame(frames.back(), sim::CLASS_MCU, sim::MCU_SET_PASSWORD);
     }));
@@ -449,9 +449,8 @@ TEST_F(DialogCommandTest, PermissionIsWithdrawnByADisconnect)
     EXPECT_EQ(g_connected, 0);
     EXPECT_EQ(g_mode1To6Unlocked, 0);
     m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT); // and up again
-    ASSERT_TRUE(
-        m_harness->WaitFor([&] { return g_connected == 1 && Window().m_pProgressDlg == nullptr; },
-                           std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitFor([&] { return g_connected == 1 && Window().ProgressWindow() == nullptr; },
+                        std::chrono::seconds(20)));
     EXPECT_EQ(Window().CurScene(), 3);
     EXPECT_FALSE(SaveEnabled());
     Expect([](QDialog *d) {

@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, EachLanguageCommandRelabelsMenusWindowAndScenesAndStoresT
     for (const SLanguageCase &c : LANGUAGE_CASES) {
         SCOPED_TRACE(c.language);
         ASSERT_TRUE(m_harness->ClickMenu(c.command));
-        ASSERT_TRUE(m_harness->WaitFor([&] { return g_language == c.language; }));
+        ASSERT_TRUE(WaitFor([&] { return g_language == c.language; }));
 
         const std::vector<SShownMenu> menus = ShownMenus(Window().MenuBar());
         ASSERT_EQ(menus.size(), 3u);
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, TheSwitchReloadsTheShownPageExceptOnTheOtgTab)
         // Point the graph elsewhere: only a reload of the page brings it back.
         g_eqPlot->SetMode(EQ_OWNER_REVERB);
         ASSERT_TRUE(m_harness->ClickMenu(ID_LANGUAGE_ENGLISH));
-        ASSERT_TRUE(m_harness->WaitFor([] { return g_language == UI_LANG_ENGLISH; }));
+        ASSERT_TRUE(WaitFor([] { return g_language == UI_LANG_ENGLISH; }));
         EXPECT_EQ(g_eqPlot->GetMode() != EQ_OWNER_REVERB, c.reloaded);
         g_language = UI_LANG_CHINESE;
     }
@@ -441,8 +441,7 @@ TEST_F(MainWindowTest, EffectPageReportMovesTheFaderButLeavesTheModel)
     const int before = model.GetEffectVolume();
     g_volumeDbMode[4] = 1; // the label reads "%d" in level mode too
     PostMessage(&Window(), WM_EFFECT_VOLUME_CHANGED, 0, 0);
-    ASSERT_TRUE(
-        m_harness->WaitFor([&] { return Window().MasterSlider(STRIP_EFFECT)->value() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return Window().MasterSlider(STRIP_EFFECT)->value() == 0; }));
     EXPECT_EQ(ControlText(Window(), StripValueId(STRIP_EFFECT)), QStringLiteral("0"));
     EXPECT_EQ(model.GetEffectVolume(), before);
     EXPECT_EQ(model.GetEffectVolumeChanged(), 0);
@@ -466,7 +465,7 @@ TEST_F(MainWindowTest, ExitEndsTheWindowWithOkAndTheCloseBoxWithCancel)
 {
     Start();
     ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_EXIT));
-    ASSERT_TRUE(m_harness->WaitFor([&] { return !Window().isVisible(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Window().isVisible(); }));
     EXPECT_EQ(Window().result(), IDOK);
 
     Start();

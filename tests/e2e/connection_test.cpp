@@ -9,37 +9,13 @@
 #include "platform/suspendwatcher.h"
 #include "tests/sim/testsupport.h"
 #include "tests/support/linkhost.h"
+#include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace linktest;
-
-/// A pseudo-terminal that nobody answers on, like a modem port with nothing behind it.
-class SilentPort
-{
-public:
-    SilentPort()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            path = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~SilentPort()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    QString path;
-
-private:
-    int m_master = -1;
-};
 
 class ConnectionTest : public ::testing::Test
 {
@@ -84,12 +60,12 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
     LinkHarness h(state);
     ASSERT_TRUE(h.started);
     const int baseThreads = ThreadCount();
-    SilentPort silent;
-    ASSERT_FALSE(silent.path.isEmpty());
-    ListPorts({silent.path}, h);
+    Pty silent; // nobody answers on it, like a modem port with nothing behind it
+    ASSERT_TRUE(silent.IsValid());
+    ListPorts({silent.SlavePath()}, h);
 
     ASSERT_TRUE(ConnectAndSync(h));
-    EXPECT_EQ(h.link->m_portName, h.path);
+    EXPECT_EQ(h.link->PortName(), h.path);
     EXPECT_TRUE(h.link->ButtonIsGreen());
 
     // The simulator saw the probe, then the read-all once, a pump action apart each.
@@ -224,19 +200,6 @@ TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)
     EXPECT_TRUE(h.link->ButtonIsRed());
 }
 
-/// Plays the main window's scene command: the model's request and the progress window's wait.
-void StartSceneWait(LinkHarness &h, int mode, int steps)
-{
-    CConnectIndicatorDlg *window = h.link->TakeProgressWindow();
-    window->CenterWindow();
-    if (mode == PROGRESS_MODE_SAVE_SCENE)
-        window->SetTotal(steps * 100);
-    else
-        window->SetMaxSteps(steps);
-    window->SetMode(mode);
-    window->ShowIndicator();
-}
-
 int CountFrames(const LinkHarness &h, std::uint8_t frameClass, std::uint8_t command)
 {
     int n = 0;
@@ -254,7 +217,7 @@ TEST_F(ConnectionTest, SceneLoadRightAfterTheSyncWaitsItsStepsThenReadsTheSceneB
     h.processor.ClearLog();
     // Within the two seconds in which the sync's close timer would take the window.
     h.model->SetLoadScene(5);
-    StartSceneWait(h, PROGRESS_MODE_LOAD_SCENE, 60);
+    h.link->StartSceneWait(ESceneWait::Load);
     ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 20s));
     EXPECT_EQ(h.processor.State().device.currentScene, 5);
     EXPECT_EQ(CountFrames(h, 0xF9, 0x06), 1);
@@ -276,7 +239,7 @@ TEST_F(ConnectionTest, FactoryResetWaitsItsStepsThenReadsAllAndTakesTheDevicesSc
     h.link->ClearQueue();
     g_selectedScene = 0;
     h.model->SetLoadScene(0);
-    StartSceneWait(h, PROGRESS_MODE_LOAD_SCENE, 80);
+    h.link->StartSceneWait(ESceneWait::Factory);
     ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 25s));
     EXPECT_EQ(CountFrames(h, 0xF9, 0x07), 1);
     EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 1); // the full read-all
@@ -291,8 +254,8 @@ TEST_F(ConnectionTest, SceneSaveWaitsItsStepsKeepsPollingAndClosesTheWindow)
     ASSERT_TRUE(ConnectAndSync(h));
     h.processor.ClearLog();
     h.model->SetSaveScene(9);
-    StartSceneWait(h, PROGRESS_MODE_SAVE_SCENE, 100);
-    ASSERT_TRUE(WaitFor([&h] { return h.link->m_pProgressDlg == nullptr; }, 20s));
+    h.link->StartSceneWait(ESceneWait::Save);
+    ASSERT_TRUE(WaitFor([&h] { return h.link->ProgressWindow() == nullptr; }, 20s));
     EXPECT_EQ(ProgressWindows(h.host), 0);
     EXPECT_EQ(g_connected, 1);
     EXPECT_EQ(h.link->Count("green"), 1);

@@ -129,20 +129,20 @@ TEST_F(SteppedProbe, SilentCandidatesEndTheProbeAsIfNoneOpenedAndConnectProbesAf
     ASSERT_TRUE(Probing(h));
     h.link->OnTimer(MAIN_TIMER_PROBE);
     ASSERT_EQ(g_portOpen, 1);
-    EXPECT_TRUE(h.link->m_comThreads.HasScanThread());
+    EXPECT_TRUE(h.link->ComThreads().HasScanThread());
     // A port arriving while the probe runs changes nothing.
     const DEV_BROADCAST_PORT arrival = PortEvent(second);
     h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
-    EXPECT_EQ(h.link->m_probeIndex, 0);
+    EXPECT_EQ(h.link->ProbeIndex(), 0);
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
 
     RunProbe(h);
     EXPECT_FALSE(Probing(h));
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
-    EXPECT_EQ(h.link->m_probeIndex, 0);
-    EXPECT_EQ(h.link->m_probesSent, 0);
+    EXPECT_EQ(h.link->ProbeIndex(), 0);
+    EXPECT_EQ(h.link->ProbesSent(), 0);
     EXPECT_EQ(g_portOpen, 0);
-    EXPECT_FALSE(h.link->m_comThreads.HasScanThread());
+    EXPECT_FALSE(h.link->ComThreads().HasScanThread());
     EXPECT_FALSE(h.port.IsOpen());
     // Each candidate had its two probes.
     EXPECT_EQ(first.Receive(12, 1000).size(), 12u);
@@ -151,7 +151,7 @@ TEST_F(SteppedProbe, SilentCandidatesEndTheProbeAsIfNoneOpenedAndConnectProbesAf
     // Idle again: Connect, and so a port arrival, start a new probe from the first candidate.
     h.link->OnBnClickedConnect();
     EXPECT_TRUE(Probing(h));
-    EXPECT_EQ(h.link->m_probeIndex, 0);
+    EXPECT_EQ(h.link->ProbeIndex(), 0);
     RunProbe(h);
     ASSERT_FALSE(Probing(h));
     h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
@@ -169,17 +169,17 @@ TEST_F(SteppedProbe, ACandidateThatCannotBeWrittenIsSkipped)
 
     h.link->OnBnClickedConnect();
     h.link->OnTimer(MAIN_TIMER_PROBE); // opens the first candidate
-    ASSERT_EQ(h.link->m_probeIndex, 0);
+    ASSERT_EQ(h.link->ProbeIndex(), 0);
     ASSERT_EQ(g_portOpen, 1);
     gone.CloseMaster(); // unplugged: the probe's write fails
     h.link->OnTimer(MAIN_TIMER_PROBE);
-    EXPECT_EQ(h.link->m_probeIndex, 1);
-    EXPECT_EQ(h.link->m_probesSent, 0);
+    EXPECT_EQ(h.link->ProbeIndex(), 1);
+    EXPECT_EQ(h.link->ProbesSent(), 0);
     h.link->OnTimer(MAIN_TIMER_PROBE); // opens the next one with its first probe
     h.link->OnTimer(MAIN_TIMER_PROBE); // and its second
     EXPECT_EQ(next.Receive(12, 1000).size(), 12u);
     RunProbe(h);
-    EXPECT_FALSE(h.link->m_comThreads.HasScanThread());
+    EXPECT_FALSE(h.link->ComThreads().HasScanThread());
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 #include "platform/messages.h"
 #include "sim/processorsimulator.h"
 #include "tests/sim/testsupport.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -31,13 +31,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-int ThreadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
 
 // The main window's stand-in: records what the parser posts.
 class MessageRecorder : public QObject, public MessageTarget

@@ -199,7 +199,7 @@ TEST_F(ConnectIndicatorTest, SyncAndBatchModesStopTheTimerOnTheirFirstTick)
         SCOPED_TRACE(mode);
         SetTimer(m_dlg, PROGRESS_TIMER_STEP, PROGRESS_TIMER_STEP_MS);
         m_dlg->SetMode(mode);
-        m_dlg->Bar()->SetPos(5);
+        m_dlg->StepTo(5);
         Tick();
         EXPECT_FALSE(TimerRuns());
         EXPECT_EQ(m_dlg->Bar()->value(), 5);
@@ -247,9 +247,8 @@ TEST_F(ConnectIndicatorTest, SceneLoadWaitEndsInTheReadBackOnTheRealTimer)
 TEST_F(ConnectIndicatorTest, LooksGreyWithWhiteTextAndACyanBarWithItsPercent)
 {
     m_dlg->SetMode(PROGRESS_MODE_SYNC);
-    m_dlg->Bar()->SetRange(0, 10);
-    m_dlg->Bar()->SetPos(5);
-    m_dlg->ShowIndicator();
+    m_dlg->ShowBatch(11);
+    m_dlg->StepTo(5);
     const QImage shot = m_dlg->grab().toImage();
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(160, 160, 160));
     EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), QColor(160, 160, 160));
@@ -274,7 +273,7 @@ TEST_F(ConnectIndicatorTest, LooksGreyWithWhiteTextAndACyanBarWithItsPercent)
     const auto dark = [](const QColor &c) { return c.lightness() < 100; };
     EXPECT_GT(countPixels(shot, barArea, dark), 5);
     m_dlg->SetMaxSteps(10);
-    m_dlg->Bar()->SetPos(5);
+    m_dlg->StepTo(5);
     EXPECT_EQ(countPixels(m_dlg->grab().toImage(), barArea, dark), 0);
 }
 

@@ -6,15 +6,14 @@
 #include "link/thread.h"
 #include "model/sceneimage.h"
 #include "tests/support/pty.h"
+#include "tests/support/wait.h"
 
-#include <QDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -308,25 +307,6 @@ TEST_F(SerialPortTest, WriteThatCannotDrainTimesOutAsAFailure)
     const std::uint8_t probe[] = {0xA5, 0x06, 0xF9, 0x03, 0x06, 0x08};
     EXPECT_EQ(m_port.Write(probe, sizeof probe), -1);
     EXPECT_TRUE(m_port.IsOpen());
-}
-
-/// Threads of this process, from /proc: a reader that was not joined would still count.
-int ThreadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
-
-bool WaitFor(const std::function<bool()> &condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        ::usleep(1000);
-    }
-    return true;
 }
 
 /// The version request as the read-all queues it, waiting for the processor's answer.

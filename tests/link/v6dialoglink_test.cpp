@@ -39,10 +39,10 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
     RecordingLink &link = *h.link;
     EXPECT_EQ(g_portOpen, 1);
     EXPECT_EQ(h.command.GetQueueCount(), 47);
-    EXPECT_EQ(link.m_batchCount, 47);
-    ASSERT_NE(link.m_pProgressDlg, nullptr);
-    EXPECT_EQ(link.m_pProgressDlg->GetMode(), PROGRESS_MODE_SYNC);
-    EXPECT_TRUE(link.m_pProgressDlg->isVisible());
+    EXPECT_EQ(link.BatchCount(), 47);
+    ASSERT_NE(link.ProgressWindow(), nullptr);
+    EXPECT_EQ(link.ProgressWindow()->GetMode(), PROGRESS_MODE_SYNC);
+    EXPECT_TRUE(link.ProgressWindow()->isVisible());
     EXPECT_EQ(link.steps.back(), "disable");
 
     link.steps.clear();
@@ -65,11 +65,11 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
     const std::vector<std::string> sync = {
         "enable",
         "green",
-        "range 519 " + std::to_string(link.m_volLimits[1]),
-        "range 522 " + std::to_string(link.m_volLimits[3]),
-        "range 525 " + std::to_string(link.m_volLimits[3]),
-        "range 528 " + std::to_string(link.m_volLimits[5]),
-        "range 531 " + std::to_string(link.m_volLimits[7]),
+        "range 519 " + std::to_string(link.VolLimit(1)),
+        "range 522 " + std::to_string(link.VolLimit(3)),
+        "range 525 " + std::to_string(link.VolLimit(3)),
+        "range 528 " + std::to_string(link.VolLimit(5)),
+        "range 531 " + std::to_string(link.VolLimit(7)),
         "pos 519 " + std::to_string(h.model->GetMusicVolumeL()),
         "ApplyMusicVolume 0",
         "pos 522 " + std::to_string(h.model->GetMic1Volume()),
@@ -89,7 +89,7 @@ TEST(LinkReadAll, ConnectQueuesTheReadAllAndItsEndBringsTheConnectionUp)
     };
     EXPECT_EQ(link.steps, sync);
     EXPECT_EQ(g_selectedScene, 9);
-    EXPECT_EQ(link.m_curScene, 9);
+    EXPECT_EQ(link.CurScene(), 9);
     EXPECT_TRUE(IsTimerSet(&h.host, MAIN_TIMER_CLOSE_PROGRESS));
     EXPECT_EQ(h.command.GetQueueCount(), 0);
 }
@@ -213,8 +213,8 @@ TEST(LinkPumpWaits, EachKindIsWrittenResentDroppedOrEndsTheLinkAtItsAction)
         ASSERT_EQ(h.link->OpenComPort(h.path), 1);
         g_portOpen = 1;
         WriteSceneField(g_sceneImage.header.vbass_flag, 1);
-        if (c.progressMode != PROGRESS_MODE_IDLE)
-            h.link->TakeProgressWindow()->SetMode(c.progressMode);
+        if (c.progressMode == PROGRESS_MODE_LOAD_SCENE)
+            h.link->StartSceneWait(ESceneWait::Load);
         g_retryCount = std::uint8_t(c.retriesSpent);
         std::unique_ptr<CSendData> frame = c.build(*h.model);
         frame->SetCommandTag(c.tag);
@@ -372,7 +372,7 @@ TEST(LinkBatches, EachBatchQueuesItsListUnderItsTagAndShowsTheWindowItsWay)
         WriteSceneField(g_sceneImage.header.vbass_flag, 1);
         batch.run(*h.link);
         const std::vector<std::unique_ptr<CSendData>> expected = batch.expected(*h.model);
-        ASSERT_EQ(h.link->m_batchCount, int(expected.size()));
+        ASSERT_EQ(h.link->BatchCount(), int(expected.size()));
         std::lock_guard lock(SceneImageMutex());
         ASSERT_EQ(h.command.GetQueueCount(), int(expected.size()));
         for (int i = 0; i < int(expected.size()); ++i) {
@@ -383,7 +383,7 @@ TEST(LinkBatches, EachBatchQueuesItsListUnderItsTagAndShowsTheWindowItsWay)
             EXPECT_EQ(BytesOf(queued), BytesOf(*expected[std::size_t(i)]));
             h.command.PopHead();
         }
-        const CConnectIndicatorDlg *window = h.link->m_pProgressDlg;
+        const CConnectIndicatorDlg *window = h.link->ProgressWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->GetMode(), batch.mode < 0 ? PROGRESS_MODE_IDLE : batch.mode);
@@ -403,7 +403,7 @@ TEST(LinkBatches, SceneListsCountAndCarryTheVirtualBassFrameOnlyWhereTheDeviceHa
         slot.header.vbass_flag = 1;
     g_scenes[2].header.vbass_flag = 0;
     h.link->SendAllScenes();
-    EXPECT_EQ(h.link->m_batchCount, 16 * 129 + 1);
+    EXPECT_EQ(h.link->BatchCount(), 16 * 129 + 1);
     EXPECT_EQ(g_fastPump, 1);
     // Each scene's block ends in its save request; block 3 starts with the virtual bass.
     std::lock_guard lock(SceneImageMutex());
@@ -435,7 +435,7 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
         slot.header.vbass_flag = 1;
     // Only the last two scenes, to keep it short; the chain is the same.
     h.link->SendAllScenes(0xC000);
-    const int frames = h.link->m_batchCount;
+    const int frames = h.link->BatchCount();
     ASSERT_EQ(frames, 2 * 129);
     int ticks = 0;
     while (h.command.GetQueueCount() > 0 && ticks < 10 * frames) {
@@ -444,7 +444,7 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     }
     EXPECT_EQ(ticks, frames);
     EXPECT_EQ(g_fastPump, 0);
-    EXPECT_EQ(h.link->m_pProgressDlg, nullptr);
+    EXPECT_EQ(h.link->ProgressWindow(), nullptr);
     ASSERT_GE(h.link->steps.size(), 2u);
     EXPECT_EQ(h.link->steps[h.link->steps.size() - 2], "scene entry 0");
     EXPECT_EQ(h.link->steps.back(), "load");
@@ -458,6 +458,30 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     h.link->OnTimer(MAIN_TIMER_PUMP);
     EXPECT_EQ(h.command.GetQueueCount(), 1);
+}
+
+TEST(LinkSceneWaits, SetTheirModeAndLength)
+{
+    LinkHarness h;
+    const struct
+    {
+        ESceneWait wait;
+        int mode;
+        int maximum;
+    } cases[] = {
+        {ESceneWait::Save, PROGRESS_MODE_SAVE_SCENE, 100},
+        {ESceneWait::Load, PROGRESS_MODE_LOAD_SCENE, 60},
+        {ESceneWait::Factory, PROGRESS_MODE_LOAD_SCENE, 80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.maximum);
+        h.link->StartSceneWait(c.wait);
+        ASSERT_NE(h.link->ProgressWindow(), nullptr);
+        EXPECT_TRUE(h.link->ProgressWindow()->isVisible());
+        EXPECT_EQ(h.link->ProgressWindow()->GetMode(), c.mode);
+        EXPECT_EQ(h.link->ProgressWindow()->GetMaximum(), c.maximum);
+        h.link->DeleteProgressWindow();
+    }
 }
 
 /// A processor whose 16 stored scenes differ in their microphone 1 master, with the current
@@ -494,7 +518,7 @@ TEST(LinkAllScenes, ReadFillsEverySlotAndGivesTheShownSceneBack)
     for (SSceneImage &slot : g_scenes)
         slot = SSceneImage{};
     h.link->ReadAllScenes();
-    EXPECT_EQ(h.link->m_batchCount, 704);
+    EXPECT_EQ(h.link->BatchCount(), 704);
     h.Drain();
     ASSERT_TRUE(WaitFor([&h] {
         return std::count(h.host.others.begin(), h.host.others.end(), WM_ALL_SCENES_READ) == 1;
@@ -559,7 +583,7 @@ TEST(LinkAllScenes, ImportStoresEachArchivedSceneInItsSlot)
     }
     h.link->SendAllScenes();
     ASSERT_EQ(g_fastPump, 1);
-    const int frames = h.link->m_batchCount;
+    const int frames = h.link->BatchCount();
     for (int tick = 0; tick < frames && h.command.GetQueueCount() > 0; ++tick)
         h.link->OnTimer(MAIN_TIMER_PUMP);
     ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 10s));

@@ -109,7 +109,7 @@ protected:
     /// two polls in the log, the second was built after the log was cleared.
     void Settle()
     {
-        m_harness->WaitFor(
+        WaitFor(
             [this] {
                 int polls = 0;
                 for (const sim::ReceivedFrame &frame : m_harness->Frames())
@@ -151,7 +151,7 @@ protected:
         QAbstractItemView *view = combo->view();
         const QRect item = view->visualRect(view->model()->index(index, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
-        m_harness->WaitFor([view] { return !view->isVisible(); });
+        WaitFor([view] { return !view->isVisible(); });
     }
 
     /// The main window made the active window again. The offscreen platform can leave a closed
@@ -160,7 +160,7 @@ protected:
     void Activate()
     {
         QApplication::setActiveWindow(&m_harness->Window());
-        m_harness->WaitFor([this] { return QApplication::activeWindow() == &m_harness->Window(); });
+        WaitFor([this] { return QApplication::activeWindow() == &m_harness->Window(); });
     }
 
     /// Types text into a box of a page and presses Enter, as a user commits it.

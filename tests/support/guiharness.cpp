@@ -95,7 +95,7 @@ bool GuiHarness::StartConnected(std::chrono::milliseconds timeout)
 {
     Start();
     // Connected, and the sync's close timer has taken the progress window.
-    return WaitFor([this] { return g_connected == 1 && m_window->m_pProgressDlg == nullptr; },
+    return WaitFor([this] { return g_connected == 1 && m_window->ProgressWindow() == nullptr; },
                    timeout);
 }
 
@@ -149,15 +149,4 @@ void GuiHarness::DragFader(int sliderId, int position)
         SendMouseMove(slider, at, Qt::LeftButton);
     }
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
-}
-
-bool GuiHarness::WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        QTest::qWait(2);
-    }
-    return true;
 }

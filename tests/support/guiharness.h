@@ -9,6 +9,7 @@
 #include "model/channeltab.h"
 #include "platform/prompts.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/wait.h"
 #include "tests/support/workingfolder.h"
 
 #include <QByteArray>
@@ -67,10 +68,6 @@ public:
     /// Drags the thumb of a master fader (by its trackbar id) to `position`, with a press on
     /// the thumb, moves, and a release.
     void DragFader(int sliderId, int position);
-
-    /// Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
-    bool WaitFor(const std::function<bool()> &condition,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
     Options m_options;

@@ -17,9 +17,9 @@
 #include "platform/messages.h"
 #include "sim/processorsimulator.h"
 #include "tests/sim/testsupport.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QWidget>
 
@@ -30,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace linktest {
@@ -121,26 +120,6 @@ private:
     COLORREF m_connectColor = 0;
 };
 
-inline int ThreadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
-
-/// Waits for `condition` while the event loop runs; false on time-out.
-inline bool WaitFor(const std::function<bool()> &condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(200us);
-    }
-    return true;
-}
-
 /// Progress windows that are still alive under the host, deleted ones not counted.
 inline int ProgressWindows(const QWidget &host)
 {
@@ -202,10 +181,15 @@ public:
         g_sceneImage = SSceneImage{};
     }
 
-    /// Opens the simulator's port the way the connect tick does, with the read-all queued.
+    /// Opens the simulator's port the way the connect tick does, with the read-all queued: the
+    /// listing names it, the machine's own ports left out.
     void Open()
     {
-        link->m_portName = path;
+        qputenv(LUMO_EXTRA_PORTS, (path + QStringLiteral(",usb")).toLocal8Bit());
+        SetSystemPortLister(NoSystemPorts);
+        link->ListCandidatePorts();
+        SetSystemPortLister(nullptr);
+        qunsetenv(LUMO_EXTRA_PORTS);
         link->OnTimer(MAIN_TIMER_CONNECT);
         KillTimer(&host, MAIN_TIMER_PUMP); // the test drives the pump itself
     }
