@@ -44,9 +44,10 @@ void CV6Dialog::OnVolumeLimit()
     std::copy(dialog.m_limits.begin(), dialog.m_limits.end(), std::begin(m_volLimits));
 
     int codes[VOLUME_LIMIT_COUNT];
-    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
-        codes[i] = (*MASTER_VOLUMES[LimitMaster(i)]
-                         .steps)[std::size_t(std::clamp(m_volLimits[i], 0, VOLUME_STEP_MAX))];
+    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i) {
+        const VolStepTable &steps = *MASTER_VOLUMES[LimitMaster(i)].steps;
+        codes[i] = steps[std::size_t(std::clamp(m_volLimits[i], 0, VOLUME_STEP_MAX))];
+    }
 
     // A fader in level mode holds a level 0..1000, not a step: it keeps its position and range.
     // Every fader is sent again when connected, so the processor hears the lowered ones.
