@@ -415,7 +415,8 @@ void CV6Dialog::SetupMasterSliders()
             m_sliderValues[s]->setText(QString::number(start));
             continue;
         }
-        const int volume = (m_pAudioData->*master.get)();
+        const CAudioData &model = *m_pAudioData;
+        const int volume = (model.*master.get)();
         m_sliderValues[s]->setText(QString::number(volume));
         slider->setValue(volume);
     }
@@ -646,9 +647,10 @@ void CV6Dialog::ApplyStripVolume(int strip, int apply)
 void CV6Dialog::SetStripModelVolume(int strip, int position)
 {
     // Every master of the fader follows it, the music ones left before right.
+    CAudioData &model = *m_pAudioData;
     for (const SMasterVolume &master : MASTER_VOLUMES) {
         if (master.strip == strip)
-            (m_pAudioData->*master.set)(position);
+            (model.*master.set)(position);
     }
 }
 

@@ -429,8 +429,9 @@ void CV6DialogLink::RefreshMasterStrips()
         &CV6DialogLink::ApplyMusicVolume, &CV6DialogLink::ApplyMic1Volume,
         &CV6DialogLink::ApplyMic2Volume, &CV6DialogLink::ApplyEffectVolume,
         &CV6DialogLink::ApplyDirectVolume};
+    const CAudioData &model = *m_pAudioData;
     for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
-        SetMasterSliderPos(StripSliderId(s), (m_pAudioData->*MASTER_VOLUMES[StripMaster(s)].get)());
+        SetMasterSliderPos(StripSliderId(s), (model.*MASTER_VOLUMES[StripMaster(s)].get)());
         (this->*APPLY[s])(0);
     }
 }
