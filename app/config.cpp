@@ -160,7 +160,7 @@ ConfigReadResult ReadStartupConfig(std::span<int, VOLUME_LIMIT_COUNT> volLimits)
             g_channelNames[tab][l] =
                 ReadText(ini, ChannelNameKey(tab, l), DefaultChannelName(tab, l));
     for (int l = 0; l < UI_LANGUAGE_COUNT; ++l)
-        for (int s = 1; s <= SCENE_COUNT; ++s)
+        for (int s = 1; s <= SCENE_SLOT_COUNT; ++s)
             g_sceneNames[l][s - 1] = ReadText(ini, SceneNameKey(l, s), DefaultSceneName(l, s));
     // The direct pair (entries 6 and 7) is used as read.
     for (int i = 0; i < 6; ++i)

@@ -5,6 +5,7 @@
 
 #include "app/languages.h"
 #include "model/channeltab.h"
+#include "model/mastervolume.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,6 @@
 
 class QWidget;
 
-constexpr int SCENE_COUNT = 16;
-constexpr int VOLUME_LIMIT_COUNT = 8;
 /// Highest volume step; the start-up read clamps all limits but the direct pair to 0..64.
 constexpr int VOLUME_STEP_MAX = 64;
 

@@ -50,8 +50,6 @@ bool IsRegularFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
-constexpr std::uint16_t UNLOCKED_SCENE_SLOTS = 0xFFC0; // scenes 7..16
-
 /// The file dialog of a command; a typed name without extension gets the default one.
 QString AskFile(QWidget *parent, bool open, const char *filter, const char *suffix)
 {
@@ -73,22 +71,6 @@ void Report(QWidget *parent, const SFileOutcome &outcome)
     request.messageId = int(*outcome.message);
     request.language = g_language;
     MessageBox(parent, request);
-}
-
-/// Every master fader to the model's value, labels refreshed without touching the model.
-void RefreshMasterStrips(CV6DialogLink &link)
-{
-    const CAudioData &d = link.AudioData();
-    link.SetMasterSliderPos(CV6DialogLink::IDC_MUSIC_VOLUME, d.GetMusicVolumeL());
-    link.ApplyMusicVolume(0);
-    link.SetMasterSliderPos(CV6DialogLink::IDC_MIC1_VOLUME, d.GetMic1Volume());
-    link.ApplyMic1Volume(0);
-    link.SetMasterSliderPos(CV6DialogLink::IDC_MIC2_VOLUME, d.GetMic2Volume());
-    link.ApplyMic2Volume(0);
-    link.SetMasterSliderPos(CV6DialogLink::IDC_EFFECT_VOLUME, d.GetEffectVolume());
-    link.ApplyEffectVolume(0);
-    link.SetMasterSliderPos(CV6DialogLink::IDC_DIRECT_VOLUME, d.GetDirectVolume());
-    link.ApplyDirectVolume(0);
 }
 
 } // namespace
@@ -238,7 +220,7 @@ void SingleImport(CV6DialogLink &link, QWidget *parent)
     d.SetAllChangedFlags(0);
     d.InitLinkGroups();
     link.ResetLinkCombos();
-    RefreshMasterStrips(link);
+    link.RefreshMasterStrips();
     link.OnBnClickedMusicTab();
     d.SetAllChangedFlags(0);
     link.ClearQueue();
@@ -270,7 +252,7 @@ void ImportAll(CV6DialogLink &link, QWidget *parent, const std::function<void()>
         if (askPermission)
             askPermission();
         if (!g_mode1To6Unlocked)
-            slots = UNLOCKED_SCENE_SLOTS;
+            slots = SaveableSceneSlots(false);
     }
     if (g_connected)
         link.SendAllScenes(slots);

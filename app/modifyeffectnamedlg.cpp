@@ -66,10 +66,10 @@ CModifyEffectNameDlg::CModifyEffectNameDlg(QWidget *parent)
     : CInitDialog(parent)
 {
     CreateDialogFromTemplate(this, TEMPLATE, [](const DlgItem &item, QWidget *parent) -> QWidget * {
-        const bool slot = item.id >= ID_FIRST_SLOT && item.id < ID_FIRST_SLOT + SLOT_COUNT;
+        const bool slot = item.id >= ID_FIRST_SLOT && item.id < ID_FIRST_SLOT + SCENE_SLOT_COUNT;
         return slot ? new CMFCButton(parent) : nullptr;
     });
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
         m_slots[slot] = static_cast<CMFCButton *>(GetDlgItem(this, ID_FIRST_SLOT + slot));
         OnButtonClicked(ID_FIRST_SLOT + slot, [this, slot] { SelectSlot(slot); });
     }
@@ -88,7 +88,7 @@ bool CModifyEffectNameDlg::OnInitDialog()
     SetDlgItemText(this, ID_PROMPT, LangString(TEXT_SCENE_NAME_PROMPT, g_language));
     SetDlgItemText(this, ID_MODIFY, LangString(TEXT_DIALOG_OK, g_language));
     SetDlgItemText(this, ID_EXIT, LangString(TEXT_DIALOG_CANCEL, g_language));
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+    for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
         // Not transparent and not themed, so that the face colour shows.
         m_slots[slot]->m_bTransparent = false;
         m_slots[slot]->m_bDontUseWinXPTheme = true;
@@ -103,7 +103,7 @@ bool CModifyEffectNameDlg::OnInitDialog()
 void CModifyEffectNameDlg::SelectSlot(int slot)
 {
     m_selectedSlot = slot;
-    for (int k = 0; k < SLOT_COUNT; ++k)
+    for (int k = 0; k < SCENE_SLOT_COUNT; ++k)
         m_slots[k]->SetFaceColor(k == slot ? SLOT_FACE_SELECTED : SLOT_FACE_NORMAL);
     SetDlgItemText(this, ID_NAME, g_sceneNames[g_language][slot]);
 }

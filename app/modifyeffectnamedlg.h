@@ -5,6 +5,7 @@
 // config.ini at once. The dialog stays open for further renames and always ends with IDCANCEL.
 
 #include "app/initdialog.h"
+#include "model/sceneimage.h"
 #include "platform/colorref.h"
 
 #include <array>
@@ -16,7 +17,6 @@ class CModifyEffectNameDlg : public CInitDialog
     Q_OBJECT
 
 public:
-    static constexpr int SLOT_COUNT = 16;
     static constexpr COLORREF SLOT_FACE_NORMAL = 0xF3F3F3;
     static constexpr COLORREF SLOT_FACE_SELECTED = 0xEAD999;
 
@@ -40,5 +40,5 @@ protected:
 private:
     void SetSlotLabel(int slot, const QString &name);
 
-    std::array<CMFCButton *, SLOT_COUNT> m_slots{};
+    std::array<CMFCButton *, SCENE_SLOT_COUNT> m_slots{};
 };

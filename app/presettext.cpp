@@ -6,6 +6,7 @@
 #include "model/audiodata.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
+#include "model/mastervolume.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 
@@ -60,18 +61,11 @@ enum class EFieldKind {
     Master,    // image: the processor's value; file: a step 0..64 (the level in dB mode)
 };
 
-struct SMasterCoding
-{
-    int dbModeEntry;
-    int (*toStep)(int);
-    const VolStepTable *steps;
-};
-
 struct SField
 {
     EFieldKind kind;
     Offset offset = 0;
-    SMasterCoding master{};
+    int master = 0; // EMasterVolume of a Master field
 };
 
 SField Plain(Offset offset)
@@ -82,16 +76,14 @@ SField Threshold(Offset offset)
 {
     return {EFieldKind::Threshold, offset};
 }
-SField Master(Offset offset, SMasterCoding coding)
+/// The header field of master `master`.
+SField Master(int master)
 {
-    return {EFieldKind::Master, offset, coding};
+    static const SSceneHeader header{};
+    const auto *field = reinterpret_cast<const char *>(&(header.*MASTER_VOLUMES[master].field));
+    return {EFieldKind::Master,
+            HeaderField(Offset(field - reinterpret_cast<const char *>(&header))), master};
 }
-
-const SMasterCoding MUSIC_MASTER{DB_MODE_MUSIC, MusicVolToStep, &g_musicVolSteps};
-const SMasterCoding MIC1_MASTER{DB_MODE_MIC1, MicVolToStep, &g_micVolSteps};
-const SMasterCoding MIC2_MASTER{DB_MODE_MIC2, MicVolToStep, &g_micVolSteps};
-const SMasterCoding EFFECT_MASTER{DB_MODE_EFFECT, EffectVolToStep, &g_effectVolSteps};
-const SMasterCoding DIRECT_MASTER{DB_MODE_DIRECT, DirectVolToStep, &g_directVolSteps};
 
 constexpr int MASTER_STEP_MAX = VOL_STEP_COUNT - 1;
 constexpr int EQ_FREQ_MIN = 20;
@@ -277,21 +269,11 @@ std::vector<SSection> BuildLayout()
         {"[TOTAL_VOLUME_DATA]",
          false,
          {
-             Line("%d,%d,///MUSIC_VOLUME ",
-                  {Master(HeaderField(offsetof(SSceneHeader, music_volume)), MUSIC_MASTER),
-                   {EFieldKind::Zero}}),
-             Line("%d,%d,///MIC1_VOLUME ",
-                  {Master(HeaderField(offsetof(SSceneHeader, mic1_volume)), MIC1_MASTER),
-                   {EFieldKind::Zero}}),
-             Line("%d,%d,///MIC2_VOLUME ",
-                  {Master(HeaderField(offsetof(SSceneHeader, mic2_volume)), MIC2_MASTER),
-                   {EFieldKind::Zero}}),
-             Line("%d,%d,///EFF_VOLUME ",
-                  {Master(HeaderField(offsetof(SSceneHeader, eff_volume)), EFFECT_MASTER),
-                   {EFieldKind::Zero}}),
-             Line("%d,%d,///DIR_VOLUME ",
-                  {Master(HeaderField(offsetof(SSceneHeader, dir_volume)), DIRECT_MASTER),
-                   {EFieldKind::Zero}}),
+             Line("%d,%d,///MUSIC_VOLUME ", {Master(MASTER_MUSIC_L), {EFieldKind::Zero}}),
+             Line("%d,%d,///MIC1_VOLUME ", {Master(MASTER_MIC1), {EFieldKind::Zero}}),
+             Line("%d,%d,///MIC2_VOLUME ", {Master(MASTER_MIC2), {EFieldKind::Zero}}),
+             Line("%d,%d,///EFF_VOLUME ", {Master(MASTER_EFFECT), {EFieldKind::Zero}}),
+             Line("%d,%d,///DIR_VOLUME ", {Master(MASTER_DIRECT), {EFieldKind::Zero}}),
              Line("%d,///MIC1_DIR_VOLUME ",
                   {Plain(InField(IN_CH_MIC1, offsetof(SInChannelRecord, mic_dir_volume)))}),
              Line("%d,///MIC2_DIR_VOLUME ",
@@ -465,8 +447,7 @@ int WrittenValue(const SSceneImage &image, const SField &f)
     case EFieldKind::EchoWet:
         return std::min(GetSceneField(image, f.offset), ECHO_WET_WRITTEN_MAX);
     case EFieldKind::Master:
-        return MasterModelValue(GetSceneField(image, f.offset), f.master.dbModeEntry,
-                                f.master.toStep);
+        return MasterModelValue(f.master, GetSceneField(image, f.offset));
     }
     return 0;
 }
@@ -647,8 +628,9 @@ private:
                 ClampToField(f.offset, Saturate(std::int64_t{value} + COMP_THRESHOLD_DEVICE_ZERO)));
             return;
         case EFieldKind::Master:
-            SetSceneField(m_image, f.offset,
-                          (*f.master.steps)[std::size_t(Clamp(value, 0, MASTER_STEP_MAX))]);
+            SetSceneField(
+                m_image, f.offset,
+                (*MASTER_VOLUMES[f.master].steps)[std::size_t(Clamp(value, 0, MASTER_STEP_MAX))]);
             return;
         }
     }

@@ -4,12 +4,13 @@
 #include "app/firmwareloader.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
+#include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 
 bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent)
 {
-    if (!g_mode1To6Unlocked && scene <= LOCKED_SCENE_COUNT) {
+    if (!SaveEnabledFor(scene, g_mode1To6Unlocked != 0)) {
         ShowCommandMessage(parent, ECommandMessage::ScenesLocked);
         return false;
     }

@@ -8,9 +8,6 @@
 class CV6DialogLink;
 class QWidget;
 
-/// Scenes 1..6 are overwritten only with the factory-settings permission.
-constexpr int LOCKED_SCENE_COUNT = 6;
-
 /// Requests the save of scene 1..16 (sent now when connected, else by the next connection).
 /// Without the permission scenes 1..6 are refused with a message, whatever the Save button
 /// showed. Returns whether the request was made.

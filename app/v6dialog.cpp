@@ -152,8 +152,6 @@ constexpr char LOGO_FILE[] = "logo.ico";
 
 static_assert(ID_FILE_CONNECT == CV6DialogLink::ID_FILE_CONNECT);
 
-/// The g_volumeDbMode entry of each strip (entry 1 is the second music value, no strip's).
-constexpr int STRIP_DB_MODE_ENTRY[MASTER_STRIP_COUNT] = {0, 2, 3, 4, 5};
 /// The channel name on each strip's caption (the hidden direct strip keeps its own).
 constexpr ChannelTab STRIP_CHANNEL[] = {TAB_MUSIC, TAB_MIC1, TAB_MIC2, TAB_EFFECT};
 
@@ -165,7 +163,7 @@ constexpr int LEVEL_ZERO_DB = 900;
 
 bool StripInLevelMode(int strip)
 {
-    return VolumeInDbMode(STRIP_DB_MODE_ENTRY[strip]);
+    return VolumeInDbMode(StripMaster(strip));
 }
 
 QString MasterValueText(int position, bool levelMode)
@@ -173,11 +171,6 @@ QString MasterValueText(int position, bool levelMode)
     if (!levelMode)
         return QString::number(position);
     return QString::number((position - LEVEL_ZERO_DB) * 0.1, 'f', 1);
-}
-
-bool SaveEnabledFor(int scene, bool unlocked)
-{
-    return unlocked || scene - 1 > 5;
 }
 
 SEqDragRoute RouteEqDrag(int plotId, int band)
@@ -421,8 +414,9 @@ void CV6Dialog::SetupMasterSliders()
             m_sliderValues[s]->setText(QString::number(-90.0, 'f', 1));
             continue;
         }
-        const int start = m_volLimits[STRIP_LIMIT_START[s]];
-        const int end = m_volLimits[STRIP_LIMIT_START[s] + 1];
+        const SMasterVolume &master = MASTER_VOLUMES[StripMaster(s)];
+        const int start = m_volLimits[master.limitStart];
+        const int end = m_volLimits[master.limitStart + 1];
         slider->setTickInterval(8);
         slider->setRange(0, end);
         slider->setValue(start);
@@ -430,10 +424,8 @@ void CV6Dialog::SetupMasterSliders()
             m_sliderValues[s]->setText(QString::number(start));
             continue;
         }
-        const int volume = s == STRIP_MUSIC  ? m_pAudioData->GetMusicVolumeL()
-                           : s == STRIP_MIC1 ? m_pAudioData->GetMic1Volume()
-                           : s == STRIP_MIC2 ? m_pAudioData->GetMic2Volume()
-                                             : m_pAudioData->GetEffectVolume();
+        const CAudioData &model = *m_pAudioData;
+        const int volume = (model.*master.get)();
         m_sliderValues[s]->setText(QString::number(volume));
         slider->setValue(volume);
     }
@@ -488,7 +480,7 @@ void CV6Dialog::SetLanguage(int language)
     setWindowTitle(g_titleNames[language]);
 
     m_comboScene->clear();
-    for (int n = 1; n <= SCENE_COUNT; ++n) {
+    for (int n = 1; n <= SCENE_SLOT_COUNT; ++n) {
         // A name is plain text, never a format: "%d-%s" is built by joining.
         m_comboScene->insertItem(n - 1, QString::number(n) + QLatin1Char('-')
                                             + g_sceneNames[language][n - 1]);
@@ -610,7 +602,7 @@ void CV6Dialog::OnLinkNotice(ELinkNotice notice, std::uint16_t sceneMask)
         break;
     case ELinkNotice::ImportAborted: {
         QStringList scenes;
-        for (int scene = 1; scene <= SCENE_COUNT; ++scene)
+        for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene)
             if (sceneMask & (1u << (scene - 1)))
                 scenes << QString::number(scene);
         ShowCommandMessage(this, ECommandMessage::ImportAborted, scenes.join(QStringLiteral(", ")));
@@ -663,24 +655,11 @@ void CV6Dialog::ApplyStripVolume(int strip, int apply)
 
 void CV6Dialog::SetStripModelVolume(int strip, int position)
 {
-    switch (strip) {
-    case STRIP_MUSIC:
-        // Both music values follow the one fader.
-        m_pAudioData->SetMusicVolumeL(position);
-        m_pAudioData->SetMusicVolumeR(position);
-        break;
-    case STRIP_MIC1:
-        m_pAudioData->SetMic1Volume(position);
-        break;
-    case STRIP_MIC2:
-        m_pAudioData->SetMic2Volume(position);
-        break;
-    case STRIP_EFFECT:
-        m_pAudioData->SetEffectVolume(position);
-        break;
-    case STRIP_DIRECT:
-        m_pAudioData->SetDirectVolume(position);
-        break;
+    // Every master of the fader follows it, the music ones left before right.
+    CAudioData &model = *m_pAudioData;
+    for (const SMasterVolume &master : MASTER_VOLUMES) {
+        if (master.strip == strip)
+            (model.*master.set)(position);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/config.h"
 #include "link/v6dialoglink.h"
 #include "model/channeltab.h"
+#include "model/mastervolume.h"
 #include "pages/channelpage.h"
 #include "platform/messages.h"
 
@@ -29,9 +30,6 @@ class QPushButton;
 class Slider;
 
 // Control ids of the main window.
-constexpr int IDC_MUSIC_CAPTION = 518;
-constexpr int IDC_MUSIC_SLIDER = 519;
-constexpr int IDC_MUSIC_VALUE = 520;
 constexpr int IDC_SCENE_COMBO = 533;
 constexpr int IDC_SAVE = 534;
 constexpr int IDC_LOAD = 535;
@@ -43,32 +41,6 @@ constexpr int IDC_MEM_USAGE_CAPTION = 542;
 constexpr int IDC_TAB_FIRST = 544; // + ChannelTab
 constexpr int IDC_VERSION = 558;
 
-/// The master strips: music, microphone 1, microphone 2, effect, direct sound (hidden).
-enum MasterStrip : int {
-    STRIP_MUSIC = 0,
-    STRIP_MIC1 = 1,
-    STRIP_MIC2 = 2,
-    STRIP_EFFECT = 3,
-    STRIP_DIRECT = 4,
-};
-constexpr int MASTER_STRIP_COUNT = 5;
-/// Caption, trackbar and value label of strip s are 518 + 3s, 519 + 3s and 520 + 3s.
-constexpr int StripCaptionId(int strip)
-{
-    return IDC_MUSIC_CAPTION + 3 * strip;
-}
-constexpr int StripSliderId(int strip)
-{
-    return IDC_MUSIC_SLIDER + 3 * strip;
-}
-constexpr int StripValueId(int strip)
-{
-    return IDC_MUSIC_VALUE + 3 * strip;
-}
-
-/// The m_volLimits entries of each strip's start and end (start + 1) limit; both microphones
-/// share one pair.
-inline constexpr int STRIP_LIMIT_START[MASTER_STRIP_COUNT] = {0, 2, 2, 4, 6};
 /// True when the strip's fader holds a level 0..1000 in 0.1 dB instead of a step.
 bool StripInLevelMode(int strip);
 
@@ -87,10 +59,6 @@ constexpr char PROGRAM_VERSION[] = "V2.2.S26.04";
 /// The value label of a master strip: the step as a whole number, or in level mode the
 /// level in dB, (position - 900) / 10, with one decimal.
 QString MasterValueText(int position, bool levelMode);
-
-/// The Save button's state: enabled with the factory-settings permission, otherwise only
-/// for scenes 7 to 16 (0 is no scene chosen yet).
-bool SaveEnabledFor(int scene, bool unlocked);
 
 /// Which page operation a drag on the EQ graph reaches, for plot id and band index.
 enum class EqDragTarget {

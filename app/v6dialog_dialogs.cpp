@@ -14,7 +14,6 @@
 #include "app/v6dialog.h"
 #include "app/vollimitdlg.h"
 #include "controls/slider.h"
-#include "globaldefinelib/volumesteps.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
 #include "model/sharedglobals.h"
@@ -27,15 +26,11 @@
 
 namespace {
 
-/// The step table of each limit, in limit order.
-const VolStepTable *const LIMIT_STEP_TABLES[VOLUME_LIMIT_COUNT] = {
-    &g_musicVolSteps,  &g_musicVolSteps,  &g_micVolSteps,    &g_micVolSteps,
-    &g_effectVolSteps, &g_effectVolSteps, &g_directVolSteps, &g_directVolSteps};
-
 /// The strip's maximum limit in steps, as a fader range can take it.
 int StripMaximum(const int *volLimits, int strip)
 {
-    return std::clamp(volLimits[STRIP_LIMIT_START[strip] + 1], 0, VOLUME_STEP_MAX);
+    return std::clamp(volLimits[MASTER_VOLUMES[StripMaster(strip)].limitStart + 1], 0,
+                      VOLUME_STEP_MAX);
 }
 
 } // namespace
@@ -49,9 +44,10 @@ void CV6Dialog::OnVolumeLimit()
     std::copy(dialog.m_limits.begin(), dialog.m_limits.end(), std::begin(m_volLimits));
 
     int codes[VOLUME_LIMIT_COUNT];
-    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
-        codes[i] =
-            (*LIMIT_STEP_TABLES[i])[std::size_t(std::clamp(m_volLimits[i], 0, VOLUME_STEP_MAX))];
+    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i) {
+        const VolStepTable &steps = *MASTER_VOLUMES[LimitMaster(i)].steps;
+        codes[i] = steps[std::size_t(std::clamp(m_volLimits[i], 0, VOLUME_STEP_MAX))];
+    }
 
     // A fader in level mode holds a level 0..1000, not a step: it keeps its position and range.
     // Every fader is sent again when connected, so the processor hears the lowered ones.

@@ -10,6 +10,7 @@
 #include "model/audiooutdata.h"
 #include "model/audioreverbdata.h"
 #include "model/filter.h"
+#include "model/mastervolume.h"
 #include "model/sceneimage.h"
 
 namespace {
@@ -95,21 +96,6 @@ const SBuiltFlag<CAudioData> DEVICE_FLAGS[] = {
      &CAudioData::BuildLoudnessFrame},
     {{&CAudioData::GetBassEnhanceChanged, &CAudioData::SetBassEnhanceChanged},
      &CAudioData::BuildBassEnhanceFrame},
-};
-
-struct SMasterFlag
-{
-    SFlag<CAudioData> flag;
-    int code;
-};
-
-const SMasterFlag MASTER_FLAGS[] = {
-    {{&CAudioData::GetMusicVolumeLChanged, &CAudioData::SetMusicVolumeLChanged}, DEV_CH_MUSIC_L},
-    {{&CAudioData::GetMusicVolumeRChanged, &CAudioData::SetMusicVolumeRChanged}, DEV_CH_MUSIC_R},
-    {{&CAudioData::GetMic1VolumeChanged, &CAudioData::SetMic1VolumeChanged}, DEV_CH_MIC1},
-    {{&CAudioData::GetMic2VolumeChanged, &CAudioData::SetMic2VolumeChanged}, DEV_CH_MIC2},
-    {{&CAudioData::GetEffectVolumeChanged, &CAudioData::SetEffectVolumeChanged}, DEV_CH_EFFECT},
-    {{&CAudioData::GetDirectVolumeChanged, &CAudioData::SetDirectVolumeChanged}, DEV_CH_DIRECT},
 };
 
 const SFlag<CAudioInData> IN_COMP_FLAGS[] = {
@@ -217,9 +203,9 @@ std::unique_ptr<CSendData> CAudioData::BuildNextChangedFrame()
 {
     if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, *this, DEVICE_FLAGS))
         return frame;
-    for (const SMasterFlag &entry : MASTER_FLAGS) {
-        if (TakeFlag(*this, entry.flag))
-            return BuildMasterVolumeFrame(entry.code);
+    for (const SMasterVolume &master : MASTER_VOLUMES) {
+        if (TakeFlag(*this, SFlag<CAudioData>{master.getChanged, master.setChanged}))
+            return BuildMasterVolumeFrame(master.code);
     }
 
     for (int i = 0; i < SCANNED_INPUTS; ++i) {

@@ -1,13 +1,13 @@
 // Write frames of the echo, the reverb and the device-wide parameters (class F1).
 
 #include "globaldefinelib/conversions.h"
-#include "globaldefinelib/volumesteps.h"
 #include "link/frame.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
 #include "model/audioechodata.h"
 #include "model/audioreverbdata.h"
 #include "model/filter.h"
+#include "model/mastervolume.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 
@@ -52,29 +52,20 @@ CFramePayload EffectFilterPayload(int effect, int record, int freq)
     return p;
 }
 
+// The master table speaks the link's channel codes.
+static_assert(MASTER_VOLUMES[MASTER_MUSIC_L].code == DEV_CH_MUSIC_L);
+static_assert(MASTER_VOLUMES[MASTER_MUSIC_R].code == DEV_CH_MUSIC_R);
+static_assert(MASTER_VOLUMES[MASTER_MIC1].code == DEV_CH_MIC1);
+static_assert(MASTER_VOLUMES[MASTER_MIC2].code == DEV_CH_MIC2);
+static_assert(MASTER_VOLUMES[MASTER_EFFECT].code == DEV_CH_EFFECT);
+static_assert(MASTER_VOLUMES[MASTER_DIRECT].code == DEV_CH_DIRECT);
+
 CFramePayload EffectVolumePayload(int effect, int volume)
 {
     CFramePayload p;
     p.Byte(EFFECT_SELECTOR).Byte(effect).Word(volume).Word(volume).Fill(0, 8);
     return p;
 }
-
-struct SMasterVolume
-{
-    std::uint8_t code;
-    int (CAudioData::*volume)() const;
-    int dbModeEntry; // index into g_volumeDbMode
-    const VolStepTable *steps;
-};
-
-const SMasterVolume MASTER_VOLUMES[] = {
-    {DEV_CH_MUSIC_L, &CAudioData::GetMusicVolumeL, 0, &g_musicVolSteps},
-    {DEV_CH_MUSIC_R, &CAudioData::GetMusicVolumeR, 1, &g_musicVolSteps},
-    {DEV_CH_MIC1, &CAudioData::GetMic1Volume, 2, &g_micVolSteps},
-    {DEV_CH_MIC2, &CAudioData::GetMic2Volume, 3, &g_micVolSteps},
-    {DEV_CH_EFFECT, &CAudioData::GetEffectVolume, 4, &g_effectVolSteps},
-    {DEV_CH_DIRECT, &CAudioData::GetDirectVolume, 5, &g_directVolSteps},
-};
 
 } // namespace
 
@@ -195,12 +186,11 @@ std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
     if (master == std::end(MASTER_VOLUMES))
         return nullptr;
 
-    const int volume = (this->*master->volume)();
-    const bool dbMode = VolumeInDbMode(master->dbModeEntry);
+    const bool dbMode = VolumeInDbMode(int(master - std::begin(MASTER_VOLUMES)));
     CFramePayload p;
     // A table value fits the low byte, so both modes share the 16-bit field.
     p.Byte(code).Byte(1).Byte(0).Byte(dbMode ? 1 : 0);
-    p.Word(MasterVolumeToDevice(volume, dbMode, *master->steps));
+    p.Word(MasterVolumeToDevice((this->*master->get)(), dbMode, *master->steps));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 

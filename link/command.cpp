@@ -2,6 +2,7 @@
 
 #include "link/frame.h"
 #include "link/senddata.h"
+#include "model/mastervolume.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
@@ -155,30 +156,19 @@ void DecodeVoice(const std::uint8_t *b, SReplyPost &)
     g_sceneImage.header.voc_val = B(b, 6);
 }
 
-struct SMasterVolume
-{
-    std::uint8_t code;
-    std::int32_t SSceneHeader::*field;
-    int dbModeFirst; // g_volumeDbMode entries set from byte 7
-    int dbModeLast;
-};
-
-constexpr SMasterVolume MASTER_VOLUMES[] = {
-    {DEV_CH_MIC1, &SSceneHeader::mic1_volume, 2, 2},
-    {DEV_CH_MIC2, &SSceneHeader::mic2_volume, 3, 3},
-    {DEV_CH_MUSIC_L, &SSceneHeader::music_volume, 0, 1},
-    {DEV_CH_EFFECT, &SSceneHeader::eff_volume, 4, 4},
-    {DEV_CH_DIRECT, &SSceneHeader::dir_volume, 5, 5},
-};
-
 void DecodeVolume(const std::uint8_t *b, SReplyPost &)
 {
-    for (const SMasterVolume &master : MASTER_VOLUMES) {
-        if (master.code != b[4])
+    // The processor reports a fader's master once, in dB mode or not for all of the fader's
+    // masters; a report of any other code is an output's.
+    for (int strip = 0; strip < MASTER_STRIP_COUNT; ++strip) {
+        const SMasterVolume &shown = MASTER_VOLUMES[StripMaster(strip)];
+        if (shown.code != b[4])
             continue;
-        g_sceneImage.header.*master.field = S16(b, 8);
-        for (int i = master.dbModeFirst; i <= master.dbModeLast; ++i)
-            g_volumeDbMode[i] = B(b, 7);
+        g_sceneImage.header.*shown.field = S16(b, 8);
+        for (int m = 0; m < MASTER_VOLUME_COUNT; ++m) {
+            if (MASTER_VOLUMES[m].strip == strip)
+                g_volumeDbMode[m] = B(b, 7);
+        }
         return;
     }
     const int out = ClampedOutput(b[4]);

@@ -1,6 +1,5 @@
 #include "link/v6dialoglink.h"
 
-#include "globaldefinelib/volumesteps.h"
 #include "link/command.h"
 #include "link/connectdlg.h"
 #include "link/frame.h"
@@ -424,6 +423,20 @@ void CV6DialogLink::OnCloseProgressTick()
     DeleteProgressWindow();
 }
 
+void CV6DialogLink::RefreshMasterStrips()
+{
+    // The window's refresh routine of each fader, in strip order.
+    static constexpr void (CV6DialogLink::*APPLY[MASTER_STRIP_COUNT])(int) = {
+        &CV6DialogLink::ApplyMusicVolume, &CV6DialogLink::ApplyMic1Volume,
+        &CV6DialogLink::ApplyMic2Volume, &CV6DialogLink::ApplyEffectVolume,
+        &CV6DialogLink::ApplyDirectVolume};
+    const CAudioData &model = *m_pAudioData;
+    for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
+        SetMasterSliderPos(StripSliderId(s), (model.*MASTER_VOLUMES[StripMaster(s)].get)());
+        (this->*APPLY[s])(0);
+    }
+}
+
 LRESULT CV6DialogLink::OnDeviceSynced()
 {
     std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 0);
@@ -439,28 +452,16 @@ LRESULT CV6DialogLink::OnDeviceSynced()
         std::lock_guard lock(SceneImageMutex());
         header = g_sceneImage.header;
     }
-    int (*const toStep[])(int) = {MusicVolToStep, MicVolToStep, EffectVolToStep, DirectVolToStep};
-    for (int i = 0; i < 8; ++i)
-        m_volLimits[i] = toStep[i / 2](header.volume_limit[i]);
-    SetMasterSliderRange(IDC_MUSIC_VOLUME, m_volLimits[1]);
-    SetMasterSliderRange(IDC_MIC1_VOLUME, m_volLimits[3]);
-    SetMasterSliderRange(IDC_MIC2_VOLUME, m_volLimits[3]);
-    SetMasterSliderRange(IDC_EFFECT_VOLUME, m_volLimits[5]);
-    SetMasterSliderRange(IDC_DIRECT_VOLUME, m_volLimits[7]);
+    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
+        m_volLimits[i] = MASTER_VOLUMES[LimitMaster(i)].toStep(header.volume_limit[i]);
+    for (int s = 0; s < MASTER_STRIP_COUNT; ++s)
+        SetMasterSliderRange(StripSliderId(s),
+                             m_volLimits[MASTER_VOLUMES[StripMaster(s)].limitStart + 1]);
 
     m_pAudioData->LoadFromScene(&g_sceneImage);
     m_pAudioData->SetAllChangedFlags(0);
 
-    SetMasterSliderPos(IDC_MUSIC_VOLUME, m_pAudioData->GetMusicVolumeL());
-    ApplyMusicVolume(0);
-    SetMasterSliderPos(IDC_MIC1_VOLUME, m_pAudioData->GetMic1Volume());
-    ApplyMic1Volume(0);
-    SetMasterSliderPos(IDC_MIC2_VOLUME, m_pAudioData->GetMic2Volume());
-    ApplyMic2Volume(0);
-    SetMasterSliderPos(IDC_EFFECT_VOLUME, m_pAudioData->GetEffectVolume());
-    ApplyEffectVolume(0);
-    SetMasterSliderPos(IDC_DIRECT_VOLUME, m_pAudioData->GetDirectVolume());
-    ApplyDirectVolume(0);
+    RefreshMasterStrips();
 
     OnBnClickedMusicTab();
 

@@ -6,6 +6,7 @@
 // as the virtual hooks below, in the order the connection needs them.
 
 #include "link/comthreads.h"
+#include "model/mastervolume.h"
 #include "platform/colorref.h"
 #include "platform/messages.h"
 
@@ -91,12 +92,8 @@ public:
     /// Menu command and button that start (or, the button, end) a connection.
     static constexpr int ID_FILE_CONNECT = 508;
     static constexpr int IDC_BTN_CONNECT = 536;
-    // Controls of the main dialog the link names to its hooks.
-    static constexpr int IDC_MUSIC_VOLUME = 519;
-    static constexpr int IDC_MIC1_VOLUME = 522;
-    static constexpr int IDC_MIC2_VOLUME = 525;
-    static constexpr int IDC_EFFECT_VOLUME = 528;
-    static constexpr int IDC_DIRECT_VOLUME = 531;
+    // Controls of the main dialog the link names to its hooks (the master strip's are in
+    // model/mastervolume.h).
     static constexpr int IDC_DSP_USAGE = 541;
     static constexpr int IDC_MEMORY_USAGE = 543;
     static constexpr int IDC_MCU_VERSION = 552;
@@ -125,6 +122,8 @@ public:
     LRESULT OnDeviceSynced();
     LRESULT OnDeviceUsage(WPARAM dspLoad, LPARAM memoryLoad);
     LRESULT OnMusicSource(WPARAM source);
+    /// Every master fader to the model's value, its label refreshed without touching the model.
+    void RefreshMasterStrips();
     /// The one way down of a connection. Returns TRUE.
     int OnCloseComConnect();
     int ClosePort();
@@ -177,7 +176,7 @@ public:
     /// Shows the progress window centred on the main window for the wait.
     void StartSceneWait(ESceneWait wait);
 
-    static constexpr std::uint16_t ALL_SCENE_SLOTS = 0xFFFF;
+    static constexpr std::uint16_t ALL_SCENE_SLOTS = (1u << SCENE_SLOT_COUNT) - 1;
 
     // ---- Progress window
     /// Start-up: creates the progress window hidden.
@@ -248,8 +247,9 @@ protected:
     int m_probeIndex = 0;
     int m_probesSent = 0;
     int m_popupCloseTicks = 0;
-    int m_volLimits[8] = {}; // steps 0..64: music, mic, effect, direct; start and end each
-    int m_curScene = 0;      // 1..16, 0 while none is chosen
+    int m_volLimits[VOLUME_LIMIT_COUNT] =
+        {};             // steps 0..64: music, mic, effect, direct; start and end each
+    int m_curScene = 0; // 1..16, 0 while none is chosen
 
     int m_pumpDivider = 0;       // ticks towards the next pump action
     int m_pumpTicksArmed = 1;    // 8 ms ticks the running pump timer stands for

@@ -1,10 +1,10 @@
 #include "model/audiodata.h"
 
 #include "globaldefinelib/conversions.h"
-#include "globaldefinelib/volumesteps.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
 #include "model/filter.h"
+#include "model/mastervolume.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/archive.h"
@@ -26,12 +26,6 @@ constexpr COLORREF IN_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0xE3D045, 0xE3D045, 0
 // Curve colours of the outputs; 0: the channel keeps its own colour.
 constexpr COLORREF OUT_CURVE_COLORS[ROUTE_CHANNEL_COUNT] = {0x07DBAC, 0xDC8CCD, 0xA7ECAE, 0x85E2C7,
                                                             0x8DB5B2, 0,        0,        0};
-
-/// The processor's value of a master: the step's table value, or level + 1100 in dB mode.
-int MasterDeviceValue(int volume, int dbModeEntry, const VolStepTable &table)
-{
-    return MasterVolumeToDevice(volume, VolumeInDbMode(dbModeEntry), table);
-}
 
 void FillBand(SEqBandRecord &band, int freq, int type)
 {
@@ -183,17 +177,6 @@ void FillFactoryImage(SSceneImage &img)
 }
 
 } // namespace
-
-int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int))
-{
-    return MasterVolumeFromDevice(device, VolumeInDbMode(dbModeEntry), toStep);
-}
-
-bool VolumeInDbMode(int dbModeEntry)
-{
-    CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
-    return g_volumeDbMode[dbModeEntry] != 0;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Routes
@@ -362,13 +345,12 @@ void CAudioData::LoadFromScene(SSceneImage *scene)
 
     // The master fields keep the processor's values: writing steps back would make each
     // reload convert them again (100 -> 40 -> 18).
-    m_musicVolumeL = MasterModelValue(h.music_volume, DB_MODE_MUSIC, MusicVolToStep);
-    m_musicVolumeR = m_musicVolumeL;
-    m_mic1Volume = MasterModelValue(h.mic1_volume, DB_MODE_MIC1, MicVolToStep);
-    m_mic2Volume = MasterModelValue(h.mic2_volume, DB_MODE_MIC2, MicVolToStep);
-    m_effectVolume = MasterModelValue(h.eff_volume, DB_MODE_EFFECT, EffectVolToStep);
-    g_savedEffectVolume = m_effectVolume;
-    m_directVolume = MasterModelValue(h.dir_volume, DB_MODE_DIRECT, DirectVolToStep);
+    // Every master of a fader takes the value of the one the fader shows.
+    for (int m = 0; m < MASTER_VOLUME_COUNT; ++m) {
+        const int shown = StripMaster(MASTER_VOLUMES[m].strip);
+        m_masterVolumes[m] = MasterModelValue(shown, h.*MASTER_VOLUMES[shown].field);
+    }
+    g_savedEffectVolume = m_masterVolumes[MASTER_EFFECT];
 
     scene->in[IN_CH_MUSIC_R] = scene->in[IN_CH_MUSIC_L];
     for (int i = IN_CH_MUSIC_L; i <= IN_CH_MIC2; ++i)
@@ -393,12 +375,7 @@ void CAudioData::ExportToScene(SSceneImage *scene)
 
 void CAudioData::SetAllChangedFlags(int value)
 {
-    m_musicVolumeLChanged = value;
-    m_musicVolumeRChanged = value;
-    m_mic1VolumeChanged = value;
-    m_mic2VolumeChanged = value;
-    m_effectVolumeChanged = value;
-    m_directVolumeChanged = value;
+    m_masterVolumeChanged.fill(value);
     m_volumeLimitsChanged = value;
     m_passwordChanged = value;
     m_loudnessChanged = value;
@@ -537,40 +514,11 @@ void CAudioData::SetFbcMode(int mode)
     h.ffs_level = mode;
 }
 
-void CAudioData::SetMusicVolumeL(int volume)
+void CAudioData::SetMasterVolume(int master, int volume)
 {
-    StoreAndMirror(m_musicVolumeL, m_musicVolumeLChanged, g_sceneImage.header.music_volume, volume,
-                   MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
-}
-
-void CAudioData::SetMusicVolumeR(int volume)
-{
-    StoreAndMirror(m_musicVolumeR, m_musicVolumeRChanged, g_sceneImage.header.music_volume_r,
-                   volume, MasterDeviceValue(volume, DB_MODE_MUSIC, g_musicVolSteps));
-}
-
-void CAudioData::SetMic1Volume(int volume)
-{
-    StoreAndMirror(m_mic1Volume, m_mic1VolumeChanged, g_sceneImage.header.mic1_volume, volume,
-                   MasterDeviceValue(volume, DB_MODE_MIC1, g_micVolSteps));
-}
-
-void CAudioData::SetMic2Volume(int volume)
-{
-    StoreAndMirror(m_mic2Volume, m_mic2VolumeChanged, g_sceneImage.header.mic2_volume, volume,
-                   MasterDeviceValue(volume, DB_MODE_MIC2, g_micVolSteps));
-}
-
-void CAudioData::SetEffectVolume(int volume)
-{
-    StoreAndMirror(m_effectVolume, m_effectVolumeChanged, g_sceneImage.header.eff_volume, volume,
-                   MasterDeviceValue(volume, DB_MODE_EFFECT, g_effectVolSteps));
-}
-
-void CAudioData::SetDirectVolume(int volume)
-{
-    StoreAndMirror(m_directVolume, m_directVolumeChanged, g_sceneImage.header.dir_volume, volume,
-                   MasterDeviceValue(volume, DB_MODE_DIRECT, g_directVolSteps));
+    StoreAndMirror(m_masterVolumes[master], m_masterVolumeChanged[master],
+                   g_sceneImage.header.*MASTER_VOLUMES[master].field, volume,
+                   MasterDeviceValue(master, volume));
 }
 
 void CAudioData::SetLoudness(int loudness)

@@ -8,6 +8,7 @@
 #include "model/audioechodata.h"
 #include "model/audioreverbdata.h"
 #include "model/deviceframe.h"
+#include "model/sharedglobals.h"
 
 #include <QRect>
 
@@ -24,13 +25,6 @@ class CSendData;
 struct SSceneImage;
 
 constexpr int ROUTE_CHANNEL_COUNT = 8;
-
-/// The model's value of a master from the processor's value: the nearest step of toStep's
-/// table, or the level (value - 1100) while g_volumeDbMode[dbModeEntry] is set.
-int MasterModelValue(int device, int dbModeEntry, int (*toStep)(int));
-/// g_volumeDbMode[dbModeEntry], read under the image lock: the reply decoder sets it on the
-/// reader thread.
-bool VolumeInDbMode(int dbModeEntry);
 
 // Channel-link tables of the pages: two channels of a pair whose entries are equal are linked.
 extern int g_musicLinkGroup[2];
@@ -136,18 +130,19 @@ public:
 
     /// Masters: a step 0..64, or in dB mode (g_volumeDbMode) a level in 0.1 dB. The
     /// image receives the processor's value: the step's table value, or level + 1100.
-    int GetMusicVolumeL() const { return m_musicVolumeL; }
-    void SetMusicVolumeL(int volume); // music_volume
-    int GetMusicVolumeR() const { return m_musicVolumeR; }
-    void SetMusicVolumeR(int volume); // music_volume_r
-    int GetMic1Volume() const { return m_mic1Volume; }
-    void SetMic1Volume(int volume); // mic1_volume
-    int GetMic2Volume() const { return m_mic2Volume; }
-    void SetMic2Volume(int volume); // mic2_volume
-    int GetEffectVolume() const { return m_effectVolume; }
-    void SetEffectVolume(int volume); // eff_volume
-    int GetDirectVolume() const { return m_directVolume; }
-    void SetDirectVolume(int volume); // dir_volume
+    /// Each master's image field is its row's in MASTER_VOLUMES (model/mastervolume.h).
+    int GetMusicVolumeL() const { return m_masterVolumes[MASTER_MUSIC_L]; }
+    void SetMusicVolumeL(int volume) { SetMasterVolume(MASTER_MUSIC_L, volume); }
+    int GetMusicVolumeR() const { return m_masterVolumes[MASTER_MUSIC_R]; }
+    void SetMusicVolumeR(int volume) { SetMasterVolume(MASTER_MUSIC_R, volume); }
+    int GetMic1Volume() const { return m_masterVolumes[MASTER_MIC1]; }
+    void SetMic1Volume(int volume) { SetMasterVolume(MASTER_MIC1, volume); }
+    int GetMic2Volume() const { return m_masterVolumes[MASTER_MIC2]; }
+    void SetMic2Volume(int volume) { SetMasterVolume(MASTER_MIC2, volume); }
+    int GetEffectVolume() const { return m_masterVolumes[MASTER_EFFECT]; }
+    void SetEffectVolume(int volume) { SetMasterVolume(MASTER_EFFECT, volume); }
+    int GetDirectVolume() const { return m_masterVolumes[MASTER_DIRECT]; }
+    void SetDirectVolume(int volume) { SetMasterVolume(MASTER_DIRECT, volume); }
 
     int GetLoudness() const { return m_loudness; }
     void SetLoudness(int loudness); // no image field
@@ -193,18 +188,18 @@ public:
     void SetMusicSourceChanged(int value) { m_musicSourceChanged = value; }
     int GetFbcModeChanged() const { return m_fbcModeChanged; }
     void SetFbcModeChanged(int value) { m_fbcModeChanged = value; }
-    int GetMusicVolumeLChanged() const { return m_musicVolumeLChanged; }
-    void SetMusicVolumeLChanged(int value) { m_musicVolumeLChanged = value; }
-    int GetMusicVolumeRChanged() const { return m_musicVolumeRChanged; }
-    void SetMusicVolumeRChanged(int value) { m_musicVolumeRChanged = value; }
-    int GetMic1VolumeChanged() const { return m_mic1VolumeChanged; }
-    void SetMic1VolumeChanged(int value) { m_mic1VolumeChanged = value; }
-    int GetMic2VolumeChanged() const { return m_mic2VolumeChanged; }
-    void SetMic2VolumeChanged(int value) { m_mic2VolumeChanged = value; }
-    int GetEffectVolumeChanged() const { return m_effectVolumeChanged; }
-    void SetEffectVolumeChanged(int value) { m_effectVolumeChanged = value; }
-    int GetDirectVolumeChanged() const { return m_directVolumeChanged; }
-    void SetDirectVolumeChanged(int value) { m_directVolumeChanged = value; }
+    int GetMusicVolumeLChanged() const { return m_masterVolumeChanged[MASTER_MUSIC_L]; }
+    void SetMusicVolumeLChanged(int value) { m_masterVolumeChanged[MASTER_MUSIC_L] = value; }
+    int GetMusicVolumeRChanged() const { return m_masterVolumeChanged[MASTER_MUSIC_R]; }
+    void SetMusicVolumeRChanged(int value) { m_masterVolumeChanged[MASTER_MUSIC_R] = value; }
+    int GetMic1VolumeChanged() const { return m_masterVolumeChanged[MASTER_MIC1]; }
+    void SetMic1VolumeChanged(int value) { m_masterVolumeChanged[MASTER_MIC1] = value; }
+    int GetMic2VolumeChanged() const { return m_masterVolumeChanged[MASTER_MIC2]; }
+    void SetMic2VolumeChanged(int value) { m_masterVolumeChanged[MASTER_MIC2] = value; }
+    int GetEffectVolumeChanged() const { return m_masterVolumeChanged[MASTER_EFFECT]; }
+    void SetEffectVolumeChanged(int value) { m_masterVolumeChanged[MASTER_EFFECT] = value; }
+    int GetDirectVolumeChanged() const { return m_masterVolumeChanged[MASTER_DIRECT]; }
+    void SetDirectVolumeChanged(int value) { m_masterVolumeChanged[MASTER_DIRECT] = value; }
     int GetVolumeLimitsChanged() const { return m_volumeLimitsChanged; }
     void SetVolumeLimitsChanged(int value) { m_volumeLimitsChanged = value; }
     int GetPasswordChanged() const { return m_passwordChanged; }
@@ -345,6 +340,10 @@ public:
     std::unique_ptr<CSendData> BuildOutputRoutingFrame(int channel, int source);
 
 private:
+    /// Stores master `master`'s volume, raises its flag and mirrors the processor's value
+    /// into its image field.
+    void SetMasterVolume(int master, int volume);
+
     /// Creates and marks the CSendData, fills m_txFrame and hands it over via FinishFrame.
     std::unique_ptr<CSendData> ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
                                             const CFramePayload &payload, std::int32_t commandTag,
@@ -382,20 +381,10 @@ private:
     int m_tempThresholdChanged = 0;
     int m_musicSource = 0;
     int m_fbcMode = 0;
-    int m_musicVolumeL = 0;
-    int m_musicVolumeR = 0;
-    int m_mic1Volume = 0;
-    int m_mic2Volume = 0;
-    int m_effectVolume = 0;
-    int m_directVolume = 0;
+    std::array<int, MASTER_VOLUME_COUNT> m_masterVolumes{};       // by EMasterVolume
+    std::array<int, MASTER_VOLUME_COUNT> m_masterVolumeChanged{}; // by EMasterVolume
     int m_musicSourceChanged = 0;
     int m_fbcModeChanged = 0;
-    int m_musicVolumeLChanged = 0;
-    int m_musicVolumeRChanged = 0;
-    int m_mic1VolumeChanged = 0;
-    int m_mic2VolumeChanged = 0;
-    int m_effectVolumeChanged = 0;
-    int m_directVolumeChanged = 0;
     std::array<int, 8> m_volumeLimits{};
     int m_volumeLimitsChanged = 0;
     std::array<int, 4> m_password{}; // secret: never traced, logged or shown

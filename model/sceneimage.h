@@ -8,7 +8,25 @@
 #include <cstdint>
 #include <mutex>
 
-constexpr int SCENE_SLOT_COUNT = 16;
+constexpr int SCENE_SLOT_COUNT = 16; // scenes 1..16 in slots 0..15
+/// Scenes 1..6 hold the factory settings: they are saved only with the factory-settings
+/// permission.
+constexpr int LOCKED_SCENE_COUNT = 6;
+/// Whether scene `scene` may be saved; 0 (no scene chosen yet) only with the permission.
+constexpr bool SaveEnabledFor(int scene, bool unlocked)
+{
+    return unlocked || scene > LOCKED_SCENE_COUNT;
+}
+/// The scenes that may be saved, bit n - 1 for scene n.
+constexpr std::uint16_t SaveableSceneSlots(bool unlocked)
+{
+    std::uint16_t slots = 0;
+    for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene) {
+        if (SaveEnabledFor(scene, unlocked))
+            slots = std::uint16_t(slots | 1u << (scene - 1));
+    }
+    return slots;
+}
 constexpr int SCENE_BAND_RECORDS = 33; // band records of one channel table
 constexpr int EFFECT_BAND_RECORDS = 5; // 0 high-pass, 1..3 PEQ, 4 low-pass
 constexpr int SCENE_IN_RECORDS = 8;    // indexed by EInputChannel

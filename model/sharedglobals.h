@@ -4,7 +4,17 @@
 // frequencies that start-up fills before the model is built. Each is defined once, in
 // sharedglobals.cpp.
 
-constexpr int MASTER_VOLUME_COUNT = 6;  // music, second music entry, mic 1, mic 2, effect, direct
+/// The processor's six master values: the two music values follow one fader. The order of
+/// g_volumeDbMode and of the master table (model/mastervolume.h).
+enum EMasterVolume : int {
+    MASTER_MUSIC_L,
+    MASTER_MUSIC_R,
+    MASTER_MIC1,
+    MASTER_MIC2,
+    MASTER_EFFECT,
+    MASTER_DIRECT,
+};
+constexpr int MASTER_VOLUME_COUNT = 6;
 constexpr int OUTPUT_DB_MODE_COUNT = 5; // output channels 0..4
 
 constexpr int MUSIC_EQ_FREQ_COUNT = 10;
@@ -12,13 +22,6 @@ constexpr int INPUT_EQ_FREQ_COUNT = 15;
 constexpr int OUTPUT_EQ_FREQ_COUNT = 31;
 constexpr int SMALL_OUTPUT_EQ_FREQ_COUNT = 7;
 constexpr int EFFECT_EQ_FREQ_COUNT = 3;
-
-// The g_volumeDbMode entry of each master.
-constexpr int DB_MODE_MUSIC = 0;
-constexpr int DB_MODE_MIC1 = 2;
-constexpr int DB_MODE_MIC2 = 3;
-constexpr int DB_MODE_EFFECT = 4;
-constexpr int DB_MODE_DIRECT = 5;
 
 /// Non-zero: the processor reports that master as level (0.1 dB) + 1100 instead of a
 /// volume-table value 0..160. Set by the reply decoder, cleared before a model load.

@@ -102,7 +102,7 @@ TEST_F(PresetTextTest, VBassLineOnlyWhileTheProcessorDidNotAnswerItsRead)
 TEST_F(PresetTextTest, MastersInLevelModeAreWrittenAsTheLevel)
 {
     SSceneImage image = Factory();
-    g_volumeDbMode[DB_MODE_MIC2] = 1;
+    g_volumeDbMode[MASTER_MIC2] = 1;
     image.header.mic2_volume = 1100 + 900; // 0 dB
     const QString text = BuildPresetText(image);
     EXPECT_TRUE(text.contains(QStringLiteral("\n900,0,///MIC2_VOLUME \n")));

@@ -27,7 +27,7 @@ protected:
         g_language = UI_LANG_ENGLISH;
         g_mode1To6Unlocked = 0;
         for (int l = 0; l < UI_LANGUAGE_COUNT; ++l) {
-            for (int s = 0; s < SCENE_COUNT; ++s)
+            for (int s = 0; s < SCENE_SLOT_COUNT; ++s)
                 g_sceneNames[l][s] = QString("L%1S%2").arg(l).arg(s + 1);
         }
     }
@@ -125,7 +125,7 @@ TEST_F(RenameDlgTest, SceneSlotsOneToSixFollowThePermission)
         ScriptedResponder responder;
         CModifyEffectNameDlg dialog;
         RunDialog(responder, dialog, [&](QDialog *d) {
-            for (int slot = 0; slot < CModifyEffectNameDlg::SLOT_COUNT; ++slot)
+            for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
                 EXPECT_EQ(Slot(d, slot)->isEnabled(), slot >= 6 || unlocked) << slot;
             Click(d, 604); // a greyed slot takes no click
             EXPECT_EQ(GetDlgItemText(d, 603), unlocked ? "L1S1" : "");
@@ -143,12 +143,12 @@ TEST_F(RenameDlgTest, ChoosingASlotColoursItAndShowsItsName)
     RunDialog(responder, dialog, [&](QDialog *d) {
         EXPECT_EQ(dialog.m_selectedSlot, -1);
         EXPECT_EQ(Slot(d, 2)->text(), "3-L1S3");
-        for (int slot = 0; slot < CModifyEffectNameDlg::SLOT_COUNT; ++slot)
+        for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
             EXPECT_EQ(Face(d, slot), normal) << slot;
         Click(d, 612); // scene 9
         EXPECT_EQ(dialog.m_selectedSlot, 8);
         EXPECT_EQ(GetDlgItemText(d, 603), "L1S9");
-        for (int slot = 0; slot < CModifyEffectNameDlg::SLOT_COUNT; ++slot)
+        for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
             EXPECT_EQ(Face(d, slot), slot == 8 ? selected : normal) << slot;
         Click(d, 619); // scene 16 takes the colour over
         EXPECT_EQ(Face(d, 8), normal);

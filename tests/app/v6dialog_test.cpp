@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, EachLanguageCommandRelabelsMenusWindowAndScenesAndStoresT
         EXPECT_EQ(ControlText(Window(), 518), QString::fromUtf8(c.musicTab));
         EXPECT_EQ(ControlText(Window(), 539), QStringLiteral("EQ BYPASS"));
         auto *combo = qobject_cast<QComboBox *>(GetDlgItem(&Window(), IDC_SCENE_COMBO));
-        ASSERT_EQ(combo->count(), SCENE_COUNT);
+        ASSERT_EQ(combo->count(), SCENE_SLOT_COUNT);
         EXPECT_EQ(combo->itemText(0), QString::fromUtf8(c.firstScene));
         EXPECT_EQ(combo->currentIndex(), 0);
         EXPECT_FALSE(GetDlgItem(&Window(), IDC_SAVE)->isEnabled());
