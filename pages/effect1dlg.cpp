@@ -320,13 +320,8 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
     : CPageDialog(model, DOUBLE_LABELS)
-    , m_echoStrip(
-          Context(), ECHO_STRIP, [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); },
-          nullptr, [this] { m_curEffect = ECHO; })
-    , m_reverbStrip(
-          Context(), REVERB_STRIP,
-          [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
-          [this] { m_curEffect = REVERB; })
+    , m_echoStrip(Context(), ECHO_STRIP, nullptr, [this] { m_curEffect = ECHO; })
+    , m_reverbStrip(Context(), REVERB_STRIP, nullptr, [this] { m_curEffect = REVERB; })
 {
     AddEqStrip(m_echoStrip);
     AddEqStrip(m_reverbStrip);

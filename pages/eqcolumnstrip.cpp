@@ -6,6 +6,11 @@
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "globaldefinelib/conversions.h"
+#include "model/audiodata.h"
+#include "model/audioechodata.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+#include "model/audioreverbdata.h"
 #include "model/eqchannel.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
@@ -63,14 +68,28 @@ void SetUpBox(CNumSpin *spin, CNumEdit *box, int lower, int upper, double scale,
 } // namespace
 
 CEqColumnStrip::CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
-                               std::function<CEqChannel *(int)> eqOf, const SLinkDomain *link,
-                               std::function<void()> onEdit)
+                               const SLinkDomain *link, std::function<void()> onEdit)
     : m_context(context)
     , m_config(config)
-    , m_eqOf(std::move(eqOf))
     , m_link(link)
     , m_onEdit(std::move(onEdit))
 {
+}
+
+CEqChannel *CEqColumnStrip::Eq(int channel) const
+{
+    CAudioData &model = *m_context.model;
+    switch (m_config.graphTarget) {
+    case EqGraphTarget::InputChannel:
+        return model.GetInData(channel);
+    case EqGraphTarget::OutputChannel:
+        return model.GetOutData(channel);
+    case EqGraphTarget::Echo:
+        return model.GetEcho();
+    case EqGraphTarget::Reverb:
+        return model.GetReverb();
+    }
+    return nullptr;
 }
 
 int CEqColumnStrip::PageCount() const
@@ -96,13 +115,13 @@ CFilter *CEqColumnStrip::Band(int column) const
     const int band = BandOf(column);
     if (column < 0 || column >= m_config.templateColumns || band < 0 || band >= m_config.bandCount)
         return nullptr;
-    CEqChannel *eq = m_eqOf(m_context.channel());
+    CEqChannel *eq = Eq(m_context.channel());
     return band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
 CFilter *CEqColumnStrip::PartnerBand(int channel, int band) const
 {
-    CEqChannel *eq = m_eqOf(channel);
+    CEqChannel *eq = Eq(channel);
     return band >= 0 && band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
@@ -161,7 +180,7 @@ void CEqColumnStrip::ShowBandPage(int page)
         const int band = page * m_config.shownColumns + c;
         const bool filled = band < m_config.bandCount;
         if (filled) {
-            CEqChannel *eq = m_eqOf(m_context.channel());
+            CEqChannel *eq = Eq(m_context.channel());
             if (band < eq->GetBandCount())
                 LoadColumn(c, eq->GetBand(band));
         }
@@ -369,7 +388,7 @@ void CEqColumnStrip::UpdateBandFromPlot(int band)
     if (column >= m_config.templateColumns)
         return;
     WriteBandLabels();
-    const CFilter *filter = m_eqOf(m_context.channel())->GetBand(band);
+    const CFilter *filter = Eq(m_context.channel())->GetBand(band);
     SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, column)),
                    filter->GetFreq());
     const int type = filter->GetType();

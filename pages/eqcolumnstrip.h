@@ -14,7 +14,7 @@ class CFilter;
 class QWidget;
 struct SLinkDomain;
 
-/// Which EQ the graph shows for the strip.
+/// Which EQ of the model the strip edits and the graph shows for it.
 enum class EqGraphTarget {
     InputChannel,
     OutputChannel,
@@ -70,12 +70,10 @@ struct SEqStripConfig
 class CEqColumnStrip
 {
 public:
-    /// eqOf: the band list of a model channel (the effect strips ignore the index); link:
-    /// the page's link domain or nullptr; onEdit: runs at the start of every edit and drag
-    /// update (may be empty).
+    /// link: the page's link domain or nullptr; onEdit: runs at the start of every edit and
+    /// drag update (may be empty).
     CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
-                   std::function<CEqChannel *(int channel)> eqOf, const SLinkDomain *link,
-                   std::function<void()> onEdit = {});
+                   const SLinkDomain *link, std::function<void()> onEdit = {});
 
     /// Creation: every template column set up, the columns beyond those shown hidden, the
     /// first-page state of PREV and NEXT.
@@ -110,6 +108,8 @@ public:
 
 private:
     int BandOf(int column) const { return m_page * m_config.shownColumns + column; }
+    /// The band list the strip edits for a model channel (the effect EQs have one only).
+    CEqChannel *Eq(int channel) const;
     /// The page's band, or nullptr for a column or band the EQ does not have.
     CFilter *Band(int column) const;
     CFilter *PartnerBand(int channel, int band) const;
@@ -130,7 +130,6 @@ private:
 
     SPageContext m_context;
     SEqStripConfig m_config;
-    std::function<CEqChannel *(int)> m_eqOf;
     const SLinkDomain *m_link;
     std::function<void()> m_onEdit;
 };

@@ -209,10 +209,7 @@ int FbcItemOfCode(int code)
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
     : CPageDialog(model, DOUBLE_LABELS)
     , m_twin(twin)
-    , m_strip(
-          Context(), MIC_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
-          &MIC_LINK_DOMAIN)
+    , m_strip(Context(), MIC_STRIP, &MIC_LINK_DOMAIN)
 {
     AddEqStrip(m_strip);
     setObjectName(QLatin1String(twin.name));

@@ -207,10 +207,7 @@ const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_ITEMS};
 
 CMusicDlg::CMusicDlg(CAudioData *model)
     : CPageDialog(model, DOUBLE_LABELS)
-    , m_strip(
-          Context(), MUSIC_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
-          &MUSIC_LINK_DOMAIN)
+    , m_strip(Context(), MUSIC_STRIP, &MUSIC_LINK_DOMAIN)
 {
     AddEqStrip(m_strip);
     SetHasBackground(true);

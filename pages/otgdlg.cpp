@@ -84,10 +84,7 @@ const SEqStripConfig OTG_STRIP = {
 
 COTGDlg::COTGDlg(CAudioData *model)
     : CPageDialog(model, DOUBLE_LABELS)
-    , m_strip(
-          Context(), OTG_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
-          &OTG_LINK_DOMAIN)
+    , m_strip(Context(), OTG_STRIP, &OTG_LINK_DOMAIN)
     , m_routing(Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
 {
     AddEqStrip(m_strip);

@@ -166,10 +166,7 @@ const SEqStripConfig BASS_OUT_STRIP = {
 COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
     : CPageDialog(model, DOUBLE_LABELS)
     , m_row(row)
-    , m_strip(
-          Context(), *row.strip,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
-          row.link)
+    , m_strip(Context(), *row.strip, row.link)
     , m_dynamics(CDynamicsSection::ForOutput(Context(), row.link, OUT_DYNAMICS, m_rows))
     , m_level(Context(), row.link, row.tab, row.channel, OUT_LEVEL_IDS, m_rows)
     , m_routing(Context(), row.link, row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None,

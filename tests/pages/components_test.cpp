@@ -77,14 +77,9 @@ class CTestPage : public CPageDialog
 public:
     explicit CTestPage(CAudioData *model)
         : CPageDialog(model, LABELS)
-        , m_otg(
-              Context(), OTG_STRIP,
-              [this](int ch) -> CEqChannel * { return m_pAudioData->GetOutData(ch); },
-              &OTG_LINK_DOMAIN)
-        , m_echo(
-              SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP,
-              [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
-              [this] { ++m_echoEdits; })
+        , m_otg(Context(), OTG_STRIP, &OTG_LINK_DOMAIN)
+        , m_echo(SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP, nullptr,
+                 [this] { ++m_echoEdits; })
     {
         AddEqStrip(m_otg);
         AddEqStrip(m_echo);
