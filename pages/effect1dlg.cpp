@@ -216,14 +216,6 @@ const DlgItem EFFECT_ITEMS[] = {
 
 const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_ITEMS};
 
-QString FormatPercent(int v)
-{
-    return FormatWithUnit(v, "%");
-}
-QString FormatMs(int v)
-{
-    return FormatWithUnit(v, "ms");
-}
 QString FormatHighPass(int v)
 {
     return v == HIGH_PASS_OFF ? QStringLiteral("OFF") : FormatWithUnit(v, "Hz");
@@ -240,55 +232,171 @@ CFilter *EffectFilter(CAudioData &d, int effect, int filter)
 
 // The parameter sliders in set-up order. The echo delay's range follows the delay lock at
 // each load.
-const SModelSliderRow EFFECT_PARAMS[] = {
-    {694, 680, 0, 100, 1, 64, &ECHO_VOLUME_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetVolume(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetVolume(v); }},
-    {IDC_ECHO_DELAY, 681, 0, ECHO_DELAY_MAX, 1, 50, &ECHO_DELAY_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetEcho()->GetDelay(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDelay(v); }},
-    {696, 682, 0, 90, 1, 75, &ECHO_DECAY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetDecay(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDecay(v); }},
-    {697, 683, 0, 100, 1, 62, &ECHO_WET_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetWet(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetWet(v); }},
-    {698, 684, 0, 100, 1, 79, &ECHO_DRY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetDry(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDry(v); }},
-    {699, 685, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &ECHO_HIGH_PASS_CAPTION, FormatHighPass,
-     [](CAudioData &d) { return EffectFilter(d, ECHO, HIGH_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetHpFreq(v); }},
-    {700, 686, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &ECHO_LOW_PASS_CAPTION, FormatLowPass,
-     [](CAudioData &d) { return EffectFilter(d, ECHO, LOW_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetLpFreq(v); }},
-    {719, 701, 0, 100, 1, 100, &REVERB_VOLUME_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetVolume(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetVolume(v); }},
-    {720, 702, 0, 100, 1, 80, &REVERB_ROOM_SIZE_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetReverb()->GetRoomSize(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetRoomSize(v); }},
-    {721, 703, 0, 100, 1, 100, &REVERB_WIDTH_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetWidth(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetWidth(v); }},
-    {722, 704, 0, 50, 1, 40, &REVERB_PRE_DELAY_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetReverb()->GetPreDelay(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetPreDelay(v); }},
-    {723, 705, 0, 100, 1, 79, &REVERB_WET_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetWet(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetWet(v); }},
-    {724, 706, 0, 100, 1, 76, &REVERB_DRY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetDry(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetDry(v); }},
-    {725, 707, 0, 100, 1, 0, &REVERB_DRY_WET_RATIO_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetDryWetRatio(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetDryWetRatio(v); }},
-    {726, 708, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &REVERB_HIGH_PASS_CAPTION, FormatHighPass,
-     [](CAudioData &d) { return EffectFilter(d, REVERB, HIGH_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetHpFreq(v); }},
-    {727, 709, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &REVERB_LOW_PASS_CAPTION, FormatLowPass,
-     [](CAudioData &d) { return EffectFilter(d, REVERB, LOW_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetLpFreq(v); }},
+const SSliderRow EFFECT_PARAMS[] = {
+    {.sliderId = 694,
+     .labelId = 680,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 64,
+     .tickFrequency = 1,
+     .caption = &ECHO_VOLUME_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetVolume(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetVolume(v); }},
+    {.sliderId = IDC_ECHO_DELAY,
+     .labelId = 681,
+     .minimum = 0,
+     .maximum = ECHO_DELAY_MAX,
+     .initial = 50,
+     .tickFrequency = 1,
+     .caption = &ECHO_DELAY_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDelay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDelay(v); }},
+    {.sliderId = 696,
+     .labelId = 682,
+     .minimum = 0,
+     .maximum = 90,
+     .initial = 75,
+     .tickFrequency = 1,
+     .caption = &ECHO_DECAY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDecay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDecay(v); }},
+    {.sliderId = 697,
+     .labelId = 683,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 62,
+     .tickFrequency = 1,
+     .caption = &ECHO_WET_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetWet(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetWet(v); }},
+    {.sliderId = 698,
+     .labelId = 684,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 79,
+     .tickFrequency = 1,
+     .caption = &ECHO_DRY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDry(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDry(v); }},
+    {.sliderId = 699,
+     .labelId = 685,
+     .minimum = HIGH_PASS_OFF,
+     .maximum = 1000,
+     .initial = HIGH_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &ECHO_HIGH_PASS_CAPTION,
+     .format = FormatHighPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, ECHO, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetHpFreq(v); }},
+    {.sliderId = 700,
+     .labelId = 686,
+     .minimum = 5000,
+     .maximum = LOW_PASS_OFF,
+     .initial = LOW_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &ECHO_LOW_PASS_CAPTION,
+     .format = FormatLowPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, ECHO, LOW_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetLpFreq(v); }},
+    {.sliderId = 719,
+     .labelId = 701,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 100,
+     .tickFrequency = 1,
+     .caption = &REVERB_VOLUME_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetVolume(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetVolume(v); }},
+    {.sliderId = 720,
+     .labelId = 702,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 80,
+     .tickFrequency = 1,
+     .caption = &REVERB_ROOM_SIZE_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetRoomSize(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetRoomSize(v); }},
+    {.sliderId = 721,
+     .labelId = 703,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 100,
+     .tickFrequency = 1,
+     .caption = &REVERB_WIDTH_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetWidth(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetWidth(v); }},
+    {.sliderId = 722,
+     .labelId = 704,
+     .minimum = 0,
+     .maximum = 50,
+     .initial = 40,
+     .tickFrequency = 1,
+     .caption = &REVERB_PRE_DELAY_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetPreDelay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetPreDelay(v); }},
+    {.sliderId = 723,
+     .labelId = 705,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 79,
+     .tickFrequency = 1,
+     .caption = &REVERB_WET_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetWet(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetWet(v); }},
+    {.sliderId = 724,
+     .labelId = 706,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 76,
+     .tickFrequency = 1,
+     .caption = &REVERB_DRY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetDry(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetDry(v); }},
+    {.sliderId = 725,
+     .labelId = 707,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 0,
+     .tickFrequency = 1,
+     .caption = &REVERB_DRY_WET_RATIO_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetDryWetRatio(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetDryWetRatio(v); }},
+    {.sliderId = 726,
+     .labelId = 708,
+     .minimum = HIGH_PASS_OFF,
+     .maximum = 1000,
+     .initial = HIGH_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &REVERB_HIGH_PASS_CAPTION,
+     .format = FormatHighPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, REVERB, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetHpFreq(v); }},
+    {.sliderId = 727,
+     .labelId = 709,
+     .minimum = 5000,
+     .maximum = LOW_PASS_OFF,
+     .initial = LOW_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &REVERB_LOW_PASS_CAPTION,
+     .format = FormatLowPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, REVERB, LOW_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetLpFreq(v); }},
 };
 
 } // namespace
@@ -331,8 +439,8 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
         setVisible(false);
         setParent(parent);
     }
-    for (const SModelSliderRow &param : EFFECT_PARAMS)
-        m_rows.Add(param, m_pAudioData);
+    for (const SSliderRow &param : EFFECT_PARAMS)
+        m_rows.Add(param, Context());
 }
 
 const DlgTemplate &CEffect1Dlg::Template() const
@@ -366,9 +474,9 @@ bool CEffect1Dlg::OnInitDialog()
     m_echoStrip.SetUp();
     m_reverbStrip.SetUp();
     SetUpSwitch(this, IDC_EFFECT_SWITCH);
-    for (const SModelSliderRow &param : EFFECT_PARAMS) {
-        SetUpSliderRow(this, *m_rows.Find(param.slider));
-        ApplyParam(param.slider, false);
+    for (const SSliderRow &param : EFFECT_PARAMS) {
+        SetUpSliderRow(*m_rows.Find(param.sliderId));
+        ApplyParam(param.sliderId, false);
     }
     m_curEffect = ECHO;
     SetUpSwitch(this, IDC_ECHO_CURVE, ECHO_COLOR);
@@ -384,10 +492,10 @@ void CEffect1Dlg::LoadChannel(int channel)
     m_echoStrip.Load(EQPLOT_ID_ECHO);
     m_reverbStrip.Load(EQPLOT_ID_REVERB);
     UpdateEffectSwitch();
-    for (const SModelSliderRow &param : EFFECT_PARAMS) {
-        if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.slider)))
-            slider->setValue(param.get(*m_pAudioData));
-        ApplyParam(param.slider, false);
+    for (const SSliderRow &param : EFFECT_PARAMS) {
+        if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.sliderId)))
+            slider->setValue(param.get(*m_pAudioData, m_channel));
+        ApplyParam(param.sliderId, false);
     }
     m_curEffect = ECHO;
     if (g_eqPlot != nullptr) {
@@ -411,30 +519,30 @@ void CEffect1Dlg::LoadChannel(int channel)
 
 void CEffect1Dlg::ApplyParam(int sliderId, bool apply)
 {
-    const SSliderRow *row = m_rows.Find(sliderId);
+    const SBoundSliderRow *row = m_rows.Find(sliderId);
     if (row == nullptr)
         return;
     if (const SFilterRow *filter = FilterRowOf(sliderId))
         ApplyFilterRow(*filter, *row, apply);
     else
-        ApplySliderRow(this, *row, apply);
+        ApplySliderRow(*row, apply);
 }
 
 void CEffect1Dlg::ShowFilterRow(int sliderId)
 {
     const SFilterRow *filter = FilterRowOf(sliderId);
-    const SSliderRow *row = m_rows.Find(sliderId);
+    const SBoundSliderRow *row = m_rows.Find(sliderId);
     auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, sliderId));
     if (filter == nullptr || row == nullptr || slider == nullptr)
         return;
-    ApplySliderRow(this, *row, false);
+    ApplySliderRow(*row, false);
     SEqBandRecord &record = filter->effect == ECHO ? g_sceneImage.echo.bands[filter->record]
                                                    : g_sceneImage.reverb.bands[filter->record];
     // The reader thread writes the image too.
     WriteSceneField(record.freq, slider->value());
 }
 
-void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row, bool apply)
+void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SBoundSliderRow &row, bool apply)
 {
     auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, row.sliderId));
     if (slider == nullptr)
@@ -462,7 +570,7 @@ void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row
     if (apply) {
         if (g_eqPlot != nullptr)
             g_eqPlot->SelectBand(filter.filter);
-        row.set(position);
+        row.Set(position);
     }
 }
 
@@ -523,7 +631,7 @@ void CEffect1Dlg::UpdateEffectCrossoverFromPlot(int effect, int index)
     if (auto *control = qobject_cast<QSlider *>(GetDlgItem(this, slider)))
         control->setValue(frequency);
     ShowFilterRow(slider);
-    m_rows.Find(slider)->set(frequency);
+    m_rows.Find(slider)->Set(frequency);
 }
 
 void CEffect1Dlg::UpdateEchoCrossoverFromPlot(int index)

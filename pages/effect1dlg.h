@@ -92,7 +92,7 @@ private:
     struct SFilterRow;
     /// The filter row of a slider, nullptr for a plain row.
     static const SFilterRow *FilterRowOf(int sliderId);
-    void ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row, bool apply);
+    void ApplyFilterRow(const SFilterRow &filter, const SBoundSliderRow &row, bool apply);
     /// The echo (effect 0) or reverb EQ on the graph, with band b selected.
     void SelectEffectBand(int effect, int band);
     void ShowEffectSwitch(bool on);

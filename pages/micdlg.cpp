@@ -215,29 +215,29 @@ CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
     setObjectName(QLatin1String(twin.name));
     m_dynamics = CDynamicsSection::ForInput(Context(), &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
 
-    SSliderRow effect;
-    effect.sliderId = IDC_EFFECT_VOLUME;
-    effect.labelId = IDC_EFFECT_VOLUME_LABEL;
-    effect.maximum = 100;
-    effect.caption = &MIC_EFFECT_VOLUME_CAPTION;
-    effect.format = FormatNumber;
-    effect.get = [this] { return m_pAudioData->GetInData(m_channel)->GetEffectVolume(); };
-    effect.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetEffectVolume(v); };
-    effect.link = [this] { LinkEffectVolume(); };
-    effect.policy = LinkPolicy::Always;
-    m_effectVolume = &m_rows.Add(std::move(effect));
-
-    SSliderRow direct;
-    direct.sliderId = IDC_DIRECT_VOLUME;
-    direct.labelId = IDC_DIRECT_VOLUME_LABEL;
-    direct.maximum = 100;
-    direct.caption = &MIC_DIRECT_VOLUME_CAPTION;
-    direct.format = FormatNumber;
-    direct.get = [this] { return m_pAudioData->GetInData(m_channel)->GetDirectVolume(); };
-    direct.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetDirectVolume(v); };
-    direct.link = [this] { LinkDirectVolume(); };
-    direct.policy = LinkPolicy::Always;
-    m_directVolume = &m_rows.Add(std::move(direct));
+    using In = CAudioInData;
+    m_effectVolume = &m_rows.Add(
+        {
+            .sliderId = IDC_EFFECT_VOLUME,
+            .labelId = IDC_EFFECT_VOLUME_LABEL,
+            .maximum = 100,
+            .caption = &MIC_EFFECT_VOLUME_CAPTION,
+            .format = FormatNumber,
+            .get = GetChannelValue<In, &In::GetEffectVolume>,
+            .set = SetChannelValue<In, &In::SetEffectVolume>,
+        },
+        Context(), &MIC_LINK_DOMAIN);
+    m_directVolume = &m_rows.Add(
+        {
+            .sliderId = IDC_DIRECT_VOLUME,
+            .labelId = IDC_DIRECT_VOLUME_LABEL,
+            .maximum = 100,
+            .caption = &MIC_DIRECT_VOLUME_CAPTION,
+            .format = FormatNumber,
+            .get = GetChannelValue<In, &In::GetDirectVolume>,
+            .set = SetChannelValue<In, &In::SetDirectVolume>,
+        },
+        Context(), &MIC_LINK_DOMAIN);
 }
 
 const DlgTemplate &CMicDlg::Template() const
@@ -258,9 +258,9 @@ bool CMicDlg::OnInitDialog()
         combo->insertItem(1, QStringLiteral("MIC2"));
         combo->setCurrentIndex(m_twin.linkSelection);
     }
-    for (const SSliderRow *row : {m_effectVolume, m_directVolume}) {
-        SetUpSliderRow(this, *row);
-        ApplySliderRow(this, *row, false);
+    for (const SBoundSliderRow *row : {m_effectVolume, m_directVolume}) {
+        SetUpSliderRow(*row);
+        ApplySliderRow(*row, false);
     }
     m_strip.m_page = 0;
     if (!m_twin.showFbc) {
@@ -292,8 +292,8 @@ void CMicDlg::LoadChannel(int channel)
         combo->insertItem(1, ChannelName(TAB_MIC2));
         combo->setCurrentIndex(g_micLinkGroup[channel - IN_CH_MIC1]);
     }
-    LoadSliderRow(this, *m_effectVolume);
-    LoadSliderRow(this, *m_directVolume);
+    LoadSliderRow(*m_effectVolume);
+    LoadSliderRow(*m_directVolume);
 }
 
 void CMicDlg::FillFbcCombo()
@@ -356,8 +356,8 @@ void CMicDlg::ApplyLinkGroup(int group, int mic)
     // microphone, which marks them changed there.
     m_strip.ShowBandPage(m_strip.m_page);
     m_dynamics.Load();
-    LoadSliderRow(this, *m_effectVolume);
-    LoadSliderRow(this, *m_directVolume);
+    LoadSliderRow(*m_effectVolume);
+    LoadSliderRow(*m_directVolume);
 
     ReapplyChannel(own, other);
 
@@ -388,24 +388,6 @@ void CMicDlg::ReapplyChannel(CAudioInData *own, const CAudioInData *other)
     // sends the copied volumes.
     own->SetEffectVolume(other->GetEffectVolume());
     own->SetDirectVolume(other->GetDirectVolume());
-}
-
-void CMicDlg::LinkEffectVolume() const
-{
-    const int own = m_channel;
-    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
-        m_pAudioData->GetInData(partner)->SetEffectVolume(
-            m_pAudioData->GetInData(own)->GetEffectVolume());
-    });
-}
-
-void CMicDlg::LinkDirectVolume() const
-{
-    const int own = m_channel;
-    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
-        m_pAudioData->GetInData(partner)->SetDirectVolume(
-            m_pAudioData->GetInData(own)->GetDirectVolume());
-    });
 }
 
 void CMicDlg::OnCommand(int id, unsigned code)

@@ -214,30 +214,55 @@ CMusicDlg::CMusicDlg(CAudioData *model)
     m_dynamics = CDynamicsSection::ForInput(Context(), &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS, m_rows);
 
     // Virtual bass: model-wide values, never copied. Set up in this order: 742..745, then 741.
-    static const SModelSliderRow VBASS_ROWS[] = {
-        {742, 737, 20, 300, 0, 20, &VBASS_LOW_PASS_CAPTION,
-         [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](CAudioData &d) { return d.GetVBassLowPassFreq(); },
-         [](CAudioData &d, int v) { d.SetVBassLowPassFreq(v); }},
-        {743, 738, 20, 300, 0, 20, &VBASS_HIGH_PASS_CAPTION,
-         [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](CAudioData &d) { return d.GetVBassHighPassFreq(); },
-         [](CAudioData &d, int v) { d.SetVBassHighPassFreq(v); }},
-        {744, 739, 0, 200, 0, 0, &VBASS_INTENSITY_CAPTION,
-         [](int v) { return FormatWithUnit(v, "%"); },
-         [](CAudioData &d) { return d.GetVBassIntensity(); },
-         [](CAudioData &d, int v) { d.SetVBassIntensity(v); }},
-        {745, 740, -72, 18, 0, -72, &VBASS_PREGAIN_CAPTION,
-         [](int v) { return FormatWithUnit(v, "dB"); },
-         [](CAudioData &d) { return d.GetVBassPreGain(); },
-         [](CAudioData &d, int v) { d.SetVBassPreGain(v); }},
-        {IDC_VBASS_SWITCH_SLIDER, IDC_VBASS_SWITCH_LABEL, 0, 1, 0, 0, &VBASS_SWITCH_CAPTION,
-         [](int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); },
-         [](CAudioData &d) { return d.GetVBassSwitch(); },
-         [](CAudioData &d, int v) { d.SetVBassSwitch(v); }},
+    static const SSliderRow VBASS_ROWS[] = {
+        {.sliderId = 742,
+         .labelId = 737,
+         .minimum = 20,
+         .maximum = 300,
+         .initial = 20,
+         .caption = &VBASS_LOW_PASS_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "Hz"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassLowPassFreq(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassLowPassFreq(v); }},
+        {.sliderId = 743,
+         .labelId = 738,
+         .minimum = 20,
+         .maximum = 300,
+         .initial = 20,
+         .caption = &VBASS_HIGH_PASS_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "Hz"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassHighPassFreq(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassHighPassFreq(v); }},
+        {.sliderId = 744,
+         .labelId = 739,
+         .minimum = 0,
+         .maximum = 200,
+         .initial = 0,
+         .caption = &VBASS_INTENSITY_CAPTION,
+         .format = FormatPercent,
+         .get = [](CAudioData &d, int) { return d.GetVBassIntensity(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassIntensity(v); }},
+        {.sliderId = 745,
+         .labelId = 740,
+         .minimum = -72,
+         .maximum = 18,
+         .initial = -72,
+         .caption = &VBASS_PREGAIN_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "dB"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassPreGain(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassPreGain(v); }},
+        {.sliderId = IDC_VBASS_SWITCH_SLIDER,
+         .labelId = IDC_VBASS_SWITCH_LABEL,
+         .minimum = 0,
+         .maximum = 1,
+         .initial = 0,
+         .caption = &VBASS_SWITCH_CAPTION,
+         .format = [](int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassSwitch(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassSwitch(v); }},
     };
     for (std::size_t i = 0; i < std::size(VBASS_ROWS); ++i)
-        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], m_pAudioData);
+        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], Context());
 
     m_vbassSwitch.id = IDC_VBASS_SWITCH;
     m_vbassSwitch.get = [this] { return m_pAudioData->GetVBassSwitch(); };
@@ -273,9 +298,9 @@ bool CMusicDlg::OnInitDialog()
         if (QWidget *radio = GetDlgItem(this, id))
             radio->hide();
     }
-    for (const SSliderRow *row : m_vbassRows) {
-        SetUpSliderRow(this, *row);
-        ApplySliderRow(this, *row, false);
+    for (const SBoundSliderRow *row : m_vbassRows) {
+        SetUpSliderRow(*row);
+        ApplySliderRow(*row, false);
     }
     SetUpSwitch(this, IDC_VBASS_SWITCH);
     return true;
@@ -297,7 +322,7 @@ void CMusicDlg::LoadChannel(int channel)
     }
     // The hidden switch slider (741) is not loaded.
     for (std::size_t i = 0; i < 4; ++i)
-        LoadSliderRow(this, *m_vbassRows[i]);
+        LoadSliderRow(*m_vbassRows[i]);
     ShowSwitch(this, m_vbassSwitch, m_pAudioData->GetVBassSwitch());
 }
 

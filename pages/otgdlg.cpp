@@ -91,24 +91,19 @@ COTGDlg::COTGDlg(CAudioData *model)
     m_channel = OUT_CH_OTG_L;
     // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the
     // hidden slider never gets.
-    SSliderRow volume;
-    volume.sliderId = IDC_VOLUME_SLIDER;
-    volume.labelId = IDC_VOLUME_LABEL;
-    volume.maximum = 100;
-    volume.initial = 100;
-    volume.tickFrequency = 5;
-    volume.caption = &OTG_VOLUME_CAPTION;
-    volume.format = [](int v) { return FormatWithUnit(v, "%"); };
-    volume.get = [this] { return m_pAudioData->GetOutData(m_channel)->GetVolume(); };
-    volume.set = [this](int v) { m_pAudioData->GetOutData(m_channel)->SetVolume(v); };
-    volume.link = [this] {
-        OTG_LINK_DOMAIN.ForEachPartner(m_channel, [this](int partner) {
-            m_pAudioData->GetOutData(partner)->SetVolume(
-                m_pAudioData->GetOutData(m_channel)->GetVolume());
-        });
-    };
-    volume.policy = LinkPolicy::WhenApplying;
-    m_volume = &m_rows.Add(std::move(volume));
+    m_volume = &m_rows.Add(
+        {
+            .sliderId = IDC_VOLUME_SLIDER,
+            .labelId = IDC_VOLUME_LABEL,
+            .maximum = 100,
+            .initial = 100,
+            .tickFrequency = 5,
+            .caption = &OTG_VOLUME_CAPTION,
+            .format = FormatPercent,
+            .get = GetChannelValue<CAudioOutData, &CAudioOutData::GetVolume>,
+            .set = SetChannelValue<CAudioOutData, &CAudioOutData::SetVolume>,
+        },
+        Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying);
 }
 
 const DlgTemplate &COTGDlg::Template() const
@@ -121,8 +116,8 @@ bool COTGDlg::OnInitDialog()
     m_channel = OUT_CH_OTG_L;
     m_pChannel = m_pAudioData->GetOutData(m_channel);
     m_strip.SetUp();
-    SetUpSliderRow(this, *m_volume);
-    ApplySliderRow(this, *m_volume, false);
+    SetUpSliderRow(*m_volume);
+    ApplySliderRow(*m_volume, false);
     m_routing.SetUp();
     return true;
 }
@@ -133,7 +128,7 @@ void COTGDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetOutData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    LoadSliderRow(this, *m_volume);
+    LoadSliderRow(*m_volume);
     m_routing.Load();
 }
 

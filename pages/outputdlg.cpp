@@ -169,8 +169,7 @@ COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
     , m_strip(Context(), *row.strip, row.link)
     , m_dynamics(CDynamicsSection::ForOutput(Context(), row.link, OUT_DYNAMICS, m_rows))
     , m_level(Context(), row.link, row.tab, row.channel, OUT_LEVEL_IDS, m_rows)
-    , m_routing(Context(), row.link, row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None,
-                OUT_ROUTING_IDS, m_rows)
+    , m_routing(Context(), row.link, LinkPolicy::Always, OUT_ROUTING_IDS, m_rows)
     , m_crossover(Context(), row.link)
 {
     AddEqStrip(m_strip);
@@ -242,7 +241,7 @@ void COutputDlg::OnCommand(int id, unsigned code)
 
 void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
-    if (!m_rows.OnHScroll(this, scrollBar))
+    if (!m_rows.OnHScroll(scrollBar))
         m_crossover.OnHScroll(scrollBar);
 }
 
@@ -288,8 +287,8 @@ void COutputDlg::ApplyLinkGroup(int group, int output)
         // The page shows the copy; the refreshes copy the shown values back into the
         // source, which marks them changed there.
         m_strip.ShowBandPage(m_strip.m_page);
-        for (const SSliderRow *row : {&m_level.PhaseRow(), &m_level.VolumeRow()})
-            LoadSliderRow(this, *row);
+        for (const SBoundSliderRow *row : {&m_level.PhaseRow(), &m_level.VolumeRow()})
+            LoadSliderRow(*row);
         ShowSwitch(this, m_level.Mute(), target->GetMute());
         m_dynamics.Load();
         m_routing.Load();

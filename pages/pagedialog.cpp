@@ -106,7 +106,7 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 void CPageDialog::OnCommand(int, unsigned) {}
 void CPageDialog::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
-    m_rows.OnHScroll(this, scrollBar);
+    m_rows.OnHScroll(scrollBar);
 }
 
 void CPageDialog::OnVScroll(QWidget *scrollBar)
