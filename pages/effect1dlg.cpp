@@ -17,6 +17,8 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -79,85 +81,41 @@ constexpr int DOUBLE_LABELS[] = {680, 681, 682, 683, 684, 685, 686, 701,
                                  702, 703, 704, 705, 706, 707, 708, 709};
 constexpr int CUSTOM_STATICS[] = {IDC_ECHO_LEGEND, IDC_REVERB_LEGEND, 677, 678, IDC_SEPARATOR};
 
-// Template 134, 765 x 301 dialog units, in tab order.
+constexpr int ECHO_COLUMN_X[] = {25, 53, 81};
+constexpr int ECHO_LABEL_X[] = {30, 60, 88};
+constexpr int ECHO_SPIN_X[] = {31, 42, 53};
+constexpr int REVERB_COLUMN_X[] = {392, 420, 448};
+constexpr int REVERB_LABEL_X[] = {397, 427, 455};
+constexpr int REVERB_SPIN_X[] = {101, 112, 123};
+
+// Captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
+constexpr SEqGridLayout EffectGrid(std::span<const int> columnX, std::span<const int> labelX,
+                                   int captionX, std::span<const int> spinX,
+                                   std::array<int, 3> spinY)
+{
+    return {
+        .columnX = columnX,
+        .labelX = labelX,
+        .labelY = 17,
+        .labelWidth = 13,
+        .captionX = captionX,
+        .captionWidth = 24,
+        .captionY = {28, 92, 116, 130},
+        .gainY = 31,
+        .freqY = 121,
+        .qY = 136,
+        .boxHeight = 12,
+        .boxStyle = ES_CENTER | WS_BORDER,
+        .sliderY = 41,
+        .typeY = 87,
+        .spins = {{{.y = spinY[0], .x = spinX},
+                   {.y = spinY[1], .x = spinX},
+                   {.y = spinY[2], .x = spinX}}},
+    };
+}
+
+// The items after the two EQ grids of template 134, in tab order.
 const DlgItem EFFECT_ITEMS[] = {
-    {600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0},
-    // Headings take two lines where a language needs them ("Biên độ", "Độ nhọn").
-    {601, DlgKind::Static, "增益", 1, 28, 24, 14, 0},
-    {602, DlgKind::Static, "类型", 1, 92, 24, 14, 0},
-    {603, DlgKind::Static, "频率", 1, 116, 24, 14, 0},
-    {604, DlgKind::Static, "Q值", 1, 130, 24, 17, 0},
-    {605, DlgKind::Static, "1", 30, 17, 13, 8, SS_CENTER},
-    {606, DlgKind::Static, "2", 60, 17, 13, 8, SS_CENTER},
-    {607, DlgKind::Static, "3", 88, 17, 13, 8, SS_CENTER},
-    {608, DlgKind::Edit, "", 25, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {609, DlgKind::Edit, "", 53, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {610, DlgKind::Edit, "", 81, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {611, DlgKind::UpDown, "", 31, 238, 11, 14, 0},
-    {612, DlgKind::UpDown, "", 42, 238, 11, 14, 0},
-    {613, DlgKind::UpDown, "", 53, 238, 11, 14, 0},
-    {614, DlgKind::TrackBar, "", 33, 41, 18, 79, TBS_VERT},
-    {615, DlgKind::TrackBar, "", 61, 41, 18, 79, TBS_VERT},
-    {616, DlgKind::TrackBar, "", 89, 41, 18, 79, TBS_VERT},
-    {617, DlgKind::Edit, "", 25, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {618, DlgKind::Edit, "", 53, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {619, DlgKind::Edit, "", 81, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {620, DlgKind::UpDown, "", 31, 256, 11, 14, 0},
-    {621, DlgKind::UpDown, "", 42, 256, 11, 14, 0},
-    {622, DlgKind::UpDown, "", 53, 256, 11, 14, 0},
-    {623, DlgKind::Edit, "", 25, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {624, DlgKind::Edit, "", 53, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {625, DlgKind::Edit, "", 81, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {626, DlgKind::UpDown, "", 31, 273, 11, 14, 0},
-    {627, DlgKind::UpDown, "", 42, 273, 11, 14, 0},
-    {628, DlgKind::UpDown, "", 53, 273, 11, 14, 0},
-    {629, DlgKind::Custom, "", 25, 87, 8, 8, 0},
-    {630, DlgKind::Custom, "", 53, 87, 8, 8, 0},
-    {631, DlgKind::Custom, "", 81, 87, 8, 8, 0},
-    {632, DlgKind::Custom, "", 25, 96, 8, 8, 0},
-    {633, DlgKind::Custom, "", 53, 96, 8, 8, 0},
-    {634, DlgKind::Custom, "", 81, 96, 8, 8, 0},
-    {635, DlgKind::Custom, "", 25, 105, 8, 8, 0},
-    {636, DlgKind::Custom, "", 53, 105, 8, 8, 0},
-    {637, DlgKind::Custom, "", 81, 105, 8, 8, 0},
-    {638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0},
-    {639, DlgKind::Static, "增益", 367, 28, 24, 14, 0},
-    {640, DlgKind::Static, "类型", 367, 92, 24, 14, 0},
-    {641, DlgKind::Static, "频率", 367, 116, 24, 14, 0},
-    {642, DlgKind::Static, "Q值", 367, 130, 24, 17, 0},
-    {643, DlgKind::Static, "1", 397, 17, 13, 8, SS_CENTER},
-    {644, DlgKind::Static, "2", 427, 17, 13, 8, SS_CENTER},
-    {645, DlgKind::Static, "3", 455, 17, 13, 8, SS_CENTER},
-    {646, DlgKind::Edit, "", 392, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {647, DlgKind::Edit, "", 420, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {648, DlgKind::Edit, "", 448, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {649, DlgKind::UpDown, "", 101, 239, 11, 14, 0},
-    {650, DlgKind::UpDown, "", 112, 239, 11, 14, 0},
-    {651, DlgKind::UpDown, "", 123, 239, 11, 14, 0},
-    {652, DlgKind::TrackBar, "", 400, 41, 18, 79, TBS_VERT},
-    {653, DlgKind::TrackBar, "", 428, 41, 18, 79, TBS_VERT},
-    {654, DlgKind::TrackBar, "", 456, 41, 18, 79, TBS_VERT},
-    {655, DlgKind::Edit, "", 392, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {656, DlgKind::Edit, "", 420, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {657, DlgKind::Edit, "", 448, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {658, DlgKind::UpDown, "", 101, 254, 11, 14, 0},
-    {659, DlgKind::UpDown, "", 112, 254, 11, 14, 0},
-    {660, DlgKind::UpDown, "", 123, 254, 11, 14, 0},
-    {661, DlgKind::Edit, "", 392, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {662, DlgKind::Edit, "", 420, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {663, DlgKind::Edit, "", 448, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {664, DlgKind::UpDown, "", 101, 269, 11, 14, 0},
-    {665, DlgKind::UpDown, "", 112, 269, 11, 14, 0},
-    {666, DlgKind::UpDown, "", 123, 269, 11, 14, 0},
-    {667, DlgKind::Custom, "", 392, 87, 8, 8, 0},
-    {668, DlgKind::Custom, "", 420, 87, 8, 8, 0},
-    {669, DlgKind::Custom, "", 448, 87, 8, 8, 0},
-    {670, DlgKind::Custom, "", 392, 96, 8, 8, 0},
-    {671, DlgKind::Custom, "", 420, 96, 8, 8, 0},
-    {672, DlgKind::Custom, "", 448, 96, 8, 8, 0},
-    {673, DlgKind::Custom, "", 392, 105, 8, 8, 0},
-    {674, DlgKind::Custom, "", 420, 105, 8, 8, 0},
-    {675, DlgKind::Custom, "", 448, 105, 8, 8, 0},
     {676, DlgKind::PushButton, "关闭", 332, 2, 50, 12, 0},
     {677, DlgKind::Static, "回声", 134, 176, 40, 10, WS_HIDDEN},
     {678, DlgKind::Static, "混响", 496, 178, 40, 10, WS_HIDDEN},
@@ -214,7 +172,21 @@ const DlgItem EFFECT_ITEMS[] = {
     {729, DlgKind::PushButton, "Reverb", 527, 2, 50, 12, 0},
 };
 
-const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_ITEMS};
+std::vector<DlgItem> EffectItems()
+{
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0}};
+    AppendEqGrid(items, ECHO_STRIP,
+                 EffectGrid(ECHO_COLUMN_X, ECHO_LABEL_X, 1, ECHO_SPIN_X, {238, 256, 273}));
+    items.push_back({638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0});
+    AppendEqGrid(items, REVERB_STRIP,
+                 EffectGrid(REVERB_COLUMN_X, REVERB_LABEL_X, 367, REVERB_SPIN_X, {239, 254, 269}));
+    items.insert(items.end(), std::begin(EFFECT_ITEMS), std::end(EFFECT_ITEMS));
+    return items;
+}
+
+// Template 134, 765 x 301 dialog units.
+const std::vector<DlgItem> EFFECT_TEMPLATE_ITEMS = EffectItems();
+const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_TEMPLATE_ITEMS};
 
 QString FormatHighPass(int v)
 {

@@ -67,6 +67,58 @@ void SetUpBox(CNumSpin *spin, CNumEdit *box, int lower, int upper, double scale,
 
 } // namespace
 
+void AppendEqGrid(std::vector<DlgItem> &items, const SEqStripConfig &config,
+                  const SEqGridLayout &layout)
+{
+    static const char *const CAPTIONS[] = {"增益", "类型", "频率", "Q值"};
+    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7"};
+    for (int i = 0; i < 4; ++i) {
+        items.push_back({config.firstId - 4 + i, DlgKind::Static, CAPTIONS[i], layout.captionX,
+                         layout.captionY[std::size_t(i)], layout.captionWidth, i == 3 ? 17 : 14,
+                         0});
+    }
+    const int columns = config.templateColumns;
+    auto id = [&config](EqColumnControl control, int column) {
+        return config.Id(control) + column;
+    };
+    auto x = [&layout](int column) { return layout.columnX[std::size_t(column)]; };
+    auto boxes = [&](EqColumnControl control, int y) {
+        for (int c = 0; c < columns; ++c) {
+            const unsigned first = c == 0 ? ES_AUTOHSCROLL : 0;
+            items.push_back({id(control, c), DlgKind::Edit, "", x(c), y, 26, layout.boxHeight,
+                             layout.boxStyle | first});
+        }
+    };
+    auto spins = [&](EqColumnControl control, const SEqSpinRow &row) {
+        for (int c = 0; c < columns; ++c) {
+            const int spinX = row.x.empty() ? x(c) + row.dx : row.x[std::size_t(c)];
+            items.push_back({id(control, c), DlgKind::UpDown, row.text, spinX, row.y, 11, 14, 0});
+        }
+    };
+    for (int c = 0; c < columns; ++c) {
+        items.push_back({id(EqColumnControl::Label, c), DlgKind::Static, NUMBERS[c],
+                         layout.labelX[std::size_t(c)], layout.labelY, layout.labelWidth, 8,
+                         SS_CENTER});
+    }
+    boxes(EqColumnControl::GainBox, layout.gainY);
+    spins(EqColumnControl::GainSpin, layout.spins[0]);
+    for (int c = 0; c < columns; ++c) {
+        items.push_back({id(EqColumnControl::GainSlider, c), DlgKind::TrackBar, "", x(c) + 8,
+                         layout.sliderY, 18, 79, TBS_VERT});
+    }
+    boxes(EqColumnControl::FreqBox, layout.freqY);
+    spins(EqColumnControl::FreqSpin, layout.spins[1]);
+    boxes(EqColumnControl::QBox, layout.qY);
+    spins(EqColumnControl::QSpin, layout.spins[2]);
+    const EqColumnControl types[3] = {EqColumnControl::PeqButton, EqColumnControl::LowShelfButton,
+                                      EqColumnControl::HighShelfButton};
+    for (int t = 0; t < 3; ++t) {
+        for (int c = 0; c < columns; ++c)
+            items.push_back(
+                {id(types[t], c), DlgKind::Custom, "", x(c), layout.typeY + 9 * t, 8, 8, 0});
+    }
+}
+
 CEqColumnStrip::CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
                                const SLinkDomain *link, std::function<void()> onEdit)
     : m_context(context)

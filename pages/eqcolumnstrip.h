@@ -6,8 +6,12 @@
 // describes a page's strip; a page may hold two strips (echo and reverb).
 
 #include "pages/pagecontext.h"
+#include "platform/dialogtemplate.h"
 
+#include <array>
 #include <functional>
+#include <span>
+#include <vector>
 
 class CEqChannel;
 class CFilter;
@@ -64,6 +68,41 @@ struct SEqStripConfig
     /// The id of `control` in column 0.
     constexpr int Id(EqColumnControl control) const { return firstId + int(control) * idStride; }
 };
+
+/// A row of hidden spins of the grid: at each column's x plus dx, or at the given x.
+struct SEqSpinRow
+{
+    int y;
+    int dx = 0;
+    const char *text = "";
+    std::span<const int> x = {};
+};
+
+// Where a page template puts its EQ grid, in dialog units: the four row captions (gain, type,
+// frequency, Q) and the strip's columns.
+struct SEqGridLayout
+{
+    std::span<const int> columnX; // left edge of each column's boxes
+    std::span<const int> labelX;  // band-number labels
+    int labelY;
+    int labelWidth;
+    int captionX;
+    int captionWidth;
+    std::array<int, 4> captionY;
+    int gainY; // boxes
+    int freqY;
+    int qY;
+    int boxHeight;
+    unsigned boxStyle; // besides ES_AUTOHSCROLL on column 0
+    int sliderY;
+    int typeY;                       // the first type button; the others 9 apart
+    std::array<SEqSpinRow, 3> spins; // gain, frequency, Q
+};
+
+/// Appends the template items of the grid in tab order: the captions (the four ids before the
+/// first label), then each control of the columns, column by column.
+void AppendEqGrid(std::vector<DlgItem> &items, const SEqStripConfig &config,
+                  const SEqGridLayout &layout);
 
 // The strip of one page. It edits the bands of the page's channel through their setters,
 // keeps the graph on the band being edited and copies each change to linked partners.

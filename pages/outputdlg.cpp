@@ -28,7 +28,7 @@ constexpr int DOUBLE_LABELS[] = {690, 693, 698, 679, 680, 681, 682, 683,
 // Where the blocks of an output template sit, in dialog units; the templates differ only here.
 struct SOutLayout
 {
-    int columns;
+    const SEqStripConfig *strip;
     int pagingX; // 0: no PREV/NEXT
     int levelY;
     int limiterY;
@@ -36,37 +36,31 @@ struct SOutLayout
     int linkX; // 0: no link caption and combo
 };
 
+constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 166};
+constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
+
+const SEqGridLayout OUT_GRID = {
+    .columnX = COLUMN_X,
+    .labelX = LABEL_X,
+    .labelY = 6,
+    .labelWidth = 16,
+    .captionX = 1,
+    .captionWidth = 25,
+    .captionY = {19, 86, 115, 128},
+    .gainY = 20,
+    .freqY = 116,
+    .qY = 133,
+    .boxHeight = 12,
+    .boxStyle = ES_CENTER,
+    .sliderY = 33,
+    .typeY = 79,
+    .spins = {{{.y = 158}, {.y = 170}, {.y = 182}}},
+};
+
 std::vector<DlgItem> OutputItems(const SOutLayout &l)
 {
-    static constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 166};
-    static constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
-    std::vector<DlgItem> items = {
-        {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-        {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
-        {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
-        {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
-        {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
-    };
-    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6"};
-    for (int c = 0; c < l.columns; ++c)
-        items.push_back({605 + c, DlgKind::Static, NUMBERS[c], LABEL_X[c], 6, 16, 8, SS_CENTER});
-    auto column = [&](int firstId, DlgKind kind, int y, int cx, int cy, unsigned style) {
-        for (int c = 0; c < l.columns; ++c) {
-            const unsigned first = c == 0 && kind == DlgKind::Edit ? ES_AUTOHSCROLL : 0;
-            items.push_back({firstId + c, kind, "", COLUMN_X[c], y, cx, cy, style | first});
-        }
-    };
-    column(611, DlgKind::Edit, 20, 26, 12, ES_CENTER);
-    column(617, DlgKind::UpDown, 158, 11, 14, 0);
-    for (int c = 0; c < l.columns; ++c)
-        items.push_back({623 + c, DlgKind::TrackBar, "", COLUMN_X[c] + 8, 33, 18, 79, TBS_VERT});
-    column(629, DlgKind::Edit, 116, 26, 12, ES_CENTER);
-    column(635, DlgKind::UpDown, 170, 11, 14, 0);
-    column(641, DlgKind::Edit, 133, 26, 12, ES_CENTER);
-    column(647, DlgKind::UpDown, 182, 11, 14, 0);
-    column(653, DlgKind::Custom, 79, 8, 8, 0);
-    column(659, DlgKind::Custom, 88, 8, 8, 0);
-    column(665, DlgKind::Custom, 97, 8, 8, 0);
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0}};
+    AppendEqGrid(items, *l.strip, OUT_GRID);
     if (l.pagingX != 0) {
         items.push_back({671, DlgKind::PushButton, "PREV", l.pagingX, 7, 23, 16, BS_BITMAP});
         items.push_back({672, DlgKind::PushButton, "NEXT", l.pagingX, 33, 23, 16, BS_BITMAP});
@@ -127,9 +121,9 @@ std::vector<DlgItem> OutputItems(const SOutLayout &l)
     return items;
 }
 
-const std::vector<DlgItem> MAIN_OUT1_ITEMS = OutputItems({6, 196, 15, 15, 15, 224});
-const std::vector<DlgItem> MAIN_OUT2_ITEMS = OutputItems({6, 197, 17, 17, 17, 222});
-const std::vector<DlgItem> BASS_OUT_ITEMS = OutputItems({5, 0, 18, 18, 18, 0});
+const std::vector<DlgItem> MAIN_OUT1_ITEMS = OutputItems({&MAIN_OUT_STRIP, 196, 15, 15, 15, 224});
+const std::vector<DlgItem> MAIN_OUT2_ITEMS = OutputItems({&MAIN_OUT_STRIP, 197, 17, 17, 17, 222});
+const std::vector<DlgItem> BASS_OUT_ITEMS = OutputItems({&BASS_OUT_STRIP, 0, 18, 18, 18, 0});
 
 } // namespace
 
