@@ -399,7 +399,7 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 }
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
-    : CPageDialog(model, DOUBLE_LABELS)
+    : CPageDialog(model, DOUBLE_LABELS, CUSTOM_STATICS)
     , m_echoStrip(Context(), ECHO_STRIP, nullptr, [this] { m_curEffect = ECHO; })
     , m_reverbStrip(Context(), REVERB_STRIP, nullptr, [this] { m_curEffect = REVERB; })
 {
@@ -418,18 +418,6 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
 const DlgTemplate &CEffect1Dlg::Template() const
 {
     return EFFECT_TEMPLATE;
-}
-
-QWidget *CEffect1Dlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    if (std::find(std::begin(CUSTOM_STATICS), std::end(CUSTOM_STATICS), item.id)
-        != std::end(CUSTOM_STATICS)) {
-        auto *label = new CCustomerDrawStatic(parent);
-        if (item.style & WS_BORDER)
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        return label;
-    }
-    return CPageDialog::CreateControl(item, parent);
 }
 
 bool CEffect1Dlg::OnInitDialog()

@@ -83,7 +83,6 @@ public:
 
 protected:
     const DlgTemplate &Template() const override;
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
     void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;

@@ -9,7 +9,6 @@
 #include "pages/pagetexts.h"
 #include "platform/notify.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <vector>
@@ -167,14 +166,8 @@ COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
     , m_crossover(Context(), row.link)
 {
     AddEqStrip(m_strip);
+    AddCrossover(m_crossover);
     m_channel = row.channel;
-}
-
-QWidget *COutputDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    if (QWidget *edit = CreateXoverControl(item, parent))
-        return edit;
-    return CPageDialog::CreateControl(item, parent);
 }
 
 bool COutputDlg::OnInitDialog()
@@ -231,17 +224,6 @@ void COutputDlg::OnCommand(int id, unsigned code)
         return;
     if (id == IDC_LINK_COMBO && code == CBN_SELCHANGE)
         OnCbnSelchangeLink();
-}
-
-void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    if (!m_rows.OnHScroll(scrollBar))
-        m_crossover.OnHScroll(scrollBar);
-}
-
-void COutputDlg::OnEnterOrEscape()
-{
-    m_crossover.OnEnterOrEscape(QApplication::focusWidget());
 }
 
 void COutputDlg::OnCbnSelchangeLink()
