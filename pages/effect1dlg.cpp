@@ -104,7 +104,6 @@ constexpr SEqGridLayout EffectGrid(std::span<const int> columnX, std::span<const
         .gainY = 31,
         .freqY = 121,
         .qY = 136,
-        .boxHeight = 12,
         .boxStyle = ES_CENTER | WS_BORDER,
         .sliderY = 41,
         .typeY = 87,

@@ -79,24 +79,25 @@ struct SEqSpinRow
 };
 
 // Where a page template puts its EQ grid, in dialog units: the four row captions (gain, type,
-// frequency, Q) and the strip's columns.
+// frequency, Q) and the strip's columns. The defaults are the grid of the music, microphone and
+// output pages.
 struct SEqGridLayout
 {
     std::span<const int> columnX; // left edge of each column's boxes
     std::span<const int> labelX;  // band-number labels
-    int labelY;
-    int labelWidth;
-    int captionX;
-    int captionWidth;
-    std::array<int, 4> captionY;
-    int gainY; // boxes
-    int freqY;
-    int qY;
-    int boxHeight;
-    unsigned boxStyle; // besides ES_AUTOHSCROLL on column 0
-    int sliderY;
-    int typeY;                       // the first type button; the others 9 apart
-    std::array<SEqSpinRow, 3> spins; // gain, frequency, Q
+    int labelY = 6;
+    int labelWidth = 16;
+    int captionX = 1;
+    int captionWidth = 25;
+    std::array<int, 4> captionY = {19, 86, 115, 128};
+    int gainY = 20; // boxes
+    int freqY = 116;
+    int qY = 133;
+    int boxHeight = 12;
+    unsigned boxStyle = ES_CENTER; // besides ES_AUTOHSCROLL on column 0
+    int sliderY = 33;
+    int typeY = 79; // the first type button; the others 9 apart
+    std::array<SEqSpinRow, 3> spins = {{{.y = 158}, {.y = 170}, {.y = 182}}}; // gain, freq, Q
 };
 
 /// Appends the template items of the grid in tab order: the captions (the four ids before the

@@ -58,18 +58,7 @@ constexpr int LABEL_X[] = {31, 59, 87, 115, 144, 172, 200};
 const SEqGridLayout MUSIC_GRID = {
     .columnX = COLUMN_X,
     .labelX = LABEL_X,
-    .labelY = 6,
-    .labelWidth = 16,
-    .captionX = 1,
-    .captionWidth = 25,
-    .captionY = {19, 86, 115, 128},
-    .gainY = 20,
-    .freqY = 116,
-    .qY = 133,
     .boxHeight = 10,
-    .boxStyle = ES_CENTER,
-    .sliderY = 33,
-    .typeY = 79,
     .spins = {{{.y = 100}, {.y = 100, .dx = 12}, {.y = 100}}},
 };
 

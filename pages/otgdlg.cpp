@@ -33,19 +33,7 @@ constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 173, 202};
 const SEqGridLayout OTG_GRID = {
     .columnX = COLUMN_X,
     .labelX = LABEL_X,
-    .labelY = 6,
-    .labelWidth = 16,
-    .captionX = 1,
-    .captionWidth = 25,
     .captionY = {20, 87, 116, 129},
-    .gainY = 20,
-    .freqY = 116,
-    .qY = 133,
-    .boxHeight = 12,
-    .boxStyle = ES_CENTER,
-    .sliderY = 33,
-    .typeY = 79,
-    .spins = {{{.y = 158}, {.y = 170}, {.y = 182}}},
 };
 
 std::vector<DlgItem> OtgItems()

@@ -41,19 +41,6 @@ constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
 const SEqGridLayout OUT_GRID = {
     .columnX = COLUMN_X,
     .labelX = LABEL_X,
-    .labelY = 6,
-    .labelWidth = 16,
-    .captionX = 1,
-    .captionWidth = 25,
-    .captionY = {19, 86, 115, 128},
-    .gainY = 20,
-    .freqY = 116,
-    .qY = 133,
-    .boxHeight = 12,
-    .boxStyle = ES_CENTER,
-    .sliderY = 33,
-    .typeY = 79,
-    .spins = {{{.y = 158}, {.y = 170}, {.y = 182}}},
 };
 
 std::vector<DlgItem> OutputItems(const SOutLayout &l)
