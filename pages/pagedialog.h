@@ -2,8 +2,8 @@
 
 // What every channel page shares as a window: creation from its dialog template as a hidden
 // child of the main window, the message dispatch of its controls' notifications (the scroll
-// of its slider rows and EQ strips included), its background, and the rule that Enter and Esc
-// only commit the box being edited.
+// of its slider rows, EQ strips and crossover group included), its background, and the rule
+// that Enter and Esc only commit the box being edited.
 
 #include "pages/channelpage.h"
 #include "pages/pagecontext.h"
