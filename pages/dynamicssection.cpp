@@ -13,120 +13,100 @@ QString FormatRatio(int position)
     return position == 1 ? QStringLiteral("OFF") : QString::number(position) + QLatin1String(":1");
 }
 
-template <class TChannel> TChannel *ChannelAt(CAudioData *model, int index);
-template <> CAudioInData *ChannelAt<CAudioInData>(CAudioData *model, int index)
-{
-    return model->GetInData(index);
-}
-template <> CAudioOutData *ChannelAt<CAudioOutData>(CAudioData *model, int index)
-{
-    return model->GetOutData(index);
-}
-
-// One parameter of a section: range, start, text, caption and the model accessors.
-template <class TChannel> struct SParam
-{
-    int minimum;
-    int maximum;
-    int initial;
-    QString (*format)(int);
-    int (TChannel::*get)() const;
-    std::function<void(TChannel *, int)> set;
-};
-
 QString FormatDb(int v)
 {
     return FormatWithUnit(v, "db");
 }
-QString FormatMs(int v)
-{
-    return FormatWithUnit(v, "ms");
-}
 
-template <class TChannel> std::array<SParam<TChannel>, 5> CompParams()
+// The compressor's rows without their ids and captions: threshold, ratio, knee, attack, release.
+template <class TChannel> std::array<SSliderRow, 5> CompRows()
 {
+    // The output channel's ratio setter takes a double; the int converts.
     return {{
-        {-96, 0, 0, FormatDb, &TChannel::GetCompThreshold,
-         [](TChannel *c, int v) { c->SetCompThreshold(v); }},
-        // The output channel's setter takes the ratio as a double; the int converts.
-        {1, 100, 2, FormatRatio, &TChannel::GetCompRatio,
-         [](TChannel *c, int v) { c->SetCompRatio(v); }},
-        {0, 30, 0, FormatNumber, &TChannel::GetCompKnee,
-         [](TChannel *c, int v) { c->SetCompKnee(v); }},
-        {1, 3000, 119, FormatMs, &TChannel::GetCompAttack,
-         [](TChannel *c, int v) { c->SetCompAttack(v); }},
-        {1, 5000, 140, FormatMs, &TChannel::GetCompRelease,
-         [](TChannel *c, int v) { c->SetCompRelease(v); }},
+        {.minimum = -96,
+         .maximum = 0,
+         .initial = 0,
+         .format = FormatDb,
+         .get = GetChannelValue<TChannel, &TChannel::GetCompThreshold>,
+         .set = SetChannelValue<TChannel, &TChannel::SetCompThreshold>},
+        {.minimum = 1,
+         .maximum = 100,
+         .initial = 2,
+         .format = FormatRatio,
+         .get = GetChannelValue<TChannel, &TChannel::GetCompRatio>,
+         .set = SetChannelValue<TChannel, &TChannel::SetCompRatio>},
+        {.minimum = 0,
+         .maximum = 30,
+         .initial = 0,
+         .format = FormatNumber,
+         .get = GetChannelValue<TChannel, &TChannel::GetCompKnee>,
+         .set = SetChannelValue<TChannel, &TChannel::SetCompKnee>},
+        {.minimum = 1,
+         .maximum = 3000,
+         .initial = 119,
+         .format = FormatMs,
+         .get = GetChannelValue<TChannel, &TChannel::GetCompAttack>,
+         .set = SetChannelValue<TChannel, &TChannel::SetCompAttack>},
+        {.minimum = 1,
+         .maximum = 5000,
+         .initial = 140,
+         .format = FormatMs,
+         .get = GetChannelValue<TChannel, &TChannel::GetCompRelease>,
+         .set = SetChannelValue<TChannel, &TChannel::SetCompRelease>},
     }};
 }
 
-std::array<SParam<CAudioInData>, 5> GateParams()
+// The noise gate's rows without their ids and captions: start level, end level, hold, attack,
+// release.
+std::array<SSliderRow, 5> GateRows()
 {
+    using In = CAudioInData;
     return {{
-        {-80, 0, -80, FormatDb, &CAudioInData::GetGateStartLevel,
-         [](CAudioInData *c, int v) { c->SetGateStartLevel(v); }},
-        {-80, 0, -80, FormatDb, &CAudioInData::GetGateEndLevel,
-         [](CAudioInData *c, int v) { c->SetGateEndLevel(v); }},
-        {0, 5000, 100, FormatMs, &CAudioInData::GetGateHold,
-         [](CAudioInData *c, int v) { c->SetGateHold(v); }},
-        {0, 100, 11, FormatMs, &CAudioInData::GetGateAttack,
-         [](CAudioInData *c, int v) { c->SetGateAttack(v); }},
-        {0, 100, 20, FormatMs, &CAudioInData::GetGateRelease,
-         [](CAudioInData *c, int v) { c->SetGateRelease(v); }},
+        {.minimum = -80,
+         .maximum = 0,
+         .initial = -80,
+         .format = FormatDb,
+         .get = GetChannelValue<In, &In::GetGateStartLevel>,
+         .set = SetChannelValue<In, &In::SetGateStartLevel>},
+        {.minimum = -80,
+         .maximum = 0,
+         .initial = -80,
+         .format = FormatDb,
+         .get = GetChannelValue<In, &In::GetGateEndLevel>,
+         .set = SetChannelValue<In, &In::SetGateEndLevel>},
+        {.minimum = 0,
+         .maximum = 5000,
+         .initial = 100,
+         .format = FormatMs,
+         .get = GetChannelValue<In, &In::GetGateHold>,
+         .set = SetChannelValue<In, &In::SetGateHold>},
+        {.minimum = 0,
+         .maximum = 100,
+         .initial = 11,
+         .format = FormatMs,
+         .get = GetChannelValue<In, &In::GetGateAttack>,
+         .set = SetChannelValue<In, &In::SetGateAttack>},
+        {.minimum = 0,
+         .maximum = 100,
+         .initial = 20,
+         .format = FormatMs,
+         .get = GetChannelValue<In, &In::GetGateRelease>,
+         .set = SetChannelValue<In, &In::SetGateRelease>},
     }};
 }
 
-// A copy of one value from the page's channel to each linked partner, through the partner's
-// setter; both channel objects are fetched anew at each copy.
-template <class TChannel>
-std::function<void()> LinkCopy(CAudioData *model, std::function<int()> channel,
-                               const SLinkDomain *link, int (TChannel::*get)() const,
-                               std::function<void(TChannel *, int)> set)
+/// The rows of a section joined to the page's table, with their ids and captions.
+void AddRows(std::array<SSliderRow, 5> section, const std::array<int, 5> &sliders,
+             const std::array<int, 5> &labels, const LangText *captions,
+             const SPageContext &context, const SLinkDomain *link, CSliderRowTable &rows,
+             std::array<const SBoundSliderRow *, 5> &added)
 {
-    if (link == nullptr)
-        return {};
-    return [model, channel, link, get, set] {
-        const int own = channel();
-        link->ForEachPartner(own, [&](int partner) {
-            set(ChannelAt<TChannel>(model, partner), (ChannelAt<TChannel>(model, own)->*get)());
-        });
-    };
-}
-
-template <class TChannel>
-const SSliderRow *AddRow(CSliderRowTable &rows, CAudioData *model, std::function<int()> channel,
-                         const SLinkDomain *link, const SParam<TChannel> &param, int sliderId,
-                         int labelId, const LangText &caption)
-{
-    SSliderRow row;
-    row.sliderId = sliderId;
-    row.labelId = labelId;
-    row.minimum = param.minimum;
-    row.maximum = param.maximum;
-    row.initial = param.initial;
-    row.caption = &caption;
-    row.format = param.format;
-    row.get = [model, channel, get = param.get] {
-        return (ChannelAt<TChannel>(model, channel())->*get)();
-    };
-    row.set = [model, channel, set = param.set](int v) {
-        set(ChannelAt<TChannel>(model, channel()), v);
-    };
-    row.link = LinkCopy<TChannel>(model, channel, link, param.get, param.set);
-    row.policy = LinkPolicy::Always;
-    return &rows.Add(std::move(row));
-}
-
-template <class TChannel>
-SSwitch MakeSwitch(int id, CAudioData *model, std::function<int()> channel, const SLinkDomain *link,
-                   int (TChannel::*get)() const, std::function<void(TChannel *, int)> set)
-{
-    SSwitch sw;
-    sw.id = id;
-    sw.get = [model, channel, get] { return (ChannelAt<TChannel>(model, channel())->*get)(); };
-    sw.set = [model, channel, set](int v) { set(ChannelAt<TChannel>(model, channel()), v); };
-    sw.link = LinkCopy<TChannel>(model, channel, link, get, set);
-    return sw;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        section[i].sliderId = sliders[i];
+        section[i].labelId = labels[i];
+        section[i].caption = &captions[i];
+        added[i] = &rows.Add(section[i], context, link);
+    }
 }
 
 } // namespace
@@ -136,29 +116,19 @@ CDynamicsSection CDynamicsSection::Build(const SPageContext &context, const SLin
                                          const SDynamicsIds &ids, CSliderRowTable &rows,
                                          bool withGate)
 {
-    CAudioData *model = context.model;
-    const std::function<int()> &channel = context.channel;
     CDynamicsSection section;
     section.m_page = context.page;
     section.m_ids = ids;
-    const auto comp = CompParams<TChannel>();
-    for (std::size_t i = 0; i < comp.size(); ++i)
-        section.m_comp[i] =
-            AddRow<TChannel>(rows, model, channel, link, comp[i], ids.compSliders[i],
-                             ids.compLabels[i], COMP_CAPTIONS[i]);
-    section.m_compSwitch =
-        MakeSwitch<TChannel>(ids.compSwitch, model, channel, link, &TChannel::GetCompOn,
-                             [](TChannel *c, int v) { c->SetCompOn(v); });
+    AddRows(CompRows<TChannel>(), ids.compSliders, ids.compLabels, COMP_CAPTIONS, context, link,
+            rows, section.m_comp);
+    section.m_compSwitch = ChannelSwitch<TChannel>(ids.compSwitch, context, link,
+                                                   &TChannel::GetCompOn, &TChannel::SetCompOn);
     if constexpr (std::is_same_v<TChannel, CAudioInData>) {
         if (withGate) {
-            const auto gate = GateParams();
-            for (std::size_t i = 0; i < gate.size(); ++i)
-                section.m_gate[i] =
-                    AddRow<CAudioInData>(rows, model, channel, link, gate[i], ids.gateSliders[i],
-                                         ids.gateLabels[i], GATE_CAPTIONS[i]);
-            section.m_gateSwitch = MakeSwitch<CAudioInData>(
-                ids.gateSwitch, model, channel, link, &CAudioInData::GetGateOn,
-                [](CAudioInData *c, int v) { c->SetGateOn(v); });
+            AddRows(GateRows(), ids.gateSliders, ids.gateLabels, GATE_CAPTIONS, context, link, rows,
+                    section.m_gate);
+            section.m_gateSwitch = ChannelSwitch<CAudioInData>(
+                ids.gateSwitch, context, link, &CAudioInData::GetGateOn, &CAudioInData::SetGateOn);
         }
     }
     return section;
@@ -180,14 +150,14 @@ CDynamicsSection CDynamicsSection::ForOutput(const SPageContext &context, const 
 
 void CDynamicsSection::SetUp() const
 {
-    for (const SSliderRow *row : m_comp) {
-        SetUpSliderRow(m_page, *row);
-        ApplySliderRow(m_page, *row, false);
+    for (const SBoundSliderRow *row : m_comp) {
+        SetUpSliderRow(*row);
+        ApplySliderRow(*row, false);
     }
     if (HasGate()) {
-        for (const SSliderRow *row : m_gate) {
-            SetUpSliderRow(m_page, *row);
-            ApplySliderRow(m_page, *row, false);
+        for (const SBoundSliderRow *row : m_gate) {
+            SetUpSliderRow(*row);
+            ApplySliderRow(*row, false);
         }
     }
     SetUpSwitch(m_page, m_ids.compSwitch);
@@ -197,11 +167,11 @@ void CDynamicsSection::SetUp() const
 
 void CDynamicsSection::Load() const
 {
-    for (const SSliderRow *row : m_comp)
-        LoadSliderRow(m_page, *row);
+    for (const SBoundSliderRow *row : m_comp)
+        LoadSliderRow(*row);
     if (HasGate()) {
-        for (const SSliderRow *row : m_gate)
-            LoadSliderRow(m_page, *row);
+        for (const SBoundSliderRow *row : m_gate)
+            LoadSliderRow(*row);
     }
     ShowSwitch(m_page, m_compSwitch, m_compSwitch.get());
     if (HasGate())

@@ -49,8 +49,8 @@ public:
     /// Runs the click of the switch with this id; false for another id.
     bool OnCommand(int id) const;
 
-    const SSliderRow &CompRow(int i) const { return *m_comp[std::size_t(i)]; }
-    const SSliderRow &GateRow(int i) const { return *m_gate[std::size_t(i)]; }
+    const SBoundSliderRow &CompRow(int i) const { return *m_comp[std::size_t(i)]; }
+    const SBoundSliderRow &GateRow(int i) const { return *m_gate[std::size_t(i)]; }
     bool HasGate() const { return m_ids.gateSwitch != 0; }
 
 private:
@@ -60,8 +60,8 @@ private:
 
     QWidget *m_page = nullptr;
     SDynamicsIds m_ids{};
-    std::array<const SSliderRow *, 5> m_comp{};
-    std::array<const SSliderRow *, 5> m_gate{};
+    std::array<const SBoundSliderRow *, 5> m_comp{};
+    std::array<const SBoundSliderRow *, 5> m_gate{};
     SSwitch m_compSwitch;
     SSwitch m_gateSwitch;
 };

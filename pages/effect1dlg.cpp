@@ -17,6 +17,8 @@
 #include <QSlider>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -79,85 +81,40 @@ constexpr int DOUBLE_LABELS[] = {680, 681, 682, 683, 684, 685, 686, 701,
                                  702, 703, 704, 705, 706, 707, 708, 709};
 constexpr int CUSTOM_STATICS[] = {IDC_ECHO_LEGEND, IDC_REVERB_LEGEND, 677, 678, IDC_SEPARATOR};
 
-// Template 134, 765 x 301 dialog units, in tab order.
+constexpr int ECHO_COLUMN_X[] = {25, 53, 81};
+constexpr int ECHO_LABEL_X[] = {30, 60, 88};
+constexpr int ECHO_SPIN_X[] = {31, 42, 53};
+constexpr int REVERB_COLUMN_X[] = {392, 420, 448};
+constexpr int REVERB_LABEL_X[] = {397, 427, 455};
+constexpr int REVERB_SPIN_X[] = {101, 112, 123};
+
+// Captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
+constexpr SEqGridLayout EffectGrid(std::span<const int> columnX, std::span<const int> labelX,
+                                   int captionX, std::span<const int> spinX,
+                                   std::array<int, 3> spinY)
+{
+    return {
+        .columnX = columnX,
+        .labelX = labelX,
+        .labelY = 17,
+        .labelWidth = 13,
+        .captionX = captionX,
+        .captionWidth = 24,
+        .captionY = {28, 92, 116, 130},
+        .gainY = 31,
+        .freqY = 121,
+        .qY = 136,
+        .boxStyle = ES_CENTER | WS_BORDER,
+        .sliderY = 41,
+        .typeY = 87,
+        .spins = {{{.y = spinY[0], .x = spinX},
+                   {.y = spinY[1], .x = spinX},
+                   {.y = spinY[2], .x = spinX}}},
+    };
+}
+
+// The items after the two EQ grids of template 134, in tab order.
 const DlgItem EFFECT_ITEMS[] = {
-    {600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0},
-    // Headings take two lines where a language needs them ("Biên độ", "Độ nhọn").
-    {601, DlgKind::Static, "增益", 1, 28, 24, 14, 0},
-    {602, DlgKind::Static, "类型", 1, 92, 24, 14, 0},
-    {603, DlgKind::Static, "频率", 1, 116, 24, 14, 0},
-    {604, DlgKind::Static, "Q值", 1, 130, 24, 17, 0},
-    {605, DlgKind::Static, "1", 30, 17, 13, 8, SS_CENTER},
-    {606, DlgKind::Static, "2", 60, 17, 13, 8, SS_CENTER},
-    {607, DlgKind::Static, "3", 88, 17, 13, 8, SS_CENTER},
-    {608, DlgKind::Edit, "", 25, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {609, DlgKind::Edit, "", 53, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {610, DlgKind::Edit, "", 81, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {611, DlgKind::UpDown, "", 31, 238, 11, 14, 0},
-    {612, DlgKind::UpDown, "", 42, 238, 11, 14, 0},
-    {613, DlgKind::UpDown, "", 53, 238, 11, 14, 0},
-    {614, DlgKind::TrackBar, "", 33, 41, 18, 79, TBS_VERT},
-    {615, DlgKind::TrackBar, "", 61, 41, 18, 79, TBS_VERT},
-    {616, DlgKind::TrackBar, "", 89, 41, 18, 79, TBS_VERT},
-    {617, DlgKind::Edit, "", 25, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {618, DlgKind::Edit, "", 53, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {619, DlgKind::Edit, "", 81, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {620, DlgKind::UpDown, "", 31, 256, 11, 14, 0},
-    {621, DlgKind::UpDown, "", 42, 256, 11, 14, 0},
-    {622, DlgKind::UpDown, "", 53, 256, 11, 14, 0},
-    {623, DlgKind::Edit, "", 25, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {624, DlgKind::Edit, "", 53, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {625, DlgKind::Edit, "", 81, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {626, DlgKind::UpDown, "", 31, 273, 11, 14, 0},
-    {627, DlgKind::UpDown, "", 42, 273, 11, 14, 0},
-    {628, DlgKind::UpDown, "", 53, 273, 11, 14, 0},
-    {629, DlgKind::Custom, "", 25, 87, 8, 8, 0},
-    {630, DlgKind::Custom, "", 53, 87, 8, 8, 0},
-    {631, DlgKind::Custom, "", 81, 87, 8, 8, 0},
-    {632, DlgKind::Custom, "", 25, 96, 8, 8, 0},
-    {633, DlgKind::Custom, "", 53, 96, 8, 8, 0},
-    {634, DlgKind::Custom, "", 81, 96, 8, 8, 0},
-    {635, DlgKind::Custom, "", 25, 105, 8, 8, 0},
-    {636, DlgKind::Custom, "", 53, 105, 8, 8, 0},
-    {637, DlgKind::Custom, "", 81, 105, 8, 8, 0},
-    {638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0},
-    {639, DlgKind::Static, "增益", 367, 28, 24, 14, 0},
-    {640, DlgKind::Static, "类型", 367, 92, 24, 14, 0},
-    {641, DlgKind::Static, "频率", 367, 116, 24, 14, 0},
-    {642, DlgKind::Static, "Q值", 367, 130, 24, 17, 0},
-    {643, DlgKind::Static, "1", 397, 17, 13, 8, SS_CENTER},
-    {644, DlgKind::Static, "2", 427, 17, 13, 8, SS_CENTER},
-    {645, DlgKind::Static, "3", 455, 17, 13, 8, SS_CENTER},
-    {646, DlgKind::Edit, "", 392, 31, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {647, DlgKind::Edit, "", 420, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {648, DlgKind::Edit, "", 448, 31, 26, 12, ES_CENTER | WS_BORDER},
-    {649, DlgKind::UpDown, "", 101, 239, 11, 14, 0},
-    {650, DlgKind::UpDown, "", 112, 239, 11, 14, 0},
-    {651, DlgKind::UpDown, "", 123, 239, 11, 14, 0},
-    {652, DlgKind::TrackBar, "", 400, 41, 18, 79, TBS_VERT},
-    {653, DlgKind::TrackBar, "", 428, 41, 18, 79, TBS_VERT},
-    {654, DlgKind::TrackBar, "", 456, 41, 18, 79, TBS_VERT},
-    {655, DlgKind::Edit, "", 392, 121, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {656, DlgKind::Edit, "", 420, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {657, DlgKind::Edit, "", 448, 121, 26, 12, ES_CENTER | WS_BORDER},
-    {658, DlgKind::UpDown, "", 101, 254, 11, 14, 0},
-    {659, DlgKind::UpDown, "", 112, 254, 11, 14, 0},
-    {660, DlgKind::UpDown, "", 123, 254, 11, 14, 0},
-    {661, DlgKind::Edit, "", 392, 136, 26, 12, ES_CENTER | WS_BORDER | ES_AUTOHSCROLL},
-    {662, DlgKind::Edit, "", 420, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {663, DlgKind::Edit, "", 448, 136, 26, 12, ES_CENTER | WS_BORDER},
-    {664, DlgKind::UpDown, "", 101, 269, 11, 14, 0},
-    {665, DlgKind::UpDown, "", 112, 269, 11, 14, 0},
-    {666, DlgKind::UpDown, "", 123, 269, 11, 14, 0},
-    {667, DlgKind::Custom, "", 392, 87, 8, 8, 0},
-    {668, DlgKind::Custom, "", 420, 87, 8, 8, 0},
-    {669, DlgKind::Custom, "", 448, 87, 8, 8, 0},
-    {670, DlgKind::Custom, "", 392, 96, 8, 8, 0},
-    {671, DlgKind::Custom, "", 420, 96, 8, 8, 0},
-    {672, DlgKind::Custom, "", 448, 96, 8, 8, 0},
-    {673, DlgKind::Custom, "", 392, 105, 8, 8, 0},
-    {674, DlgKind::Custom, "", 420, 105, 8, 8, 0},
-    {675, DlgKind::Custom, "", 448, 105, 8, 8, 0},
     {676, DlgKind::PushButton, "关闭", 332, 2, 50, 12, 0},
     {677, DlgKind::Static, "回声", 134, 176, 40, 10, WS_HIDDEN},
     {678, DlgKind::Static, "混响", 496, 178, 40, 10, WS_HIDDEN},
@@ -214,16 +171,22 @@ const DlgItem EFFECT_ITEMS[] = {
     {729, DlgKind::PushButton, "Reverb", 527, 2, 50, 12, 0},
 };
 
-const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_ITEMS};
+std::vector<DlgItem> EffectItems()
+{
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "Echo", 6, 241, 19, 10, 0}};
+    AppendEqGrid(items, ECHO_STRIP,
+                 EffectGrid(ECHO_COLUMN_X, ECHO_LABEL_X, 1, ECHO_SPIN_X, {238, 256, 273}));
+    items.push_back({638, DlgKind::Static, "Reverb", 68, 236, 25, 10, 0});
+    AppendEqGrid(items, REVERB_STRIP,
+                 EffectGrid(REVERB_COLUMN_X, REVERB_LABEL_X, 367, REVERB_SPIN_X, {239, 254, 269}));
+    items.insert(items.end(), std::begin(EFFECT_ITEMS), std::end(EFFECT_ITEMS));
+    return items;
+}
 
-QString FormatPercent(int v)
-{
-    return FormatWithUnit(v, "%");
-}
-QString FormatMs(int v)
-{
-    return FormatWithUnit(v, "ms");
-}
+// Template 134, 765 x 301 dialog units.
+const std::vector<DlgItem> EFFECT_TEMPLATE_ITEMS = EffectItems();
+const DlgTemplate EFFECT_TEMPLATE = {765, 301, "", "Arial", 9, EFFECT_TEMPLATE_ITEMS};
+
 QString FormatHighPass(int v)
 {
     return v == HIGH_PASS_OFF ? QStringLiteral("OFF") : FormatWithUnit(v, "Hz");
@@ -240,55 +203,171 @@ CFilter *EffectFilter(CAudioData &d, int effect, int filter)
 
 // The parameter sliders in set-up order. The echo delay's range follows the delay lock at
 // each load.
-const SModelSliderRow EFFECT_PARAMS[] = {
-    {694, 680, 0, 100, 1, 64, &ECHO_VOLUME_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetVolume(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetVolume(v); }},
-    {IDC_ECHO_DELAY, 681, 0, ECHO_DELAY_MAX, 1, 50, &ECHO_DELAY_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetEcho()->GetDelay(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDelay(v); }},
-    {696, 682, 0, 90, 1, 75, &ECHO_DECAY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetDecay(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDecay(v); }},
-    {697, 683, 0, 100, 1, 62, &ECHO_WET_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetWet(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetWet(v); }},
-    {698, 684, 0, 100, 1, 79, &ECHO_DRY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetEcho()->GetDry(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetDry(v); }},
-    {699, 685, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &ECHO_HIGH_PASS_CAPTION, FormatHighPass,
-     [](CAudioData &d) { return EffectFilter(d, ECHO, HIGH_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetHpFreq(v); }},
-    {700, 686, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &ECHO_LOW_PASS_CAPTION, FormatLowPass,
-     [](CAudioData &d) { return EffectFilter(d, ECHO, LOW_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetEcho()->SetLpFreq(v); }},
-    {719, 701, 0, 100, 1, 100, &REVERB_VOLUME_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetVolume(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetVolume(v); }},
-    {720, 702, 0, 100, 1, 80, &REVERB_ROOM_SIZE_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetReverb()->GetRoomSize(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetRoomSize(v); }},
-    {721, 703, 0, 100, 1, 100, &REVERB_WIDTH_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetWidth(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetWidth(v); }},
-    {722, 704, 0, 50, 1, 40, &REVERB_PRE_DELAY_CAPTION, FormatMs,
-     [](CAudioData &d) { return d.GetReverb()->GetPreDelay(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetPreDelay(v); }},
-    {723, 705, 0, 100, 1, 79, &REVERB_WET_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetWet(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetWet(v); }},
-    {724, 706, 0, 100, 1, 76, &REVERB_DRY_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetDry(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetDry(v); }},
-    {725, 707, 0, 100, 1, 0, &REVERB_DRY_WET_RATIO_CAPTION, FormatPercent,
-     [](CAudioData &d) { return d.GetReverb()->GetDryWetRatio(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetDryWetRatio(v); }},
-    {726, 708, HIGH_PASS_OFF, 1000, 10, HIGH_PASS_OFF, &REVERB_HIGH_PASS_CAPTION, FormatHighPass,
-     [](CAudioData &d) { return EffectFilter(d, REVERB, HIGH_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetHpFreq(v); }},
-    {727, 709, 5000, LOW_PASS_OFF, 10, LOW_PASS_OFF, &REVERB_LOW_PASS_CAPTION, FormatLowPass,
-     [](CAudioData &d) { return EffectFilter(d, REVERB, LOW_PASS_FILTER)->GetXoverFreq(); },
-     [](CAudioData &d, int v) { d.GetReverb()->SetLpFreq(v); }},
+const SSliderRow EFFECT_PARAMS[] = {
+    {.sliderId = 694,
+     .labelId = 680,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 64,
+     .tickFrequency = 1,
+     .caption = &ECHO_VOLUME_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetVolume(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetVolume(v); }},
+    {.sliderId = IDC_ECHO_DELAY,
+     .labelId = 681,
+     .minimum = 0,
+     .maximum = ECHO_DELAY_MAX,
+     .initial = 50,
+     .tickFrequency = 1,
+     .caption = &ECHO_DELAY_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDelay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDelay(v); }},
+    {.sliderId = 696,
+     .labelId = 682,
+     .minimum = 0,
+     .maximum = 90,
+     .initial = 75,
+     .tickFrequency = 1,
+     .caption = &ECHO_DECAY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDecay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDecay(v); }},
+    {.sliderId = 697,
+     .labelId = 683,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 62,
+     .tickFrequency = 1,
+     .caption = &ECHO_WET_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetWet(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetWet(v); }},
+    {.sliderId = 698,
+     .labelId = 684,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 79,
+     .tickFrequency = 1,
+     .caption = &ECHO_DRY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetEcho()->GetDry(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetDry(v); }},
+    {.sliderId = 699,
+     .labelId = 685,
+     .minimum = HIGH_PASS_OFF,
+     .maximum = 1000,
+     .initial = HIGH_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &ECHO_HIGH_PASS_CAPTION,
+     .format = FormatHighPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, ECHO, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetHpFreq(v); }},
+    {.sliderId = 700,
+     .labelId = 686,
+     .minimum = 5000,
+     .maximum = LOW_PASS_OFF,
+     .initial = LOW_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &ECHO_LOW_PASS_CAPTION,
+     .format = FormatLowPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, ECHO, LOW_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetEcho()->SetLpFreq(v); }},
+    {.sliderId = 719,
+     .labelId = 701,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 100,
+     .tickFrequency = 1,
+     .caption = &REVERB_VOLUME_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetVolume(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetVolume(v); }},
+    {.sliderId = 720,
+     .labelId = 702,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 80,
+     .tickFrequency = 1,
+     .caption = &REVERB_ROOM_SIZE_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetRoomSize(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetRoomSize(v); }},
+    {.sliderId = 721,
+     .labelId = 703,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 100,
+     .tickFrequency = 1,
+     .caption = &REVERB_WIDTH_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetWidth(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetWidth(v); }},
+    {.sliderId = 722,
+     .labelId = 704,
+     .minimum = 0,
+     .maximum = 50,
+     .initial = 40,
+     .tickFrequency = 1,
+     .caption = &REVERB_PRE_DELAY_CAPTION,
+     .format = FormatMs,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetPreDelay(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetPreDelay(v); }},
+    {.sliderId = 723,
+     .labelId = 705,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 79,
+     .tickFrequency = 1,
+     .caption = &REVERB_WET_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetWet(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetWet(v); }},
+    {.sliderId = 724,
+     .labelId = 706,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 76,
+     .tickFrequency = 1,
+     .caption = &REVERB_DRY_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetDry(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetDry(v); }},
+    {.sliderId = 725,
+     .labelId = 707,
+     .minimum = 0,
+     .maximum = 100,
+     .initial = 0,
+     .tickFrequency = 1,
+     .caption = &REVERB_DRY_WET_RATIO_CAPTION,
+     .format = FormatPercent,
+     .get = [](CAudioData &d, int) { return d.GetReverb()->GetDryWetRatio(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetDryWetRatio(v); }},
+    {.sliderId = 726,
+     .labelId = 708,
+     .minimum = HIGH_PASS_OFF,
+     .maximum = 1000,
+     .initial = HIGH_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &REVERB_HIGH_PASS_CAPTION,
+     .format = FormatHighPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, REVERB, HIGH_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetHpFreq(v); }},
+    {.sliderId = 727,
+     .labelId = 709,
+     .minimum = 5000,
+     .maximum = LOW_PASS_OFF,
+     .initial = LOW_PASS_OFF,
+     .tickFrequency = 10,
+     .caption = &REVERB_LOW_PASS_CAPTION,
+     .format = FormatLowPass,
+     .get = [](CAudioData &d,
+               int) { return EffectFilter(d, REVERB, LOW_PASS_FILTER)->GetXoverFreq(); },
+     .set = [](CAudioData &d, int, int v) { d.GetReverb()->SetLpFreq(v); }},
 };
 
 } // namespace
@@ -319,14 +398,9 @@ const CEffect1Dlg::SFilterRow *CEffect1Dlg::FilterRowOf(int sliderId)
 }
 
 CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
-    : CPageDialog(model, DOUBLE_LABELS)
-    , m_echoStrip(
-          Context(), ECHO_STRIP, [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); },
-          nullptr, [this] { m_curEffect = ECHO; })
-    , m_reverbStrip(
-          Context(), REVERB_STRIP,
-          [this](int) -> CEqChannel * { return m_pAudioData->GetReverb(); }, nullptr,
-          [this] { m_curEffect = REVERB; })
+    : CPageDialog(model, DOUBLE_LABELS, CUSTOM_STATICS)
+    , m_echoStrip(Context(), ECHO_STRIP, nullptr, [this] { m_curEffect = ECHO; })
+    , m_reverbStrip(Context(), REVERB_STRIP, nullptr, [this] { m_curEffect = REVERB; })
 {
     AddEqStrip(m_echoStrip);
     AddEqStrip(m_reverbStrip);
@@ -336,25 +410,13 @@ CEffect1Dlg::CEffect1Dlg(CAudioData *model, QWidget *parent)
         setVisible(false);
         setParent(parent);
     }
-    for (const SModelSliderRow &param : EFFECT_PARAMS)
-        m_rows.Add(param, m_pAudioData);
+    for (const SSliderRow &param : EFFECT_PARAMS)
+        m_rows.Add(param, Context());
 }
 
 const DlgTemplate &CEffect1Dlg::Template() const
 {
     return EFFECT_TEMPLATE;
-}
-
-QWidget *CEffect1Dlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    if (std::find(std::begin(CUSTOM_STATICS), std::end(CUSTOM_STATICS), item.id)
-        != std::end(CUSTOM_STATICS)) {
-        auto *label = new CCustomerDrawStatic(parent);
-        if (item.style & WS_BORDER)
-            label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        return label;
-    }
-    return CPageDialog::CreateControl(item, parent);
 }
 
 bool CEffect1Dlg::OnInitDialog()
@@ -371,9 +433,9 @@ bool CEffect1Dlg::OnInitDialog()
     m_echoStrip.SetUp();
     m_reverbStrip.SetUp();
     SetUpSwitch(this, IDC_EFFECT_SWITCH);
-    for (const SModelSliderRow &param : EFFECT_PARAMS) {
-        SetUpSliderRow(this, *m_rows.Find(param.slider));
-        ApplyParam(param.slider, false);
+    for (const SSliderRow &param : EFFECT_PARAMS) {
+        SetUpSliderRow(*m_rows.Find(param.sliderId));
+        ApplyParam(param.sliderId, false);
     }
     m_curEffect = ECHO;
     SetUpSwitch(this, IDC_ECHO_CURVE, ECHO_COLOR);
@@ -389,10 +451,10 @@ void CEffect1Dlg::LoadChannel(int channel)
     m_echoStrip.Load(EQPLOT_ID_ECHO);
     m_reverbStrip.Load(EQPLOT_ID_REVERB);
     UpdateEffectSwitch();
-    for (const SModelSliderRow &param : EFFECT_PARAMS) {
-        if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.slider)))
-            slider->setValue(param.get(*m_pAudioData));
-        ApplyParam(param.slider, false);
+    for (const SSliderRow &param : EFFECT_PARAMS) {
+        if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, param.sliderId)))
+            slider->setValue(param.get(*m_pAudioData, m_channel));
+        ApplyParam(param.sliderId, false);
     }
     m_curEffect = ECHO;
     if (g_eqPlot != nullptr) {
@@ -416,30 +478,30 @@ void CEffect1Dlg::LoadChannel(int channel)
 
 void CEffect1Dlg::ApplyParam(int sliderId, bool apply)
 {
-    const SSliderRow *row = m_rows.Find(sliderId);
+    const SBoundSliderRow *row = m_rows.Find(sliderId);
     if (row == nullptr)
         return;
     if (const SFilterRow *filter = FilterRowOf(sliderId))
         ApplyFilterRow(*filter, *row, apply);
     else
-        ApplySliderRow(this, *row, apply);
+        ApplySliderRow(*row, apply);
 }
 
 void CEffect1Dlg::ShowFilterRow(int sliderId)
 {
     const SFilterRow *filter = FilterRowOf(sliderId);
-    const SSliderRow *row = m_rows.Find(sliderId);
+    const SBoundSliderRow *row = m_rows.Find(sliderId);
     auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, sliderId));
     if (filter == nullptr || row == nullptr || slider == nullptr)
         return;
-    ApplySliderRow(this, *row, false);
+    ApplySliderRow(*row, false);
     SEqBandRecord &record = filter->effect == ECHO ? g_sceneImage.echo.bands[filter->record]
                                                    : g_sceneImage.reverb.bands[filter->record];
     // The reader thread writes the image too.
     WriteSceneField(record.freq, slider->value());
 }
 
-void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row, bool apply)
+void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SBoundSliderRow &row, bool apply)
 {
     auto *slider = qobject_cast<QSlider *>(GetDlgItem(this, row.sliderId));
     if (slider == nullptr)
@@ -467,7 +529,7 @@ void CEffect1Dlg::ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row
     if (apply) {
         if (g_eqPlot != nullptr)
             g_eqPlot->SelectBand(filter.filter);
-        row.set(position);
+        row.Set(position);
     }
 }
 
@@ -528,7 +590,7 @@ void CEffect1Dlg::UpdateEffectCrossoverFromPlot(int effect, int index)
     if (auto *control = qobject_cast<QSlider *>(GetDlgItem(this, slider)))
         control->setValue(frequency);
     ShowFilterRow(slider);
-    m_rows.Find(slider)->set(frequency);
+    m_rows.Find(slider)->Set(frequency);
 }
 
 void CEffect1Dlg::UpdateEchoCrossoverFromPlot(int index)

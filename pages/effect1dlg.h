@@ -83,7 +83,6 @@ public:
 
 protected:
     const DlgTemplate &Template() const override;
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
     void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
@@ -92,7 +91,7 @@ private:
     struct SFilterRow;
     /// The filter row of a slider, nullptr for a plain row.
     static const SFilterRow *FilterRowOf(int sliderId);
-    void ApplyFilterRow(const SFilterRow &filter, const SSliderRow &row, bool apply);
+    void ApplyFilterRow(const SFilterRow &filter, const SBoundSliderRow &row, bool apply);
     /// The echo (effect 0) or reverb EQ on the graph, with band b selected.
     void SelectEffectBand(int effect, int band);
     void ShowEffectSwitch(bool on);

@@ -6,6 +6,11 @@
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "globaldefinelib/conversions.h"
+#include "model/audiodata.h"
+#include "model/audioechodata.h"
+#include "model/audioindata.h"
+#include "model/audiooutdata.h"
+#include "model/audioreverbdata.h"
 #include "model/eqchannel.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
@@ -62,15 +67,81 @@ void SetUpBox(CNumSpin *spin, CNumEdit *box, int lower, int upper, double scale,
 
 } // namespace
 
+void AppendEqGrid(std::vector<DlgItem> &items, const SEqStripConfig &config,
+                  const SEqGridLayout &layout)
+{
+    static const char *const CAPTIONS[] = {"增益", "类型", "频率", "Q值"};
+    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7"};
+    for (int i = 0; i < 4; ++i) {
+        items.push_back({config.firstId - 4 + i, DlgKind::Static, CAPTIONS[i], layout.captionX,
+                         layout.captionY[std::size_t(i)], layout.captionWidth, i == 3 ? 17 : 14,
+                         0});
+    }
+    const int columns = config.templateColumns;
+    auto id = [&config](EqColumnControl control, int column) {
+        return config.Id(control) + column;
+    };
+    auto x = [&layout](int column) { return layout.columnX[std::size_t(column)]; };
+    auto boxes = [&](EqColumnControl control, int y) {
+        for (int c = 0; c < columns; ++c) {
+            const unsigned first = c == 0 ? ES_AUTOHSCROLL : 0;
+            items.push_back({id(control, c), DlgKind::Edit, "", x(c), y, 26, layout.boxHeight,
+                             layout.boxStyle | first});
+        }
+    };
+    auto spins = [&](EqColumnControl control, const SEqSpinRow &row) {
+        for (int c = 0; c < columns; ++c) {
+            const int spinX = row.x.empty() ? x(c) + row.dx : row.x[std::size_t(c)];
+            items.push_back({id(control, c), DlgKind::UpDown, row.text, spinX, row.y, 11, 14, 0});
+        }
+    };
+    for (int c = 0; c < columns; ++c) {
+        items.push_back({id(EqColumnControl::Label, c), DlgKind::Static, NUMBERS[c],
+                         layout.labelX[std::size_t(c)], layout.labelY, layout.labelWidth, 8,
+                         SS_CENTER});
+    }
+    boxes(EqColumnControl::GainBox, layout.gainY);
+    spins(EqColumnControl::GainSpin, layout.spins[0]);
+    for (int c = 0; c < columns; ++c) {
+        items.push_back({id(EqColumnControl::GainSlider, c), DlgKind::TrackBar, "", x(c) + 8,
+                         layout.sliderY, 18, 79, TBS_VERT});
+    }
+    boxes(EqColumnControl::FreqBox, layout.freqY);
+    spins(EqColumnControl::FreqSpin, layout.spins[1]);
+    boxes(EqColumnControl::QBox, layout.qY);
+    spins(EqColumnControl::QSpin, layout.spins[2]);
+    const EqColumnControl types[3] = {EqColumnControl::PeqButton, EqColumnControl::LowShelfButton,
+                                      EqColumnControl::HighShelfButton};
+    for (int t = 0; t < 3; ++t) {
+        for (int c = 0; c < columns; ++c)
+            items.push_back(
+                {id(types[t], c), DlgKind::Custom, "", x(c), layout.typeY + 9 * t, 8, 8, 0});
+    }
+}
+
 CEqColumnStrip::CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
-                               std::function<CEqChannel *(int)> eqOf, const SLinkDomain *link,
-                               std::function<void()> onEdit)
+                               const SLinkDomain *link, std::function<void()> onEdit)
     : m_context(context)
     , m_config(config)
-    , m_eqOf(std::move(eqOf))
     , m_link(link)
     , m_onEdit(std::move(onEdit))
 {
+}
+
+CEqChannel *CEqColumnStrip::Eq(int channel) const
+{
+    CAudioData &model = *m_context.model;
+    switch (m_config.graphTarget) {
+    case EqGraphTarget::InputChannel:
+        return model.GetInData(channel);
+    case EqGraphTarget::OutputChannel:
+        return model.GetOutData(channel);
+    case EqGraphTarget::Echo:
+        return model.GetEcho();
+    case EqGraphTarget::Reverb:
+        return model.GetReverb();
+    }
+    return nullptr;
 }
 
 int CEqColumnStrip::PageCount() const
@@ -96,13 +167,13 @@ CFilter *CEqColumnStrip::Band(int column) const
     const int band = BandOf(column);
     if (column < 0 || column >= m_config.templateColumns || band < 0 || band >= m_config.bandCount)
         return nullptr;
-    CEqChannel *eq = m_eqOf(m_context.channel());
+    CEqChannel *eq = Eq(m_context.channel());
     return band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
 CFilter *CEqColumnStrip::PartnerBand(int channel, int band) const
 {
-    CEqChannel *eq = m_eqOf(channel);
+    CEqChannel *eq = Eq(channel);
     return band >= 0 && band < eq->GetBandCount() ? eq->GetBand(band) : nullptr;
 }
 
@@ -161,7 +232,7 @@ void CEqColumnStrip::ShowBandPage(int page)
         const int band = page * m_config.shownColumns + c;
         const bool filled = band < m_config.bandCount;
         if (filled) {
-            CEqChannel *eq = m_eqOf(m_context.channel());
+            CEqChannel *eq = Eq(m_context.channel());
             if (band < eq->GetBandCount())
                 LoadColumn(c, eq->GetBand(band));
         }
@@ -369,7 +440,7 @@ void CEqColumnStrip::UpdateBandFromPlot(int band)
     if (column >= m_config.templateColumns)
         return;
     WriteBandLabels();
-    const CFilter *filter = m_eqOf(m_context.channel())->GetBand(band);
+    const CFilter *filter = Eq(m_context.channel())->GetBand(band);
     SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::FreqSpin, column)),
                    filter->GetFreq());
     const int type = filter->GetType();

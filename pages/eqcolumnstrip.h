@@ -6,15 +6,19 @@
 // describes a page's strip; a page may hold two strips (echo and reverb).
 
 #include "pages/pagecontext.h"
+#include "platform/dialogtemplate.h"
 
+#include <array>
 #include <functional>
+#include <span>
+#include <vector>
 
 class CEqChannel;
 class CFilter;
 class QWidget;
 struct SLinkDomain;
 
-/// Which EQ the graph shows for the strip.
+/// Which EQ of the model the strip edits and the graph shows for it.
 enum class EqGraphTarget {
     InputChannel,
     OutputChannel,
@@ -65,17 +69,51 @@ struct SEqStripConfig
     constexpr int Id(EqColumnControl control) const { return firstId + int(control) * idStride; }
 };
 
+/// A row of hidden spins of the grid: at each column's x plus dx, or at the given x.
+struct SEqSpinRow
+{
+    int y;
+    int dx = 0;
+    const char *text = "";
+    std::span<const int> x = {};
+};
+
+// Where a page template puts its EQ grid, in dialog units: the four row captions (gain, type,
+// frequency, Q) and the strip's columns. The defaults are the grid of the music, microphone and
+// output pages.
+struct SEqGridLayout
+{
+    std::span<const int> columnX; // left edge of each column's boxes
+    std::span<const int> labelX;  // band-number labels
+    int labelY = 6;
+    int labelWidth = 16;
+    int captionX = 1;
+    int captionWidth = 25;
+    std::array<int, 4> captionY = {19, 86, 115, 128};
+    int gainY = 20; // boxes
+    int freqY = 116;
+    int qY = 133;
+    int boxHeight = 12;
+    unsigned boxStyle = ES_CENTER; // besides ES_AUTOHSCROLL on column 0
+    int sliderY = 33;
+    int typeY = 79; // the first type button; the others 9 apart
+    std::array<SEqSpinRow, 3> spins = {{{.y = 158}, {.y = 170}, {.y = 182}}}; // gain, freq, Q
+};
+
+/// Appends the template items of the grid in tab order: the captions (the four ids before the
+/// first label), then each control of the columns, column by column.
+void AppendEqGrid(std::vector<DlgItem> &items, const SEqStripConfig &config,
+                  const SEqGridLayout &layout);
+
 // The strip of one page. It edits the bands of the page's channel through their setters,
 // keeps the graph on the band being edited and copies each change to linked partners.
 class CEqColumnStrip
 {
 public:
-    /// eqOf: the band list of a model channel (the effect strips ignore the index); link:
-    /// the page's link domain or nullptr; onEdit: runs at the start of every edit and drag
-    /// update (may be empty).
+    /// link: the page's link domain or nullptr; onEdit: runs at the start of every edit and
+    /// drag update (may be empty).
     CEqColumnStrip(const SPageContext &context, const SEqStripConfig &config,
-                   std::function<CEqChannel *(int channel)> eqOf, const SLinkDomain *link,
-                   std::function<void()> onEdit = {});
+                   const SLinkDomain *link, std::function<void()> onEdit = {});
 
     /// Creation: every template column set up, the columns beyond those shown hidden, the
     /// first-page state of PREV and NEXT.
@@ -110,6 +148,8 @@ public:
 
 private:
     int BandOf(int column) const { return m_page * m_config.shownColumns + column; }
+    /// The band list the strip edits for a model channel (the effect EQs have one only).
+    CEqChannel *Eq(int channel) const;
     /// The page's band, or nullptr for a column or band the EQ does not have.
     CFilter *Band(int column) const;
     CFilter *PartnerBand(int channel, int band) const;
@@ -130,7 +170,6 @@ private:
 
     SPageContext m_context;
     SEqStripConfig m_config;
-    std::function<CEqChannel *(int)> m_eqOf;
     const SLinkDomain *m_link;
     std::function<void()> m_onEdit;
 };

@@ -15,6 +15,8 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -60,80 +62,20 @@ constexpr int DOUBLE_LABELS[] = {677,
                                  IDC_EFFECT_VOLUME_LABEL,
                                  IDC_DIRECT_VOLUME_LABEL};
 
-// Templates 132 and 133, 667 x 212 dialog units, in tab order; the two differ only in their id.
+constexpr int COLUMN_X[] = {26, 54, 82, 110, 139, 167};
+constexpr int LABEL_X[] = {31, 59, 87, 115, 144, 172};
+
+// Row captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
+const SEqGridLayout MIC_GRID = {
+    .columnX = COLUMN_X,
+    .labelX = LABEL_X,
+    .spins = {{{.y = 160, .text = "Spin1"},
+               {.y = 160, .dx = 12, .text = "Spin1"},
+               {.y = 176, .text = "Spin2"}}},
+};
+
+// The items after the EQ grid of templates 132 and 133, in tab order.
 const DlgItem MIC_ITEMS[] = {
-    {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-    // Row captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
-    {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
-    {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
-    {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
-    {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
-    {605, DlgKind::Static, "1", 31, 6, 16, 8, SS_CENTER},
-    {606, DlgKind::Static, "2", 59, 6, 16, 8, SS_CENTER},
-    {607, DlgKind::Static, "3", 87, 6, 16, 8, SS_CENTER},
-    {608, DlgKind::Static, "4", 115, 6, 16, 8, SS_CENTER},
-    {609, DlgKind::Static, "5", 144, 6, 16, 8, SS_CENTER},
-    {610, DlgKind::Static, "6", 172, 6, 16, 8, SS_CENTER},
-    {611, DlgKind::Edit, "", 26, 20, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
-    {612, DlgKind::Edit, "", 54, 20, 26, 12, ES_CENTER},
-    {613, DlgKind::Edit, "", 82, 20, 26, 12, ES_CENTER},
-    {614, DlgKind::Edit, "", 110, 20, 26, 12, ES_CENTER},
-    {615, DlgKind::Edit, "", 139, 20, 26, 12, ES_CENTER},
-    {616, DlgKind::Edit, "", 167, 20, 26, 12, ES_CENTER},
-    {617, DlgKind::UpDown, "Spin1", 26, 160, 11, 14, 0},
-    {618, DlgKind::UpDown, "Spin1", 54, 160, 11, 14, 0},
-    {619, DlgKind::UpDown, "Spin1", 82, 160, 11, 14, 0},
-    {620, DlgKind::UpDown, "Spin1", 110, 160, 11, 14, 0},
-    {621, DlgKind::UpDown, "Spin1", 139, 160, 11, 14, 0},
-    {622, DlgKind::UpDown, "Spin1", 167, 160, 11, 14, 0},
-    {623, DlgKind::TrackBar, "", 34, 33, 18, 79, TBS_VERT},
-    {624, DlgKind::TrackBar, "", 62, 33, 18, 79, TBS_VERT},
-    {625, DlgKind::TrackBar, "", 90, 33, 18, 79, TBS_VERT},
-    {626, DlgKind::TrackBar, "", 118, 33, 18, 79, TBS_VERT},
-    {627, DlgKind::TrackBar, "", 147, 33, 18, 79, TBS_VERT},
-    {628, DlgKind::TrackBar, "", 175, 33, 18, 79, TBS_VERT},
-    {629, DlgKind::Edit, "", 26, 116, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
-    {630, DlgKind::Edit, "", 54, 116, 26, 12, ES_CENTER},
-    {631, DlgKind::Edit, "", 82, 116, 26, 12, ES_CENTER},
-    {632, DlgKind::Edit, "", 110, 116, 26, 12, ES_CENTER},
-    {633, DlgKind::Edit, "", 139, 116, 26, 12, ES_CENTER},
-    {634, DlgKind::Edit, "", 167, 116, 26, 12, ES_CENTER},
-    {635, DlgKind::UpDown, "Spin1", 38, 160, 11, 14, 0},
-    {636, DlgKind::UpDown, "Spin1", 66, 160, 11, 14, 0},
-    {637, DlgKind::UpDown, "Spin1", 94, 160, 11, 14, 0},
-    {638, DlgKind::UpDown, "Spin1", 122, 160, 11, 14, 0},
-    {639, DlgKind::UpDown, "Spin1", 151, 160, 11, 14, 0},
-    {640, DlgKind::UpDown, "Spin1", 179, 160, 11, 14, 0},
-    {641, DlgKind::Edit, "", 26, 133, 26, 12, ES_CENTER | ES_AUTOHSCROLL},
-    {642, DlgKind::Edit, "", 54, 133, 26, 12, ES_CENTER},
-    {643, DlgKind::Edit, "", 82, 133, 26, 12, ES_CENTER},
-    {644, DlgKind::Edit, "", 110, 133, 26, 12, ES_CENTER},
-    {645, DlgKind::Edit, "", 139, 133, 26, 12, ES_CENTER},
-    {646, DlgKind::Edit, "", 167, 133, 26, 12, ES_CENTER},
-    {647, DlgKind::UpDown, "Spin2", 26, 176, 11, 14, 0},
-    {648, DlgKind::UpDown, "Spin2", 54, 176, 11, 14, 0},
-    {649, DlgKind::UpDown, "Spin2", 82, 176, 11, 14, 0},
-    {650, DlgKind::UpDown, "Spin2", 110, 176, 11, 14, 0},
-    {651, DlgKind::UpDown, "Spin2", 139, 176, 11, 14, 0},
-    {652, DlgKind::UpDown, "Spin2", 167, 176, 11, 14, 0},
-    {653, DlgKind::Custom, "", 26, 79, 8, 8, 0},
-    {654, DlgKind::Custom, "", 54, 79, 8, 8, 0},
-    {655, DlgKind::Custom, "", 82, 79, 8, 8, 0},
-    {656, DlgKind::Custom, "", 110, 79, 8, 8, 0},
-    {657, DlgKind::Custom, "", 139, 79, 8, 8, 0},
-    {658, DlgKind::Custom, "", 167, 79, 8, 8, 0},
-    {659, DlgKind::Custom, "", 26, 88, 8, 8, 0},
-    {660, DlgKind::Custom, "", 54, 88, 8, 8, 0},
-    {661, DlgKind::Custom, "", 82, 88, 8, 8, 0},
-    {662, DlgKind::Custom, "", 110, 88, 8, 8, 0},
-    {663, DlgKind::Custom, "", 139, 88, 8, 8, 0},
-    {664, DlgKind::Custom, "", 167, 88, 8, 8, 0},
-    {665, DlgKind::Custom, "", 26, 97, 8, 8, 0},
-    {666, DlgKind::Custom, "", 54, 97, 8, 8, 0},
-    {667, DlgKind::Custom, "", 82, 97, 8, 8, 0},
-    {668, DlgKind::Custom, "", 110, 97, 8, 8, 0},
-    {669, DlgKind::Custom, "", 139, 97, 8, 8, 0},
-    {670, DlgKind::Custom, "", 167, 97, 8, 8, 0},
     {671, DlgKind::PushButton, "关闭", 321, 3, 40, 14, 0},
     {672, DlgKind::GroupBox, "", 240, 18, 121, 26, 0},
     {673, DlgKind::GroupBox, "", 240, 44, 121, 26, 0},
@@ -182,7 +124,17 @@ const DlgItem MIC_ITEMS[] = {
     {716, DlgKind::Static, "噪声门开关:", 371, 7, 78, 8, 0},
 };
 
-const DlgTemplate MIC_TEMPLATE = {667, 212, "", "Arial", 9, MIC_ITEMS};
+std::vector<DlgItem> MicItems()
+{
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0}};
+    AppendEqGrid(items, MIC_STRIP, MIC_GRID);
+    items.insert(items.end(), std::begin(MIC_ITEMS), std::end(MIC_ITEMS));
+    return items;
+}
+
+// Templates 132 and 133, 667 x 212 dialog units; the two differ only in their id.
+const std::vector<DlgItem> MIC_TEMPLATE_ITEMS = MicItems();
+const DlgTemplate MIC_TEMPLATE = {667, 212, "", "Arial", 9, MIC_TEMPLATE_ITEMS};
 
 /// The combo item that a feedback-control frequency code of the scene header stands for: a
 /// code of either family selects its mode, any other code "off".
@@ -209,38 +161,35 @@ int FbcItemOfCode(int code)
 CMicDlg::CMicDlg(CAudioData *model, const SMicTwin &twin)
     : CPageDialog(model, DOUBLE_LABELS)
     , m_twin(twin)
-    , m_strip(
-          Context(), MIC_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
-          &MIC_LINK_DOMAIN)
+    , m_strip(Context(), MIC_STRIP, &MIC_LINK_DOMAIN)
 {
     AddEqStrip(m_strip);
     setObjectName(QLatin1String(twin.name));
     m_dynamics = CDynamicsSection::ForInput(Context(), &MIC_LINK_DOMAIN, MIC_DYNAMICS, m_rows);
 
-    SSliderRow effect;
-    effect.sliderId = IDC_EFFECT_VOLUME;
-    effect.labelId = IDC_EFFECT_VOLUME_LABEL;
-    effect.maximum = 100;
-    effect.caption = &MIC_EFFECT_VOLUME_CAPTION;
-    effect.format = FormatNumber;
-    effect.get = [this] { return m_pAudioData->GetInData(m_channel)->GetEffectVolume(); };
-    effect.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetEffectVolume(v); };
-    effect.link = [this] { LinkEffectVolume(); };
-    effect.policy = LinkPolicy::Always;
-    m_effectVolume = &m_rows.Add(std::move(effect));
-
-    SSliderRow direct;
-    direct.sliderId = IDC_DIRECT_VOLUME;
-    direct.labelId = IDC_DIRECT_VOLUME_LABEL;
-    direct.maximum = 100;
-    direct.caption = &MIC_DIRECT_VOLUME_CAPTION;
-    direct.format = FormatNumber;
-    direct.get = [this] { return m_pAudioData->GetInData(m_channel)->GetDirectVolume(); };
-    direct.set = [this](int v) { m_pAudioData->GetInData(m_channel)->SetDirectVolume(v); };
-    direct.link = [this] { LinkDirectVolume(); };
-    direct.policy = LinkPolicy::Always;
-    m_directVolume = &m_rows.Add(std::move(direct));
+    using In = CAudioInData;
+    m_effectVolume = &m_rows.Add(
+        {
+            .sliderId = IDC_EFFECT_VOLUME,
+            .labelId = IDC_EFFECT_VOLUME_LABEL,
+            .maximum = 100,
+            .caption = &MIC_EFFECT_VOLUME_CAPTION,
+            .format = FormatNumber,
+            .get = GetChannelValue<In, &In::GetEffectVolume>,
+            .set = SetChannelValue<In, &In::SetEffectVolume>,
+        },
+        Context(), &MIC_LINK_DOMAIN);
+    m_directVolume = &m_rows.Add(
+        {
+            .sliderId = IDC_DIRECT_VOLUME,
+            .labelId = IDC_DIRECT_VOLUME_LABEL,
+            .maximum = 100,
+            .caption = &MIC_DIRECT_VOLUME_CAPTION,
+            .format = FormatNumber,
+            .get = GetChannelValue<In, &In::GetDirectVolume>,
+            .set = SetChannelValue<In, &In::SetDirectVolume>,
+        },
+        Context(), &MIC_LINK_DOMAIN);
 }
 
 const DlgTemplate &CMicDlg::Template() const
@@ -261,9 +210,9 @@ bool CMicDlg::OnInitDialog()
         combo->insertItem(1, QStringLiteral("MIC2"));
         combo->setCurrentIndex(m_twin.linkSelection);
     }
-    for (const SSliderRow *row : {m_effectVolume, m_directVolume}) {
-        SetUpSliderRow(this, *row);
-        ApplySliderRow(this, *row, false);
+    for (const SBoundSliderRow *row : {m_effectVolume, m_directVolume}) {
+        SetUpSliderRow(*row);
+        ApplySliderRow(*row, false);
     }
     m_strip.m_page = 0;
     if (!m_twin.showFbc) {
@@ -295,8 +244,8 @@ void CMicDlg::LoadChannel(int channel)
         combo->insertItem(1, ChannelName(TAB_MIC2));
         combo->setCurrentIndex(g_micLinkGroup[channel - IN_CH_MIC1]);
     }
-    LoadSliderRow(this, *m_effectVolume);
-    LoadSliderRow(this, *m_directVolume);
+    LoadSliderRow(*m_effectVolume);
+    LoadSliderRow(*m_directVolume);
 }
 
 void CMicDlg::FillFbcCombo()
@@ -359,8 +308,8 @@ void CMicDlg::ApplyLinkGroup(int group, int mic)
     // microphone, which marks them changed there.
     m_strip.ShowBandPage(m_strip.m_page);
     m_dynamics.Load();
-    LoadSliderRow(this, *m_effectVolume);
-    LoadSliderRow(this, *m_directVolume);
+    LoadSliderRow(*m_effectVolume);
+    LoadSliderRow(*m_directVolume);
 
     ReapplyChannel(own, other);
 
@@ -391,24 +340,6 @@ void CMicDlg::ReapplyChannel(CAudioInData *own, const CAudioInData *other)
     // sends the copied volumes.
     own->SetEffectVolume(other->GetEffectVolume());
     own->SetDirectVolume(other->GetDirectVolume());
-}
-
-void CMicDlg::LinkEffectVolume() const
-{
-    const int own = m_channel;
-    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
-        m_pAudioData->GetInData(partner)->SetEffectVolume(
-            m_pAudioData->GetInData(own)->GetEffectVolume());
-    });
-}
-
-void CMicDlg::LinkDirectVolume() const
-{
-    const int own = m_channel;
-    MIC_LINK_DOMAIN.ForEachPartner(own, [this, own](int partner) {
-        m_pAudioData->GetInData(partner)->SetDirectVolume(
-            m_pAudioData->GetInData(own)->GetDirectVolume());
-    });
 }
 
 void CMicDlg::OnCommand(int id, unsigned code)

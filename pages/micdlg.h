@@ -45,10 +45,8 @@ public:
     /// the other microphone into this one and sends the joined channel while connected.
     void ApplyLinkGroup(int group, int mic);
 
-    void ApplyEffectVolume(bool apply) { ApplySliderRow(this, *m_effectVolume, apply); }
-    void ApplyDirectVolume(bool apply) { ApplySliderRow(this, *m_directVolume, apply); }
-    void LinkEffectVolume() const;
-    void LinkDirectVolume() const;
+    void ApplyEffectVolume(bool apply) { ApplySliderRow(*m_effectVolume, apply); }
+    void ApplyDirectVolume(bool apply) { ApplySliderRow(*m_directVolume, apply); }
 
     const SMicTwin &Twin() const { return m_twin; }
     CEqColumnStrip &Strip() { return m_strip; }
@@ -71,6 +69,6 @@ private:
     SMicTwin m_twin;
     CEqColumnStrip m_strip;
     CDynamicsSection m_dynamics;
-    const SSliderRow *m_effectVolume = nullptr;
-    const SSliderRow *m_directVolume = nullptr;
+    const SBoundSliderRow *m_effectVolume = nullptr;
+    const SBoundSliderRow *m_directVolume = nullptr;
 };

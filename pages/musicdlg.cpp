@@ -11,6 +11,9 @@
 
 #include <QAbstractButton>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 constexpr int IDC_SOURCE_GROUP = 682;
@@ -48,91 +51,19 @@ const SDynamicsIds MUSIC_DYNAMICS = {
 constexpr int DOUBLE_LABELS[] = {699, 700, 701, 702, 703, 715, 716, 717,
                                  718, 719, 736, 737, 738, 739, 740};
 
-// Template 131, 778 x 212 dialog units, in tab order.
+constexpr int COLUMN_X[] = {26, 54, 82, 110, 139, 167, 195};
+constexpr int LABEL_X[] = {31, 59, 87, 115, 144, 172, 200};
+
+// Row captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
+const SEqGridLayout MUSIC_GRID = {
+    .columnX = COLUMN_X,
+    .labelX = LABEL_X,
+    .boxHeight = 10,
+    .spins = {{{.y = 100}, {.y = 100, .dx = 12}, {.y = 100}}},
+};
+
+// The items after the EQ grid of template 131, in tab order.
 const DlgItem MUSIC_ITEMS[] = {
-    {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-    // Row captions take two lines where a language needs them ("Biên độ", "Độ nhọn").
-    {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
-    {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
-    {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
-    {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
-    {605, DlgKind::Static, "1", 31, 6, 16, 8, SS_CENTER},
-    {606, DlgKind::Static, "2", 59, 6, 16, 8, SS_CENTER},
-    {607, DlgKind::Static, "3", 87, 6, 16, 8, SS_CENTER},
-    {608, DlgKind::Static, "4", 115, 6, 16, 8, SS_CENTER},
-    {609, DlgKind::Static, "5", 144, 6, 16, 8, SS_CENTER},
-    {610, DlgKind::Static, "6", 172, 6, 16, 8, SS_CENTER},
-    {611, DlgKind::Static, "7", 200, 6, 16, 8, SS_CENTER},
-    {612, DlgKind::Edit, "", 26, 20, 26, 10, ES_CENTER | ES_AUTOHSCROLL},
-    {613, DlgKind::Edit, "", 54, 20, 26, 10, ES_CENTER},
-    {614, DlgKind::Edit, "", 82, 20, 26, 10, ES_CENTER},
-    {615, DlgKind::Edit, "", 110, 20, 26, 10, ES_CENTER},
-    {616, DlgKind::Edit, "", 139, 20, 26, 10, ES_CENTER},
-    {617, DlgKind::Edit, "", 167, 20, 26, 10, ES_CENTER},
-    {618, DlgKind::Edit, "", 195, 20, 26, 10, ES_CENTER},
-    {619, DlgKind::UpDown, "", 26, 100, 11, 14, 0},
-    {620, DlgKind::UpDown, "", 54, 100, 11, 14, 0},
-    {621, DlgKind::UpDown, "", 82, 100, 11, 14, 0},
-    {622, DlgKind::UpDown, "", 110, 100, 11, 14, 0},
-    {623, DlgKind::UpDown, "", 139, 100, 11, 14, 0},
-    {624, DlgKind::UpDown, "", 167, 100, 11, 14, 0},
-    {625, DlgKind::UpDown, "", 195, 100, 11, 14, 0},
-    {626, DlgKind::TrackBar, "", 34, 33, 18, 79, TBS_VERT},
-    {627, DlgKind::TrackBar, "", 62, 33, 18, 79, TBS_VERT},
-    {628, DlgKind::TrackBar, "", 90, 33, 18, 79, TBS_VERT},
-    {629, DlgKind::TrackBar, "", 118, 33, 18, 79, TBS_VERT},
-    {630, DlgKind::TrackBar, "", 147, 33, 18, 79, TBS_VERT},
-    {631, DlgKind::TrackBar, "", 175, 33, 18, 79, TBS_VERT},
-    {632, DlgKind::TrackBar, "", 203, 33, 18, 79, TBS_VERT},
-    {633, DlgKind::Edit, "", 26, 116, 26, 10, ES_CENTER | ES_AUTOHSCROLL},
-    {634, DlgKind::Edit, "", 54, 116, 26, 10, ES_CENTER},
-    {635, DlgKind::Edit, "", 82, 116, 26, 10, ES_CENTER},
-    {636, DlgKind::Edit, "", 110, 116, 26, 10, ES_CENTER},
-    {637, DlgKind::Edit, "", 139, 116, 26, 10, ES_CENTER},
-    {638, DlgKind::Edit, "", 167, 116, 26, 10, ES_CENTER},
-    {639, DlgKind::Edit, "", 195, 116, 26, 10, ES_CENTER},
-    {640, DlgKind::UpDown, "", 38, 100, 11, 14, 0},
-    {641, DlgKind::UpDown, "", 66, 100, 11, 14, 0},
-    {642, DlgKind::UpDown, "", 94, 100, 11, 14, 0},
-    {643, DlgKind::UpDown, "", 122, 100, 11, 14, 0},
-    {644, DlgKind::UpDown, "", 151, 100, 11, 14, 0},
-    {645, DlgKind::UpDown, "", 179, 100, 11, 14, 0},
-    {646, DlgKind::UpDown, "", 207, 100, 11, 14, 0},
-    {647, DlgKind::Edit, "", 26, 133, 26, 10, ES_CENTER | ES_AUTOHSCROLL},
-    {648, DlgKind::Edit, "", 54, 133, 26, 10, ES_CENTER},
-    {649, DlgKind::Edit, "", 82, 133, 26, 10, ES_CENTER},
-    {650, DlgKind::Edit, "", 110, 133, 26, 10, ES_CENTER},
-    {651, DlgKind::Edit, "", 139, 133, 26, 10, ES_CENTER},
-    {652, DlgKind::Edit, "", 167, 133, 26, 10, ES_CENTER},
-    {653, DlgKind::Edit, "", 195, 133, 26, 10, ES_CENTER},
-    {654, DlgKind::UpDown, "", 26, 100, 11, 14, 0},
-    {655, DlgKind::UpDown, "", 54, 100, 11, 14, 0},
-    {656, DlgKind::UpDown, "", 82, 100, 11, 14, 0},
-    {657, DlgKind::UpDown, "", 110, 100, 11, 14, 0},
-    {658, DlgKind::UpDown, "", 139, 100, 11, 14, 0},
-    {659, DlgKind::UpDown, "", 167, 100, 11, 14, 0},
-    {660, DlgKind::UpDown, "", 195, 100, 11, 14, 0},
-    {661, DlgKind::Custom, "", 26, 79, 8, 8, 0},
-    {662, DlgKind::Custom, "", 54, 79, 8, 8, 0},
-    {663, DlgKind::Custom, "", 82, 79, 8, 8, 0},
-    {664, DlgKind::Custom, "", 110, 79, 8, 8, 0},
-    {665, DlgKind::Custom, "", 139, 79, 8, 8, 0},
-    {666, DlgKind::Custom, "", 167, 79, 8, 8, 0},
-    {667, DlgKind::Custom, "", 195, 79, 8, 8, 0},
-    {668, DlgKind::Custom, "", 26, 88, 8, 8, 0},
-    {669, DlgKind::Custom, "", 54, 88, 8, 8, 0},
-    {670, DlgKind::Custom, "", 82, 88, 8, 8, 0},
-    {671, DlgKind::Custom, "", 110, 88, 8, 8, 0},
-    {672, DlgKind::Custom, "", 139, 88, 8, 8, 0},
-    {673, DlgKind::Custom, "", 167, 88, 8, 8, 0},
-    {674, DlgKind::Custom, "", 195, 88, 8, 8, 0},
-    {675, DlgKind::Custom, "", 26, 97, 8, 8, 0},
-    {676, DlgKind::Custom, "", 54, 97, 8, 8, 0},
-    {677, DlgKind::Custom, "", 82, 97, 8, 8, 0},
-    {678, DlgKind::Custom, "", 110, 97, 8, 8, 0},
-    {679, DlgKind::Custom, "", 139, 97, 8, 8, 0},
-    {680, DlgKind::Custom, "", 167, 97, 8, 8, 0},
-    {681, DlgKind::Custom, "", 195, 97, 8, 8, 0},
     {729, DlgKind::PushButton, "PREV", 198, 7, 23, 16, BS_BITMAP},
     {730, DlgKind::PushButton, "NEXT", 198, 33, 23, 16, BS_BITMAP},
     {682, DlgKind::GroupBox, "音乐输入", 225, 3, 106, 142, 0},
@@ -201,46 +132,78 @@ const DlgItem MUSIC_ITEMS[] = {
     {745, DlgKind::TrackBar, "", 587, 109, 116, 12, TBS_NOTICKS},
 };
 
-const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_ITEMS};
+std::vector<DlgItem> MusicItems()
+{
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0}};
+    AppendEqGrid(items, MUSIC_STRIP, MUSIC_GRID);
+    items.insert(items.end(), std::begin(MUSIC_ITEMS), std::end(MUSIC_ITEMS));
+    return items;
+}
+
+// Template 131, 778 x 212 dialog units.
+const std::vector<DlgItem> MUSIC_TEMPLATE_ITEMS = MusicItems();
+const DlgTemplate MUSIC_TEMPLATE = {778, 212, "", "Arial", 9, MUSIC_TEMPLATE_ITEMS};
 
 } // namespace
 
 CMusicDlg::CMusicDlg(CAudioData *model)
     : CPageDialog(model, DOUBLE_LABELS)
-    , m_strip(
-          Context(), MUSIC_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetInData(channel); },
-          &MUSIC_LINK_DOMAIN)
+    , m_strip(Context(), MUSIC_STRIP, &MUSIC_LINK_DOMAIN)
 {
     AddEqStrip(m_strip);
     SetHasBackground(true);
     m_dynamics = CDynamicsSection::ForInput(Context(), &MUSIC_LINK_DOMAIN, MUSIC_DYNAMICS, m_rows);
 
     // Virtual bass: model-wide values, never copied. Set up in this order: 742..745, then 741.
-    static const SModelSliderRow VBASS_ROWS[] = {
-        {742, 737, 20, 300, 0, 20, &VBASS_LOW_PASS_CAPTION,
-         [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](CAudioData &d) { return d.GetVBassLowPassFreq(); },
-         [](CAudioData &d, int v) { d.SetVBassLowPassFreq(v); }},
-        {743, 738, 20, 300, 0, 20, &VBASS_HIGH_PASS_CAPTION,
-         [](int v) { return FormatWithUnit(v, "Hz"); },
-         [](CAudioData &d) { return d.GetVBassHighPassFreq(); },
-         [](CAudioData &d, int v) { d.SetVBassHighPassFreq(v); }},
-        {744, 739, 0, 200, 0, 0, &VBASS_INTENSITY_CAPTION,
-         [](int v) { return FormatWithUnit(v, "%"); },
-         [](CAudioData &d) { return d.GetVBassIntensity(); },
-         [](CAudioData &d, int v) { d.SetVBassIntensity(v); }},
-        {745, 740, -72, 18, 0, -72, &VBASS_PREGAIN_CAPTION,
-         [](int v) { return FormatWithUnit(v, "dB"); },
-         [](CAudioData &d) { return d.GetVBassPreGain(); },
-         [](CAudioData &d, int v) { d.SetVBassPreGain(v); }},
-        {IDC_VBASS_SWITCH_SLIDER, IDC_VBASS_SWITCH_LABEL, 0, 1, 0, 0, &VBASS_SWITCH_CAPTION,
-         [](int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); },
-         [](CAudioData &d) { return d.GetVBassSwitch(); },
-         [](CAudioData &d, int v) { d.SetVBassSwitch(v); }},
+    static const SSliderRow VBASS_ROWS[] = {
+        {.sliderId = 742,
+         .labelId = 737,
+         .minimum = 20,
+         .maximum = 300,
+         .initial = 20,
+         .caption = &VBASS_LOW_PASS_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "Hz"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassLowPassFreq(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassLowPassFreq(v); }},
+        {.sliderId = 743,
+         .labelId = 738,
+         .minimum = 20,
+         .maximum = 300,
+         .initial = 20,
+         .caption = &VBASS_HIGH_PASS_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "Hz"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassHighPassFreq(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassHighPassFreq(v); }},
+        {.sliderId = 744,
+         .labelId = 739,
+         .minimum = 0,
+         .maximum = 200,
+         .initial = 0,
+         .caption = &VBASS_INTENSITY_CAPTION,
+         .format = FormatPercent,
+         .get = [](CAudioData &d, int) { return d.GetVBassIntensity(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassIntensity(v); }},
+        {.sliderId = 745,
+         .labelId = 740,
+         .minimum = -72,
+         .maximum = 18,
+         .initial = -72,
+         .caption = &VBASS_PREGAIN_CAPTION,
+         .format = [](int v) { return FormatWithUnit(v, "dB"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassPreGain(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassPreGain(v); }},
+        {.sliderId = IDC_VBASS_SWITCH_SLIDER,
+         .labelId = IDC_VBASS_SWITCH_LABEL,
+         .minimum = 0,
+         .maximum = 1,
+         .initial = 0,
+         .caption = &VBASS_SWITCH_CAPTION,
+         .format = [](int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); },
+         .get = [](CAudioData &d, int) { return d.GetVBassSwitch(); },
+         .set = [](CAudioData &d, int, int v) { d.SetVBassSwitch(v); }},
     };
     for (std::size_t i = 0; i < std::size(VBASS_ROWS); ++i)
-        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], m_pAudioData);
+        m_vbassRows[i] = &m_rows.Add(VBASS_ROWS[i], Context());
 
     m_vbassSwitch.id = IDC_VBASS_SWITCH;
     m_vbassSwitch.get = [this] { return m_pAudioData->GetVBassSwitch(); };
@@ -276,9 +239,9 @@ bool CMusicDlg::OnInitDialog()
         if (QWidget *radio = GetDlgItem(this, id))
             radio->hide();
     }
-    for (const SSliderRow *row : m_vbassRows) {
-        SetUpSliderRow(this, *row);
-        ApplySliderRow(this, *row, false);
+    for (const SBoundSliderRow *row : m_vbassRows) {
+        SetUpSliderRow(*row);
+        ApplySliderRow(*row, false);
     }
     SetUpSwitch(this, IDC_VBASS_SWITCH);
     return true;
@@ -300,7 +263,7 @@ void CMusicDlg::LoadChannel(int channel)
     }
     // The hidden switch slider (741) is not loaded.
     for (std::size_t i = 0; i < 4; ++i)
-        LoadSliderRow(this, *m_vbassRows[i]);
+        LoadSliderRow(*m_vbassRows[i]);
     ShowSwitch(this, m_vbassSwitch, m_pAudioData->GetVBassSwitch());
 }
 

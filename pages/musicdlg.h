@@ -46,7 +46,7 @@ private:
 
     CEqColumnStrip m_strip;
     CDynamicsSection m_dynamics;
-    std::array<const SSliderRow *, 5> m_vbassRows{}; // 742, 743, 744, 745, 741
+    std::array<const SBoundSliderRow *, 5> m_vbassRows{}; // 742, 743, 744, 745, 741
     SSwitch m_vbassSwitch;
     SSwitch m_loudness;
     SSwitch m_bassEnhance;

@@ -7,6 +7,19 @@
 
 #include <vector>
 
+// Its strip: seven bands on one band page, no paging, no link.
+const SEqStripConfig OTG_STRIP = {
+    .firstId = 605,
+    .idStride = 7,
+    .templateColumns = 7,
+    .shownColumns = 7,
+    .bandCount = 7,
+    .graphMode = EQ_OWNER_OUTPUT,
+    .graphTarget = EqGraphTarget::OutputChannel,
+    .bandLabels = BandLabels::Fixed,
+    .boxHeight = 20,
+};
+
 namespace {
 
 constexpr int IDC_VOLUME_SLIDER = 684;
@@ -14,37 +27,19 @@ constexpr int IDC_VOLUME_LABEL = 683;
 
 constexpr int DOUBLE_LABELS[] = {683, 686, 689, 692, 695, 698, 701};
 
+constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 167, 196};
+constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 173, 202};
+
+const SEqGridLayout OTG_GRID = {
+    .columnX = COLUMN_X,
+    .labelX = LABEL_X,
+    .captionY = {20, 87, 116, 129},
+};
+
 std::vector<DlgItem> OtgItems()
 {
-    static constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 167, 196};
-    static constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 173, 202};
-    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6", "7"};
-    std::vector<DlgItem> items = {
-        {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-        {601, DlgKind::Static, "增益", 1, 20, 25, 14, 0},
-        {602, DlgKind::Static, "类型", 1, 87, 25, 14, 0},
-        {603, DlgKind::Static, "频率", 1, 116, 25, 14, 0},
-        {604, DlgKind::Static, "Q值", 1, 129, 25, 17, 0},
-    };
-    for (int c = 0; c < 7; ++c)
-        items.push_back({605 + c, DlgKind::Static, NUMBERS[c], LABEL_X[c], 6, 16, 8, SS_CENTER});
-    auto column = [&](int firstId, DlgKind kind, int y, int cx, int cy, unsigned style) {
-        for (int c = 0; c < 7; ++c) {
-            const unsigned first = c == 0 && kind == DlgKind::Edit ? ES_AUTOHSCROLL : 0;
-            items.push_back({firstId + c, kind, "", COLUMN_X[c], y, cx, cy, style | first});
-        }
-    };
-    column(612, DlgKind::Edit, 20, 26, 12, ES_CENTER);
-    column(619, DlgKind::UpDown, 158, 11, 14, 0);
-    for (int c = 0; c < 7; ++c)
-        items.push_back({626 + c, DlgKind::TrackBar, "", COLUMN_X[c] + 8, 33, 18, 79, TBS_VERT});
-    column(633, DlgKind::Edit, 116, 26, 12, ES_CENTER);
-    column(640, DlgKind::UpDown, 170, 11, 14, 0);
-    column(647, DlgKind::Edit, 133, 26, 12, ES_CENTER);
-    column(654, DlgKind::UpDown, 182, 11, 14, 0);
-    column(661, DlgKind::Custom, 79, 8, 8, 0);
-    column(668, DlgKind::Custom, 88, 8, 8, 0);
-    column(675, DlgKind::Custom, 97, 8, 8, 0);
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0}};
+    AppendEqGrid(items, OTG_STRIP, OTG_GRID);
 
     static constexpr int GROUP_Y[] = {15, 36, 58, 78, 99, 119};
     static const char *const ROUTES[] = {"路由麦克风1",  "路由麦克风2",  "路由效果音左",
@@ -70,48 +65,28 @@ const DlgTemplate OTG_TEMPLATE = {756, 212, "", "Arial", 9, OTG_ITEMS};
 
 } // namespace
 
-const SEqStripConfig OTG_STRIP = {
-    .firstId = 605,
-    .idStride = 7,
-    .templateColumns = 7,
-    .shownColumns = 7,
-    .bandCount = 7,
-    .graphMode = EQ_OWNER_OUTPUT,
-    .graphTarget = EqGraphTarget::OutputChannel,
-    .bandLabels = BandLabels::Fixed,
-    .boxHeight = 20,
-};
-
 COTGDlg::COTGDlg(CAudioData *model)
     : CPageDialog(model, DOUBLE_LABELS)
-    , m_strip(
-          Context(), OTG_STRIP,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
-          &OTG_LINK_DOMAIN)
+    , m_strip(Context(), OTG_STRIP, &OTG_LINK_DOMAIN)
     , m_routing(Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying, OTG_ROUTING_IDS, m_rows)
 {
     AddEqStrip(m_strip);
     m_channel = OUT_CH_OTG_L;
     // Percent form only, whatever g_outputDbMode holds; applied only by a move, which the
     // hidden slider never gets.
-    SSliderRow volume;
-    volume.sliderId = IDC_VOLUME_SLIDER;
-    volume.labelId = IDC_VOLUME_LABEL;
-    volume.maximum = 100;
-    volume.initial = 100;
-    volume.tickFrequency = 5;
-    volume.caption = &OTG_VOLUME_CAPTION;
-    volume.format = [](int v) { return FormatWithUnit(v, "%"); };
-    volume.get = [this] { return m_pAudioData->GetOutData(m_channel)->GetVolume(); };
-    volume.set = [this](int v) { m_pAudioData->GetOutData(m_channel)->SetVolume(v); };
-    volume.link = [this] {
-        OTG_LINK_DOMAIN.ForEachPartner(m_channel, [this](int partner) {
-            m_pAudioData->GetOutData(partner)->SetVolume(
-                m_pAudioData->GetOutData(m_channel)->GetVolume());
-        });
-    };
-    volume.policy = LinkPolicy::WhenApplying;
-    m_volume = &m_rows.Add(std::move(volume));
+    m_volume = &m_rows.Add(
+        {
+            .sliderId = IDC_VOLUME_SLIDER,
+            .labelId = IDC_VOLUME_LABEL,
+            .maximum = 100,
+            .initial = 100,
+            .tickFrequency = 5,
+            .caption = &OTG_VOLUME_CAPTION,
+            .format = FormatPercent,
+            .get = GetChannelValue<CAudioOutData, &CAudioOutData::GetVolume>,
+            .set = SetChannelValue<CAudioOutData, &CAudioOutData::SetVolume>,
+        },
+        Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying);
 }
 
 const DlgTemplate &COTGDlg::Template() const
@@ -124,8 +99,8 @@ bool COTGDlg::OnInitDialog()
     m_channel = OUT_CH_OTG_L;
     m_pChannel = m_pAudioData->GetOutData(m_channel);
     m_strip.SetUp();
-    SetUpSliderRow(this, *m_volume);
-    ApplySliderRow(this, *m_volume, false);
+    SetUpSliderRow(*m_volume);
+    ApplySliderRow(*m_volume, false);
     m_routing.SetUp();
     return true;
 }
@@ -136,7 +111,7 @@ void COTGDlg::LoadChannel(int channel)
     m_pChannel = m_pAudioData->GetOutData(channel);
     m_strip.Load(channel);
     ShowRowCaptions(601);
-    LoadSliderRow(this, *m_volume);
+    LoadSliderRow(*m_volume);
     m_routing.Load();
 }
 

@@ -33,7 +33,7 @@ protected:
 private:
     CEqColumnStrip m_strip;
     CRoutingRows m_routing;
-    const SSliderRow *m_volume = nullptr;
+    const SBoundSliderRow *m_volume = nullptr;
 };
 
 /// Its EQ strip: seven bands on one band page, no paging, no link.

@@ -9,7 +9,6 @@
 #include "pages/pagetexts.h"
 #include "platform/notify.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <vector>
@@ -28,7 +27,7 @@ constexpr int DOUBLE_LABELS[] = {690, 693, 698, 679, 680, 681, 682, 683,
 // Where the blocks of an output template sit, in dialog units; the templates differ only here.
 struct SOutLayout
 {
-    int columns;
+    const SEqStripConfig *strip;
     int pagingX; // 0: no PREV/NEXT
     int levelY;
     int limiterY;
@@ -36,37 +35,18 @@ struct SOutLayout
     int linkX; // 0: no link caption and combo
 };
 
+constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 166};
+constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
+
+const SEqGridLayout OUT_GRID = {
+    .columnX = COLUMN_X,
+    .labelX = LABEL_X,
+};
+
 std::vector<DlgItem> OutputItems(const SOutLayout &l)
 {
-    static constexpr int COLUMN_X[] = {25, 53, 81, 109, 138, 166};
-    static constexpr int LABEL_X[] = {30, 60, 88, 116, 144, 172};
-    std::vector<DlgItem> items = {
-        {600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0},
-        {601, DlgKind::Static, "增益", 1, 19, 25, 14, 0},
-        {602, DlgKind::Static, "类型", 1, 86, 25, 14, 0},
-        {603, DlgKind::Static, "频率", 1, 115, 25, 14, 0},
-        {604, DlgKind::Static, "Q值", 1, 128, 25, 17, 0},
-    };
-    static const char *const NUMBERS[] = {"1", "2", "3", "4", "5", "6"};
-    for (int c = 0; c < l.columns; ++c)
-        items.push_back({605 + c, DlgKind::Static, NUMBERS[c], LABEL_X[c], 6, 16, 8, SS_CENTER});
-    auto column = [&](int firstId, DlgKind kind, int y, int cx, int cy, unsigned style) {
-        for (int c = 0; c < l.columns; ++c) {
-            const unsigned first = c == 0 && kind == DlgKind::Edit ? ES_AUTOHSCROLL : 0;
-            items.push_back({firstId + c, kind, "", COLUMN_X[c], y, cx, cy, style | first});
-        }
-    };
-    column(611, DlgKind::Edit, 20, 26, 12, ES_CENTER);
-    column(617, DlgKind::UpDown, 158, 11, 14, 0);
-    for (int c = 0; c < l.columns; ++c)
-        items.push_back({623 + c, DlgKind::TrackBar, "", COLUMN_X[c] + 8, 33, 18, 79, TBS_VERT});
-    column(629, DlgKind::Edit, 116, 26, 12, ES_CENTER);
-    column(635, DlgKind::UpDown, 170, 11, 14, 0);
-    column(641, DlgKind::Edit, 133, 26, 12, ES_CENTER);
-    column(647, DlgKind::UpDown, 182, 11, 14, 0);
-    column(653, DlgKind::Custom, 79, 8, 8, 0);
-    column(659, DlgKind::Custom, 88, 8, 8, 0);
-    column(665, DlgKind::Custom, 97, 8, 8, 0);
+    std::vector<DlgItem> items = {{600, DlgKind::Static, "EQ", 3, 6, 20, 8, 0}};
+    AppendEqGrid(items, *l.strip, OUT_GRID);
     if (l.pagingX != 0) {
         items.push_back({671, DlgKind::PushButton, "PREV", l.pagingX, 7, 23, 16, BS_BITMAP});
         items.push_back({672, DlgKind::PushButton, "NEXT", l.pagingX, 33, 23, 16, BS_BITMAP});
@@ -127,9 +107,9 @@ std::vector<DlgItem> OutputItems(const SOutLayout &l)
     return items;
 }
 
-const std::vector<DlgItem> MAIN_OUT1_ITEMS = OutputItems({6, 196, 15, 15, 15, 224});
-const std::vector<DlgItem> MAIN_OUT2_ITEMS = OutputItems({6, 197, 17, 17, 17, 222});
-const std::vector<DlgItem> BASS_OUT_ITEMS = OutputItems({5, 0, 18, 18, 18, 0});
+const std::vector<DlgItem> MAIN_OUT1_ITEMS = OutputItems({&MAIN_OUT_STRIP, 196, 15, 15, 15, 224});
+const std::vector<DlgItem> MAIN_OUT2_ITEMS = OutputItems({&MAIN_OUT_STRIP, 197, 17, 17, 17, 222});
+const std::vector<DlgItem> BASS_OUT_ITEMS = OutputItems({&BASS_OUT_STRIP, 0, 18, 18, 18, 0});
 
 } // namespace
 
@@ -166,25 +146,15 @@ const SEqStripConfig BASS_OUT_STRIP = {
 COutputDlg::COutputDlg(CAudioData *model, const SOutputPageRow &row)
     : CPageDialog(model, DOUBLE_LABELS)
     , m_row(row)
-    , m_strip(
-          Context(), *row.strip,
-          [this](int channel) -> CEqChannel * { return m_pAudioData->GetOutData(channel); },
-          row.link)
+    , m_strip(Context(), *row.strip, row.link)
     , m_dynamics(CDynamicsSection::ForOutput(Context(), row.link, OUT_DYNAMICS, m_rows))
     , m_level(Context(), row.link, row.tab, row.channel, OUT_LEVEL_IDS, m_rows)
-    , m_routing(Context(), row.link, row.link != nullptr ? LinkPolicy::Always : LinkPolicy::None,
-                OUT_ROUTING_IDS, m_rows)
+    , m_routing(Context(), row.link, LinkPolicy::Always, OUT_ROUTING_IDS, m_rows)
     , m_crossover(Context(), row.link)
 {
     AddEqStrip(m_strip);
+    AddCrossover(m_crossover);
     m_channel = row.channel;
-}
-
-QWidget *COutputDlg::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    if (QWidget *edit = CreateXoverControl(item, parent))
-        return edit;
-    return CPageDialog::CreateControl(item, parent);
 }
 
 bool COutputDlg::OnInitDialog()
@@ -243,17 +213,6 @@ void COutputDlg::OnCommand(int id, unsigned code)
         OnCbnSelchangeLink();
 }
 
-void COutputDlg::OnHScroll(unsigned, int, QWidget *scrollBar)
-{
-    if (!m_rows.OnHScroll(this, scrollBar))
-        m_crossover.OnHScroll(scrollBar);
-}
-
-void COutputDlg::OnEnterOrEscape()
-{
-    m_crossover.OnEnterOrEscape(QApplication::focusWidget());
-}
-
 void COutputDlg::OnCbnSelchangeLink()
 {
     auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO));
@@ -291,8 +250,8 @@ void COutputDlg::ApplyLinkGroup(int group, int output)
         // The page shows the copy; the refreshes copy the shown values back into the
         // source, which marks them changed there.
         m_strip.ShowBandPage(m_strip.m_page);
-        for (const SSliderRow *row : {&m_level.PhaseRow(), &m_level.VolumeRow()})
-            LoadSliderRow(this, *row);
+        for (const SBoundSliderRow *row : {&m_level.PhaseRow(), &m_level.VolumeRow()})
+            LoadSliderRow(*row);
         ShowSwitch(this, m_level.Mute(), target->GetMute());
         m_dynamics.Load();
         m_routing.Load();

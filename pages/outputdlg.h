@@ -56,11 +56,8 @@ public:
 
 protected:
     const DlgTemplate &Template() const override { return *m_row.dlgTemplate; }
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override;
     bool OnInitDialog() override;
     void OnCommand(int id, unsigned code) override;
-    void OnHScroll(unsigned code, int position, QWidget *scrollBar) override;
-    void OnEnterOrEscape() override;
 
 private:
     void OnCbnSelchangeLink();

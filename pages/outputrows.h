@@ -44,7 +44,7 @@ public:
     /// The six routines without applying (after a link copied the partner's levels in).
     void Reload() const;
 
-    const SSliderRow &Row(int i) const { return *m_rows[std::size_t(i)]; }
+    const SBoundSliderRow &Row(int i) const { return *m_rows[std::size_t(i)]; }
 
 private:
     /// Locked: the twelve controls disabled and the captions grey; else enabled and black.
@@ -52,7 +52,7 @@ private:
 
     QWidget *m_page;
     SRoutingIds m_ids;
-    std::array<const SSliderRow *, 6> m_rows{};
+    std::array<const SBoundSliderRow *, 6> m_rows{};
 };
 
 // Ids of an output's level block; 0 for a control the page lacks.
@@ -85,9 +85,9 @@ public:
     /// BN_CLICKED of the mute button; false for another id.
     bool OnCommand(int id) const;
 
-    const SSliderRow &PhaseRow() const { return *m_phase; }
-    const SSliderRow &VolumeRow() const { return *m_volume; }
-    const SSliderRow &DelayRow() const { return *m_delay; }
+    const SBoundSliderRow &PhaseRow() const { return *m_phase; }
+    const SBoundSliderRow &VolumeRow() const { return *m_volume; }
+    const SBoundSliderRow &DelayRow() const { return *m_delay; }
     const SSwitch &Mute() const { return m_mute; }
     bool DbMode() const;
 
@@ -95,8 +95,8 @@ private:
     QWidget *m_page;
     int m_dbModeEntry;
     SLevelIds m_ids;
-    const SSliderRow *m_phase = nullptr;
-    const SSliderRow *m_volume = nullptr;
-    const SSliderRow *m_delay = nullptr;
+    const SBoundSliderRow *m_phase = nullptr;
+    const SBoundSliderRow *m_volume = nullptr;
+    const SBoundSliderRow *m_delay = nullptr;
     SSwitch m_mute;
 };

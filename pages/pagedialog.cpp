@@ -1,10 +1,12 @@
 #include "pages/pagedialog.h"
 
+#include "controls/customerdrawstatic.h"
 #include "controls/doublelabel.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
+#include "pages/crossovergroup.h"
 #include "pages/eqcolumnstrip.h"
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
@@ -12,6 +14,7 @@
 #include "res/resources.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
@@ -47,9 +50,11 @@ protected:
 
 } // namespace
 
-CPageDialog::CPageDialog(CAudioData *model, std::span<const int> doubleLabels)
+CPageDialog::CPageDialog(CAudioData *model, std::span<const int> doubleLabels,
+                         std::span<const int> customStatics)
     : m_pAudioData(model)
     , m_doubleLabels(doubleLabels)
+    , m_customStatics(customStatics)
 {
 }
 
@@ -65,7 +70,11 @@ void CPageDialog::Create(QWidget *parent)
     setParent(parent);
     const DlgTemplate &dialogTemplate = Template();
     CreateDialogFromTemplate(this, dialogTemplate, [this](const DlgItem &item, QWidget *p) {
-        return CreateControl(item, p);
+        if (m_crossover != nullptr) {
+            if (QWidget *edit = CreateXoverControl(item, p))
+                return edit;
+        }
+        return CreatePageControl(item, p, m_doubleLabels, m_customStatics);
     });
     for (const DlgItem &item : dialogTemplate.items) {
         QWidget *control = GetDlgItem(this, item.id);
@@ -79,11 +88,6 @@ void CPageDialog::Create(QWidget *parent)
     }
     installEventFilter(this);
     OnInitDialog();
-}
-
-QWidget *CPageDialog::CreateControl(const DlgItem &item, QWidget *parent)
-{
-    return CreatePageControl(item, parent, m_doubleLabels);
 }
 
 LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -106,7 +110,8 @@ LRESULT CPageDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 void CPageDialog::OnCommand(int, unsigned) {}
 void CPageDialog::OnHScroll(unsigned, int, QWidget *scrollBar)
 {
-    m_rows.OnHScroll(this, scrollBar);
+    if (!m_rows.OnHScroll(scrollBar) && m_crossover != nullptr)
+        m_crossover->OnHScroll(scrollBar);
 }
 
 void CPageDialog::OnVScroll(QWidget *scrollBar)
@@ -130,7 +135,8 @@ bool CPageDialog::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             // The page takes the focus, so a box being edited commits; the key goes no
             // further, so no parent closes or presses a default button.
-            OnEnterOrEscape();
+            if (m_crossover != nullptr)
+                m_crossover->OnEnterOrEscape(QApplication::focusWidget());
             setFocus(Qt::OtherFocusReason);
             return true;
         }
@@ -151,7 +157,8 @@ void CPageDialog::OnPaint()
     painter.fillRect(rect(), ToQColor(PAGE_BACKGROUND));
 }
 
-QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const int> doubleLabels)
+QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const int> doubleLabels,
+                           std::span<const int> customStatics)
 {
     switch (item.kind) {
     case DlgKind::Edit: {
@@ -179,6 +186,12 @@ QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const
     case DlgKind::Static:
         if (std::find(doubleLabels.begin(), doubleLabels.end(), item.id) != doubleLabels.end())
             return new DoubleLabel(parent);
+        if (std::find(customStatics.begin(), customStatics.end(), item.id) != customStatics.end()) {
+            auto *label = new CCustomerDrawStatic(parent);
+            if (item.style & WS_BORDER)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            return label;
+        }
         return nullptr;
     default:
         return nullptr;

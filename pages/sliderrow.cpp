@@ -1,55 +1,62 @@
 #include "pages/sliderrow.h"
 
 #include "controls/doublelabel.h"
+#include "model/audiodata.h"
+#include "pages/linkdomain.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
 #include "platform/mfcbutton.h"
 
 #include <QSlider>
 
-SSliderRow &CSliderRowTable::Add(SSliderRow row)
+template <> CAudioInData *ChannelOf<CAudioInData>(CAudioData &model, int channel)
 {
-    return m_rows.emplace_back(std::move(row));
+    return model.GetInData(channel);
 }
 
-SSliderRow &CSliderRowTable::Add(const SModelSliderRow &entry, CAudioData *model)
+template <> CAudioOutData *ChannelOf<CAudioOutData>(CAudioData &model, int channel)
 {
-    SSliderRow row;
-    row.sliderId = entry.slider;
-    row.labelId = entry.label;
-    row.minimum = entry.minimum;
-    row.maximum = entry.maximum;
-    row.initial = entry.initial;
-    row.tickFrequency = entry.tickFrequency;
-    row.caption = entry.caption;
-    row.format = entry.format;
-    row.get = [model, get = entry.get] { return get(*model); };
-    row.set = [model, set = entry.set](int v) { set(*model, v); };
-    return Add(std::move(row));
+    return model.GetOutData(channel);
 }
 
-const SSliderRow *CSliderRowTable::Find(int sliderId) const
+void SBoundSliderRow::CopyToPartners() const
 {
-    for (const SSliderRow &row : m_rows) {
+    if (link == nullptr)
+        return;
+    const int own = context.channel();
+    CAudioData &model = *context.model;
+    link->ForEachPartner(own, [&](int partner) { set(model, partner, get(model, own)); });
+}
+
+const SBoundSliderRow &CSliderRowTable::Add(const SSliderRow &row, const SPageContext &context,
+                                            const SLinkDomain *link, LinkPolicy policy)
+{
+    return m_rows.emplace_back(SBoundSliderRow{row, context, link, policy});
+}
+
+const SBoundSliderRow *CSliderRowTable::Find(int sliderId) const
+{
+    for (const SBoundSliderRow &row : m_rows) {
         if (row.sliderId == sliderId)
             return &row;
     }
     return nullptr;
 }
 
-bool CSliderRowTable::OnHScroll(QWidget *page, QWidget *scrollBar) const
+bool CSliderRowTable::OnHScroll(QWidget *scrollBar) const
 {
     if (scrollBar == nullptr)
         return false;
-    const SSliderRow *row = Find(GetDlgCtrlID(scrollBar));
+    const SBoundSliderRow *row = Find(GetDlgCtrlID(scrollBar));
     if (row == nullptr)
         return false;
-    ApplySliderRow(page, *row, true);
+    ApplySliderRow(*row, true);
     return true;
 }
 
-void ApplySliderRow(QWidget *page, const SSliderRow &row, bool apply)
+void ApplySliderRow(const SBoundSliderRow &row, bool apply)
 {
+    QWidget *page = row.context.page;
     auto *slider = qobject_cast<QSlider *>(GetDlgItem(page, row.sliderId));
     if (slider == nullptr)
         return;
@@ -61,15 +68,14 @@ void ApplySliderRow(QWidget *page, const SSliderRow &row, bool apply)
         label->SetValue(row.format(position));
     }
     if (apply)
-        row.set(position);
-    if (row.link
-        && (row.policy == LinkPolicy::Always || (row.policy == LinkPolicy::WhenApplying && apply)))
-        row.link();
+        row.Set(position);
+    if (row.policy == LinkPolicy::Always || apply)
+        row.CopyToPartners();
 }
 
-void SetUpSliderRow(QWidget *page, const SSliderRow &row)
+void SetUpSliderRow(const SBoundSliderRow &row)
 {
-    auto *slider = qobject_cast<QSlider *>(GetDlgItem(page, row.sliderId));
+    auto *slider = qobject_cast<QSlider *>(GetDlgItem(row.context.page, row.sliderId));
     if (slider == nullptr)
         return;
     slider->setRange(row.minimum, row.maximum);
@@ -78,11 +84,11 @@ void SetUpSliderRow(QWidget *page, const SSliderRow &row)
     slider->setValue(row.initial);
 }
 
-void LoadSliderRow(QWidget *page, const SSliderRow &row)
+void LoadSliderRow(const SBoundSliderRow &row)
 {
-    if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(page, row.sliderId)))
-        slider->setValue(row.get());
-    ApplySliderRow(page, row, false);
+    if (auto *slider = qobject_cast<QSlider *>(GetDlgItem(row.context.page, row.sliderId)))
+        slider->setValue(row.Get());
+    ApplySliderRow(row, false);
 }
 
 QString FormatNumber(int value)
@@ -93,6 +99,16 @@ QString FormatNumber(int value)
 QString FormatWithUnit(int value, const char *unit)
 {
     return QString::number(value) + QLatin1String(unit);
+}
+
+QString FormatPercent(int value)
+{
+    return FormatWithUnit(value, "%");
+}
+
+QString FormatMs(int value)
+{
+    return FormatWithUnit(value, "ms");
 }
 
 void SetUpSwitch(QWidget *page, int id, unsigned face)

@@ -77,14 +77,9 @@ class CTestPage : public CPageDialog
 public:
     explicit CTestPage(CAudioData *model)
         : CPageDialog(model, LABELS)
-        , m_otg(
-              Context(), OTG_STRIP,
-              [this](int ch) -> CEqChannel * { return m_pAudioData->GetOutData(ch); },
-              &OTG_LINK_DOMAIN)
-        , m_echo(
-              SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP,
-              [this](int) -> CEqChannel * { return m_pAudioData->GetEcho(); }, nullptr,
-              [this] { ++m_echoEdits; })
+        , m_otg(Context(), OTG_STRIP, &OTG_LINK_DOMAIN)
+        , m_echo(SPageContext{this, m_pAudioData, [] { return 0; }}, ECHO_STRIP, nullptr,
+                 [this] { ++m_echoEdits; })
     {
         AddEqStrip(m_otg);
         AddEqStrip(m_echo);
@@ -92,21 +87,26 @@ public:
             SPageContext{this, m_pAudioData, [] { return int(OUT_CH_MAIN_L); }},
             &MAIN_OUT_LINK_DOMAIN, {673, 740, {684, 685, 686, 687, 688}, {679, 680, 681, 682, 683}},
             m_rows);
-        SSliderRow applying;
-        applying.sliderId = 902;
-        applying.labelId = 901;
-        applying.minimum = 0;
-        applying.maximum = 100;
-        applying.format = FormatNumber;
-        applying.set = [this](int v) { m_set = v; };
-        applying.link = [this] { ++m_links; };
-        applying.policy = LinkPolicy::WhenApplying;
-        m_applying = &m_rows.Add(applying);
-        SSliderRow unlabelled = applying;
-        unlabelled.sliderId = 900;
-        unlabelled.labelId = 899;
-        unlabelled.policy = LinkPolicy::Always;
-        m_unlabelled = &m_rows.Add(unlabelled);
+        // The OTG volume and microphone-1 route of the page's output, copied to OTG right.
+        using Out = CAudioOutData;
+        const SSliderRow volume = {
+            .sliderId = 902,
+            .labelId = 901,
+            .maximum = 100,
+            .format = FormatNumber,
+            .get = GetChannelValue<Out, &Out::GetVolume>,
+            .set = SetChannelValue<Out, &Out::SetVolume>,
+        };
+        m_applying = &m_rows.Add(volume, Context(), &OTG_LINK_DOMAIN, LinkPolicy::WhenApplying);
+        const SSliderRow route = {
+            .sliderId = 900,
+            .labelId = 899,
+            .maximum = 100,
+            .format = FormatNumber,
+            .get = GetChannelValue<Out, &Out::GetRouteMic1>,
+            .set = SetChannelValue<Out, &Out::SetRouteMic1>,
+        };
+        m_unlabelled = &m_rows.Add(route, Context(), &OTG_LINK_DOMAIN, LinkPolicy::Always);
     }
 
     void LoadChannel(int channel) override
@@ -120,11 +120,9 @@ public:
     CEqColumnStrip m_otg;
     CEqColumnStrip m_echo;
     CDynamicsSection m_dynamics;
-    const SSliderRow *m_applying = nullptr;
-    const SSliderRow *m_unlabelled = nullptr;
+    const SBoundSliderRow *m_applying = nullptr;
+    const SBoundSliderRow *m_unlabelled = nullptr;
     int m_echoEdits = 0;
-    int m_set = -1;
-    int m_links = 0;
 
 protected:
     const DlgTemplate &Template() const override { return TEST_TEMPLATE; }
@@ -133,8 +131,8 @@ protected:
         m_otg.SetUp();
         m_echo.SetUp();
         m_dynamics.SetUp();
-        for (const SSliderRow *row : {m_applying, m_unlabelled})
-            SetUpSliderRow(this, *row);
+        for (const SBoundSliderRow *row : {m_applying, m_unlabelled})
+            SetUpSliderRow(*row);
         return true;
     }
     void OnCommand(int id, unsigned code) override
@@ -244,25 +242,30 @@ TEST_F(ComponentsTest, OutputCompressorTakesTheRatioAndCopiesToTheLinkedMainOutp
 
 TEST_F(ComponentsTest, SliderRowsCopyByPolicyAndSkipWhatThePageLacks)
 {
-    ApplySliderRow(m_page, *m_page->m_applying, false); // a load: no copy, no setter
-    EXPECT_EQ(m_page->m_links, 0);
-    EXPECT_EQ(m_page->m_set, -1);
+    CAudioOutData *left = m_model->GetOutData(OUT_CH_OTG_L);
+    CAudioOutData *right = m_model->GetOutData(OUT_CH_OTG_R);
+    left->SetVolume(30);
+    right->SetVolume(20);
+    Item<Slider>(902)->setValue(40);
+    ApplySliderRow(*m_page->m_applying, false); // a load: no copy, no setter
+    EXPECT_EQ(left->GetVolume(), 30);
+    EXPECT_EQ(right->GetVolume(), 20);
     QTest::keyClick(Item(902), Qt::Key_End);
-    EXPECT_EQ(m_page->m_set, 100);
-    EXPECT_GE(m_page->m_links, 1);
+    EXPECT_EQ(left->GetVolume(), 100);
+    EXPECT_EQ(right->GetVolume(), 100);
     EXPECT_EQ(Item<DoubleLabel>(901)->GetValue(), QStringLiteral("100"));
 
-    m_page->m_links = 0;
-    m_page->m_set = -1;
+    right->SetRouteMic1(0);
     QTest::keyClick(Item(900), Qt::Key_End); // no label: setter and copy still run
-    EXPECT_EQ(m_page->m_set, 100);
-    EXPECT_GE(m_page->m_links, 1);
+    EXPECT_EQ(left->GetRouteMic1(), 100);
+    EXPECT_EQ(right->GetRouteMic1(), 100);
 
-    SSliderRow missing = *m_page->m_applying;
+    SBoundSliderRow missing = *m_page->m_applying;
     missing.sliderId = 999;
-    m_page->m_links = 0;
-    ApplySliderRow(m_page, missing, true);
-    EXPECT_EQ(m_page->m_links, 0);
+    right->SetVolume(20);
+    ApplySliderRow(missing, true);
+    EXPECT_EQ(left->GetVolume(), 100);
+    EXPECT_EQ(right->GetVolume(), 20);
 }
 
 } // namespace

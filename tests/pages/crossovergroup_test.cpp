@@ -58,6 +58,7 @@ public:
         : CPageDialog(model, DOUBLE_LABELS)
         , m_group(Context(), g_host.link)
     {
+        AddCrossover(m_group);
         m_channel = g_host.channel;
     }
 
@@ -72,20 +73,12 @@ public:
 
 protected:
     const DlgTemplate &Template() const override { return XOVER_TEMPLATE; }
-    QWidget *CreateControl(const DlgItem &item, QWidget *parent) override
-    {
-        if (QWidget *edit = CreateXoverControl(item, parent))
-            return edit;
-        return CPageDialog::CreateControl(item, parent);
-    }
     bool OnInitDialog() override
     {
         m_group.SetUp();
         return true;
     }
     void OnCommand(int id, unsigned code) override { m_group.OnCommand(id, code); }
-    void OnHScroll(unsigned, int, QWidget *scrollBar) override { m_group.OnHScroll(scrollBar); }
-    void OnEnterOrEscape() override { m_group.OnEnterOrEscape(QApplication::focusWidget()); }
 };
 
 // The state of a section that the page reads and writes.
