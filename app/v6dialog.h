@@ -240,6 +240,6 @@ private:
     QTranslator m_qtTranslator;                   // Qt's own texts in the current language
 };
 
-/// The main window, to which the reply parser and the effect page post. Set as the last
-/// step of the window's start-up, never reset.
+/// The main window: set as the last step of its start-up, cleared when it goes. The reply
+/// parser and the pages post through AfxGetMainWnd.
 extern CV6Dialog *g_mainDialog;
