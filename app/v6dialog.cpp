@@ -17,6 +17,7 @@
 #include "platform/dialogtemplate.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
+#include "platform/textfit.h"
 #include "res/resources.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,19 +44,13 @@ CV6Dialog *g_mainDialog = nullptr;
 
 namespace {
 
-/// No text of the window is drawn smaller than this.
-constexpr int MIN_TEXT_POINTS = 8;
-/// Narrowest a caption is drawn, in per cent of its font's width, and the steps to it.
-constexpr int MIN_TEXT_STRETCH = 75;
-constexpr int STRETCH_STEP = 5;
-
-/// The width a control needs for `text` in `font` on one line, its own margins included.
-int NeededWidth(const QWidget *control, const QFont &font, const QString &text)
+/// The pixels a control keeps beside its text on one line.
+int TextMargins(const QWidget *control)
 {
     int margins = 4;
     if (qobject_cast<const QPushButton *>(control) != nullptr)
         margins += 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
-    return QFontMetrics(font).horizontalAdvance(text) + margins;
+    return margins;
 }
 
 /// The stretch of the row of `home` that no other control of the window holds, around `home`:
@@ -290,6 +286,7 @@ void CV6Dialog::CreateControls()
     for (int id : {IDC_SAVE, IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
         NotifyClickFromButton(qobject_cast<QPushButton *>(GetDlgItem(this, id)));
     NotifySelChangeFromCombo(m_comboScene);
+    connect(m_comboScene, &QComboBox::currentTextChanged, this, [this] { FitSceneSelector(); });
 }
 
 void CV6Dialog::BuildMenuBar(int language)
@@ -385,21 +382,24 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
         m_captionHomes.contains(control) ? m_captionHomes[control] : control->geometry();
     m_captionHomes.insert(control, home);
     // A text wider than its place takes the free room beside it first; only what still does
-    // not fit is drawn smaller, down to MIN_TEXT_POINTS, and then narrower, down to
-    // MIN_TEXT_STRETCH per cent of its width: a long caption between two values whose places
-    // stay stays whole and readable.
-    QFont captionFont = font();
-    const int needed = NeededWidth(control, captionFont, text);
+    // not fit is fitted, smaller and then narrower: a long caption between two values whose
+    // places stay stays whole and readable.
+    const int margins = TextMargins(control);
+    const int needed = QFontMetrics(font()).horizontalAdvance(text) + margins;
     const QRect place = Widened(control, home, std::max(0, needed - home.width()));
     control->setGeometry(place);
-    while (captionFont.pointSize() > MIN_TEXT_POINTS
-           && NeededWidth(control, captionFont, text) > place.width())
-        captionFont.setPointSize(captionFont.pointSize() - 1);
-    for (int stretch = 100 - STRETCH_STEP;
-         stretch >= MIN_TEXT_STRETCH && NeededWidth(control, captionFont, text) > place.width();
-         stretch -= STRETCH_STEP)
-        captionFont.setStretch(stretch);
-    control->setFont(captionFont);
+    control->setFont(FittedFont(font(), text, place.width() - margins));
+}
+
+void CV6Dialog::FitSceneSelector()
+{
+    // The closed selector has no room beside it: a long scene name is only fitted.
+    QStyleOptionComboBox option;
+    option.initFrom(m_comboScene);
+    const QRect field = m_comboScene->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_comboScene);
+    m_comboScene->setFont(
+        FittedFont(font(), m_comboScene->currentText(), field.width() - TextMargins(m_comboScene)));
 }
 
 void CV6Dialog::SetupMasterSliders()

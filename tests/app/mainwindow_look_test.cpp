@@ -1,13 +1,15 @@
 // The main window as a user sees it, in every language and on every page: a fixed frame of the
 // window's outer size, every text whole (the full height of the fonts that draw it, no text
-// under 8 pt, captions inside their window and clear of their neighbours), and Qt's own texts
-// in the tool's language where the system has them.
+// under 8 pt, every glyph drawn inside its room and clear of the control's other texts,
+// captions inside their window and clear of their neighbours), and Qt's own texts in the
+// tool's language where the system has them.
 
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "platform/dialogtemplate.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/textink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +93,17 @@ protected:
 
     CV6Dialog &Window() { return m_harness.Window(); }
 
+    /// Every visible control of the window and its shown page.
+    std::vector<QWidget *> VisibleControls()
+    {
+        std::vector<QWidget *> controls;
+        for (QWidget *w : Window().findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow())
+                controls.push_back(w);
+        }
+        return controls;
+    }
+
     /// Every visible text control of the window and its shown page.
     std::vector<QWidget *> TextControls()
     {
@@ -154,6 +168,8 @@ TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
                     EXPECT_GE(QFontInfo(font).pointSizeF(), 8.0) << Describe(w, text);
                 }
             }
+            for (QWidget *w : VisibleControls())
+                EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
         }
     }
 }
