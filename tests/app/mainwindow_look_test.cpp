@@ -8,6 +8,7 @@
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "platform/dialogtemplate.h"
+#include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/textink.h"
 
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,6 +174,52 @@ TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
                 EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
         }
     }
+}
+
+TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
+{
+    // Each dialog as a user opens it: from the menus, a tab or the window's background.
+    struct SDialog
+    {
+        const char *name;
+        std::function<void(GuiHarness &)> open;
+    };
+    const auto menu = [](int command) {
+        return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
+    };
+    const SDialog dialogs[] = {
+        {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
+        {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
+        {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
+        {"channel name",
+         [](GuiHarness &harness) {
+             QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
+             QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
+         }},
+        {"title",
+         [](GuiHarness &harness) {
+             QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
+                                QPoint(2, harness.Window().height() - 2));
+         }},
+    };
+    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        for (const SDialog &dialog : dialogs) {
+            SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
+            ScriptDialog(m_harness.Prompts(), [](QDialog *live) {
+                for (QWidget *w : live->findChildren<QWidget *>()) {
+                    if (w->isVisible() && !w->isWindow()) {
+                        EXPECT_THAT(CutTexts(w), ::testing::IsEmpty())
+                            << Describe(w, GetWindowText(w));
+                    }
+                }
+                live->reject();
+            });
+            dialog.open(m_harness);
+            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }
 
 TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
