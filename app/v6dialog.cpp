@@ -53,13 +53,18 @@ int TextMargins(const QWidget *control)
     return margins;
 }
 
+/// The narrowest gap the template leaves between two controls of a row, in dialog units.
+constexpr int CONTROL_GAP_UNITS = 3;
+
 /// The stretch of the row of `home` that no other control of the window holds, around `home`:
-/// from the nearest control on its left to the nearest on its right, or the window's edges.
+/// from the nearest control on its left to the nearest on its right, or the window's edges,
+/// less the gap the template keeps beside each.
 std::pair<int, int> FreeRow(const QWidget *control, const QRect &home)
 {
     const QWidget *window = control->parentWidget();
-    int left = 0;
-    int right = window->width();
+    const int gap = MapDialogRect(window, {0, 0, CONTROL_GAP_UNITS, 0}).width();
+    int left = gap;
+    int right = window->width() - gap;
     for (const QObject *object : window->children()) {
         const auto *other = qobject_cast<const QWidget *>(object);
         if (other == nullptr || other == control || other->isWindow())
@@ -68,9 +73,9 @@ std::pair<int, int> FreeRow(const QWidget *control, const QRect &home)
         if (r.bottom() < home.top() || r.top() > home.bottom())
             continue;
         if (r.right() < home.left())
-            left = std::max(left, r.right() + 1);
+            left = std::max(left, r.right() + 1 + gap);
         else if (r.left() > home.right())
-            right = std::min(right, r.left());
+            right = std::min(right, r.left() - gap);
     }
     return {left, right};
 }

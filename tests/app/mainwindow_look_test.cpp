@@ -246,6 +246,32 @@ TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
     QHash<int, int> templateWidth;
     for (int id : captions)
         templateWidth[id] = GetDlgItem(&Window(), id)->width();
+    // A widened caption keeps off its neighbours on the row and the window's edges: the gap
+    // the template left there, or at least the narrowest gap between two of its controls.
+    const int narrowestGap = MapDialogRect(&Window(), {0, 0, 3, 0}).width();
+    QHash<const QWidget *, QRect> chinesePlaces;
+    for (QWidget *w : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        chinesePlaces[w] = w->geometry();
+    const auto gapBeside = [](const QRect &a, const QRect &b) {
+        return a.left() > b.right() ? a.left() - b.right() - 1 : b.left() - a.right() - 1;
+    };
+    const auto expectGaps = [&](const QWidget *caption) {
+        const QRect place = caption->geometry();
+        const QRect chinese = chinesePlaces[caption];
+        const int edgeGap = std::min(place.left(), Window().width() - 1 - place.right());
+        const int chineseEdgeGap = std::min(chinese.left(), Window().width() - 1 - chinese.right());
+        EXPECT_GE(edgeGap, std::min(chineseEdgeGap, narrowestGap));
+        for (QWidget *other : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = other->geometry();
+            if (other == caption || other->isWindow() || !other->isVisible()
+                || r.height() >= Window().height() / 4 || r.bottom() < place.top()
+                || r.top() > place.bottom())
+                continue;
+            EXPECT_GE(gapBeside(place, r),
+                      std::min(gapBeside(chinese, chinesePlaces[other]), narrowestGap))
+                << "too close to " << GetDlgCtrlID(other);
+        }
+    };
     for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
         for (int id : captions) {
@@ -263,6 +289,7 @@ TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
                 EXPECT_GT(caption->width(), templateWidth[id]) << text.toStdString();
             }
             EXPECT_TRUE(Window().rect().contains(caption->geometry()));
+            expectGaps(caption);
             for (const auto &[other, place] : others) {
                 EXPECT_EQ(other->geometry(), place) << GetDlgCtrlID(other);
                 if (place.height() < Window().height() / 4) {
