@@ -15,6 +15,7 @@
 #include "pages/pagefactory.h"
 #include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
+#include "platform/framewatch.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
 #include "platform/textfit.h"
@@ -214,6 +215,7 @@ CV6Dialog::CV6Dialog(QWidget *parent)
     CreateControls();
     // Enter and Esc are filtered for every widget of this window before they reach it.
     qApp->installEventFilter(this);
+    NotifyFrameChanges(this, [this] { FitToWindowSize(); });
 }
 
 CV6Dialog::~CV6Dialog()
@@ -370,7 +372,10 @@ void CV6Dialog::FitToWindowSize()
     // decorated: the client is fitted again whenever the frame it reports changes. Under a
     // thinner frame than the window was drawn for, the client ends below the template instead
     // of leaving an empty band there.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // The window's own notion of its frame, which the widget may hold from an earlier one.
+    const QMargins margins =
+        windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const int content = m_clientTop + MapDialogRect(this, {0, 0, 0, TEMPLATE_130.cy}).height();
     const QSize client(MAIN_WINDOW_WIDTH - frame.width(),
                        std::min(MAIN_WINDOW_HEIGHT - frame.height(), content));
