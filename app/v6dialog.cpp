@@ -371,8 +371,8 @@ void CV6Dialog::FitToWindowSize()
     // The window manager draws the frame, and its size is known only once the window is
     // decorated: the client is fitted again whenever the frame it reports changes. Under a
     // thinner frame than the window was drawn for, the client ends below the template instead
-    // of leaving an empty band there.
-    // The window's own notion of its frame, which the widget may hold from an earlier one.
+    // of leaving an empty band there. The frame is the window's own, fresh: the widget may
+    // still hold an earlier one.
     const QMargins margins =
         windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
