@@ -1,7 +1,6 @@
 #pragma once
 
-// The messages of the scene and file commands, in the five UI languages. A language without
-// a text of its own repeats the English one.
+// The messages of the scene and file commands, in the five UI languages.
 
 #include <QString>
 

@@ -15,8 +15,10 @@
 #include "pages/pagefactory.h"
 #include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
+#include "platform/framewatch.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
+#include "platform/textfit.h"
 #include "res/resources.h"
 
 #include <QAction>
@@ -32,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,28 +45,27 @@ CV6Dialog *g_mainDialog = nullptr;
 
 namespace {
 
-/// No text of the window is drawn smaller than this.
-constexpr int MIN_TEXT_POINTS = 8;
-/// Narrowest a caption is drawn, in per cent of its font's width, and the steps to it.
-constexpr int MIN_TEXT_STRETCH = 75;
-constexpr int STRETCH_STEP = 5;
-
-/// The width a control needs for `text` in `font` on one line, its own margins included.
-int NeededWidth(const QWidget *control, const QFont &font, const QString &text)
+/// The pixels a control keeps beside its text on one line.
+int TextMargins(const QWidget *control)
 {
     int margins = 4;
     if (qobject_cast<const QPushButton *>(control) != nullptr)
         margins += 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, control);
-    return QFontMetrics(font).horizontalAdvance(text) + margins;
+    return margins;
 }
 
+/// The narrowest gap the template leaves between two controls of a row, in dialog units.
+constexpr int CONTROL_GAP_UNITS = 3;
+
 /// The stretch of the row of `home` that no other control of the window holds, around `home`:
-/// from the nearest control on its left to the nearest on its right, or the window's edges.
+/// from the nearest control on its left to the nearest on its right, or the window's edges,
+/// less the gap the template keeps beside each.
 std::pair<int, int> FreeRow(const QWidget *control, const QRect &home)
 {
     const QWidget *window = control->parentWidget();
-    int left = 0;
-    int right = window->width();
+    const int gap = MapDialogRect(window, {0, 0, CONTROL_GAP_UNITS, 0}).width();
+    int left = gap;
+    int right = window->width() - gap;
     for (const QObject *object : window->children()) {
         const auto *other = qobject_cast<const QWidget *>(object);
         if (other == nullptr || other == control || other->isWindow())
@@ -72,9 +74,9 @@ std::pair<int, int> FreeRow(const QWidget *control, const QRect &home)
         if (r.bottom() < home.top() || r.top() > home.bottom())
             continue;
         if (r.right() < home.left())
-            left = std::max(left, r.right() + 1);
+            left = std::max(left, r.right() + 1 + gap);
         else if (r.left() > home.right())
-            right = std::min(right, r.left());
+            right = std::min(right, r.left() - gap);
     }
     return {left, right};
 }
@@ -213,6 +215,7 @@ CV6Dialog::CV6Dialog(QWidget *parent)
     CreateControls();
     // Enter and Esc are filtered for every widget of this window before they reach it.
     qApp->installEventFilter(this);
+    NotifyFrameChanges(this, [this] { FitToWindowSize(); });
 }
 
 CV6Dialog::~CV6Dialog()
@@ -290,6 +293,7 @@ void CV6Dialog::CreateControls()
     for (int id : {IDC_SAVE, IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
         NotifyClickFromButton(qobject_cast<QPushButton *>(GetDlgItem(this, id)));
     NotifySelChangeFromCombo(m_comboScene);
+    connect(m_comboScene, &QComboBox::currentTextChanged, this, [this] { FitSceneSelector(); });
 }
 
 void CV6Dialog::BuildMenuBar(int language)
@@ -367,8 +371,11 @@ void CV6Dialog::FitToWindowSize()
     // The window manager draws the frame, and its size is known only once the window is
     // decorated: the client is fitted again whenever the frame it reports changes. Under a
     // thinner frame than the window was drawn for, the client ends below the template instead
-    // of leaving an empty band there.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    // of leaving an empty band there. The frame is the window's own, fresh: the widget may
+    // still hold an earlier one.
+    const QMargins margins =
+        windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const int content = m_clientTop + MapDialogRect(this, {0, 0, 0, TEMPLATE_130.cy}).height();
     const QSize client(MAIN_WINDOW_WIDTH - frame.width(),
                        std::min(MAIN_WINDOW_HEIGHT - frame.height(), content));
@@ -385,21 +392,24 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
         m_captionHomes.contains(control) ? m_captionHomes[control] : control->geometry();
     m_captionHomes.insert(control, home);
     // A text wider than its place takes the free room beside it first; only what still does
-    // not fit is drawn smaller, down to MIN_TEXT_POINTS, and then narrower, down to
-    // MIN_TEXT_STRETCH per cent of its width: a long caption between two values whose places
-    // stay stays whole and readable.
-    QFont captionFont = font();
-    const int needed = NeededWidth(control, captionFont, text);
+    // not fit is fitted, smaller and then narrower: a long caption between two values whose
+    // places stay stays whole and readable.
+    const int margins = TextMargins(control);
+    const int needed = QFontMetrics(font()).horizontalAdvance(text) + margins;
     const QRect place = Widened(control, home, std::max(0, needed - home.width()));
     control->setGeometry(place);
-    while (captionFont.pointSize() > MIN_TEXT_POINTS
-           && NeededWidth(control, captionFont, text) > place.width())
-        captionFont.setPointSize(captionFont.pointSize() - 1);
-    for (int stretch = 100 - STRETCH_STEP;
-         stretch >= MIN_TEXT_STRETCH && NeededWidth(control, captionFont, text) > place.width();
-         stretch -= STRETCH_STEP)
-        captionFont.setStretch(stretch);
-    control->setFont(captionFont);
+    control->setFont(FittedFont(font(), text, place.width() - margins));
+}
+
+void CV6Dialog::FitSceneSelector()
+{
+    // The closed selector has no room beside it: a long scene name is only fitted.
+    QStyleOptionComboBox option;
+    option.initFrom(m_comboScene);
+    const QRect field = m_comboScene->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_comboScene);
+    m_comboScene->setFont(
+        FittedFont(font(), m_comboScene->currentText(), field.width() - TextMargins(m_comboScene)));
 }
 
 void CV6Dialog::SetupMasterSliders()

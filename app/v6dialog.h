@@ -204,8 +204,10 @@ private:
     void SetupTabs();
     void BuildMenuBar(int language);
     /// Shows a caption on one line of the window: widened into the free room beside it, then
-    /// in a smaller font, never below 8 pt.
+    /// fitted into what it has (FittedFont).
     void SetFittedText(QWidget *control, const QString &text);
+    /// Fits the scene selector's font to the name it shows.
+    void FitSceneSelector();
     /// Puts Qt's own texts into the language, where the system ships them.
     void InstallQtTranslation(int language);
     void SelectTab(int tab);

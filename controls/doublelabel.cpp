@@ -1,12 +1,13 @@
 #include "controls/doublelabel.h"
 
+#include "platform/textfit.h"
+
 #include <QPainter>
 
 namespace {
 
 constexpr COLORREF FACE_COLOR = RGB(220, 220, 220);
-constexpr int CAPTION_GAP = 4;            // pixels kept between caption and value
-constexpr qreal MIN_CAPTION_POINTS = 8.0; // a caption shrinks no further
+constexpr int CAPTION_GAP = 4; // pixels kept between caption and value
 
 } // namespace
 
@@ -49,15 +50,11 @@ void DoubleLabel::OnPaint(QPaintEvent *event)
     painter.fillRect(client, ToQColor(FACE_COLOR));
     painter.setPen(ToQColor(m_textColor));
     painter.drawText(client, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_value);
-    // A caption longer than the room beside the value (a long translation) is drawn in a
-    // smaller size instead of running under the value.
+    // A caption longer than the room beside the value (a long translation) is fitted into it
+    // instead of running under the value.
     const int valueWidth = painter.fontMetrics().horizontalAdvance(m_value);
     const int room = client.width() - (m_value.isEmpty() ? 0 : valueWidth + CAPTION_GAP);
-    QFont captionFont = painter.font();
-    while (QFontMetrics(captionFont).horizontalAdvance(m_caption) > room
-           && captionFont.pointSizeF() > MIN_CAPTION_POINTS)
-        captionFont.setPointSizeF(captionFont.pointSizeF() - 0.5);
-    painter.setFont(captionFont);
+    painter.setFont(FittedFont(painter.font(), m_caption, room));
     painter.drawText(client.adjusted(0, 0, -(client.width() - room), 0),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }

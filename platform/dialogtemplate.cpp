@@ -23,23 +23,78 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr const char *REGISTRY_NAME = "lumoDlgItems";
 constexpr const char *LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// The controls of one dialog by id, so that a lookup does not walk the widget tree.
+/// A rectangle shorter than `height` grows to it about its own middle, so that the text stays
+/// where the template centred it.
+QRect WithLineHeight(QRect rect, int height)
+{
+    if (rect.height() >= height)
+        return rect;
+    const int grow = height - rect.height();
+    return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
+}
+
+// The controls of one dialog by id, so that a lookup does not walk the widget tree, and its
+// word-wrapped statics.
 class DlgItemRegistry : public QObject
 {
 public:
-    explicit DlgItemRegistry(QObject *dialog)
+    explicit DlgItemRegistry(QWidget *dialog)
         : QObject(dialog)
     {
         setObjectName(REGISTRY_NAME);
+        dialog->installEventFilter(this);
+    }
+
+    /// A word-wrapped static is as tall as its wrapped text and the marks a full line has
+    /// above and below it, in whichever language its text is set: from when it is added, when
+    /// the dialog shows, and when a text changes while it shows. It grows about its middle and
+    /// never shrinks; its lines are centred in it, so that the marks above the first line and
+    /// below the last one have their room.
+    void AddWrapped(QLabel *label)
+    {
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        m_wrapped.emplace_back(label);
+        FitWrapped(label);
     }
 
     QHash<int, QPointer<QWidget>> items;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent()
+            && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)) {
+            for (QLabel *label : m_wrapped) {
+                if (label != nullptr)
+                    FitWrapped(label);
+            }
+        }
+        return false;
+    }
+
+private:
+    static void FitWrapped(QLabel *label)
+    {
+        // What a full line has beyond the text's own line, split above the first line and
+        // below the last.
+        const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const int ownLine = QFontMetrics(label->font())
+                                .boundingRect(unbounded, Qt::TextSingleLine, label->text())
+                                .height();
+        const int marks = std::max(0, FullLineHeight(label->font()) - ownLine);
+        const int needed = label->heightForWidth(label->width()) + marks;
+        if (needed > label->height())
+            label->setGeometry(WithLineHeight(label->geometry(), needed));
+    }
+
+    std::vector<QPointer<QLabel>> m_wrapped;
 };
 
 DlgItemRegistry *Registry(const QWidget *dialog, bool create)
@@ -85,14 +140,13 @@ bool HoldsTextLine(DlgKind kind)
     }
 }
 
-/// A rectangle shorter than a line of text grows to the line's height about its own middle,
-/// so that the text stays where the template centred it.
-QRect WithLineHeight(QRect rect, int lineHeight)
+/// A word-wrapped static of a dialog window; the statics of a template laid into a window (a
+/// page) are placed and sized by its owner.
+bool IsWrappedDialogStatic(const DlgItem &item, const QWidget *control)
 {
-    if (rect.height() >= lineHeight)
-        return rect;
-    const int grow = lineHeight - rect.height();
-    return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
+    const auto *label = qobject_cast<const QLabel *>(control);
+    return item.kind == DlgKind::Static && label != nullptr && label->wordWrap()
+           && label->parentWidget()->isWindow();
 }
 
 QWidget *CreateStandardControl(const DlgItem &item, QWidget *parent, QButtonGroup *&radioGroup)
@@ -254,12 +308,14 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
             const int taller = FullLineHeight(control->font()) - control->fontMetrics().height();
             rect =
                 WithLineHeight(QRect(rect.topLeft(), QSize(rect.width(), closed)), closed + taller);
-        } else if (HoldsTextLine(item.kind))
+        } else if (HoldsTextLine(item.kind) && !IsWrappedDialogStatic(item, control))
             rect = WithLineHeight(rect, FullLineHeight(control->font()));
         control->setGeometry(rect);
         SetDlgCtrlID(control, item.id);
         if (item.kind != DlgKind::Custom && item.text[0] != '\0')
             SetWindowText(control, QString::fromUtf8(item.text));
+        if (IsWrappedDialogStatic(item, control))
+            registry->AddWrapped(static_cast<QLabel *>(control));
         if (item.kind == DlgKind::GroupBox)
             control->lower();
         control->setEnabled(!(item.style & WS_DISABLED));

@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
+    # A real X server and window manager, for the test of the window's frame as one draws it.
+    xvfb openbox xdotool x11-utils
 )
 
 # Answers at once when nothing was installed or removed since the last check found all there:

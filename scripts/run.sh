@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the tool and runs it in the repository's folder, where it
-# keeps config.ini.
+# Installs what is missing, builds the tool (and lumo-hashcode, for the codes of config.ini)
+# and runs it in the repository's folder, where it keeps config.ini.
 #
 # With no USB serial adapter attached and LUMO_EXTRA_PORTS unset, the processor simulator
 # stands in for the processor: it runs on a pseudo-terminal for as long as the tool does.
@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/deps.sh
-bash scripts/build.sh build/plain --target lumoaudio lumo-sim
+bash scripts/build.sh build/plain --target lumoaudio lumo-sim lumo-hashcode
 
 usb_adapter_attached() {
     compgen -G '/dev/ttyUSB*' >/dev/null || compgen -G '/dev/ttyACM*' >/dev/null

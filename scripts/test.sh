@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: plain; under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the threaded suites under ThreadSanitizer; a short fuzz run of
-# the reply parser and the text preset reader.
+# the reply parser and the text preset reader; the README's commands on a clean clone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -35,3 +35,6 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== plain"
 bash scripts/build.sh build/plain
 ctest --test-dir build/plain --output-on-failure -j "$jobs"
+
+echo "== the README's commands on a clean clone"
+bash scripts/readme_check.sh

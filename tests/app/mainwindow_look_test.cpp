@@ -1,13 +1,16 @@
 // The main window as a user sees it, in every language and on every page: a fixed frame of the
 // window's outer size, every text whole (the full height of the fonts that draw it, no text
-// under 8 pt, captions inside their window and clear of their neighbours), and Qt's own texts
-// in the tool's language where the system has them.
+// under 8 pt, every glyph drawn inside its room and clear of the control's other texts,
+// captions inside their window and clear of their neighbours), and Qt's own texts in the
+// tool's language where the system has them.
 
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
 #include "platform/dialogtemplate.h"
+#include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/textink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,10 +24,12 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +95,17 @@ protected:
 
     CV6Dialog &Window() { return m_harness.Window(); }
 
+    /// Every visible control of the window and its shown page.
+    std::vector<QWidget *> VisibleControls()
+    {
+        std::vector<QWidget *> controls;
+        for (QWidget *w : Window().findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow())
+                controls.push_back(w);
+        }
+        return controls;
+    }
+
     /// Every visible text control of the window and its shown page.
     std::vector<QWidget *> TextControls()
     {
@@ -154,8 +170,56 @@ TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
                     EXPECT_GE(QFontInfo(font).pointSizeF(), 8.0) << Describe(w, text);
                 }
             }
+            for (QWidget *w : VisibleControls())
+                EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
         }
     }
+}
+
+TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
+{
+    // Each dialog as a user opens it: from the menus, a tab or the window's background.
+    struct SDialog
+    {
+        const char *name;
+        std::function<void(GuiHarness &)> open;
+    };
+    const auto menu = [](int command) {
+        return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
+    };
+    const SDialog dialogs[] = {
+        {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
+        {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
+        {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
+        {"channel name",
+         [](GuiHarness &harness) {
+             QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
+             QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
+         }},
+        {"title",
+         [](GuiHarness &harness) {
+             QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
+                                QPoint(2, harness.Window().height() - 2));
+         }},
+    };
+    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        for (const SDialog &dialog : dialogs) {
+            SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
+            ScriptDialog(m_harness.Prompts(), [](QDialog *live) {
+                for (QWidget *w : live->findChildren<QWidget *>()) {
+                    if (w->isVisible() && !w->isWindow()) {
+                        EXPECT_THAT(CutTexts(w), ::testing::IsEmpty())
+                            << Describe(w, GetWindowText(w));
+                    }
+                }
+                live->reject();
+            });
+            dialog.open(m_harness);
+            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }
 
 TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
@@ -182,6 +246,32 @@ TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
     QHash<int, int> templateWidth;
     for (int id : captions)
         templateWidth[id] = GetDlgItem(&Window(), id)->width();
+    // A widened caption keeps off its neighbours on the row and the window's edges: the gap
+    // the template left there, or at least the narrowest gap between two of its controls.
+    const int narrowestGap = MapDialogRect(&Window(), {0, 0, 3, 0}).width();
+    QHash<const QWidget *, QRect> chinesePlaces;
+    for (QWidget *w : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        chinesePlaces[w] = w->geometry();
+    const auto gapBeside = [](const QRect &a, const QRect &b) {
+        return a.left() > b.right() ? a.left() - b.right() - 1 : b.left() - a.right() - 1;
+    };
+    const auto expectGaps = [&](const QWidget *caption) {
+        const QRect place = caption->geometry();
+        const QRect chinese = chinesePlaces[caption];
+        const int edgeGap = std::min(place.left(), Window().width() - 1 - place.right());
+        const int chineseEdgeGap = std::min(chinese.left(), Window().width() - 1 - chinese.right());
+        EXPECT_GE(edgeGap, std::min(chineseEdgeGap, narrowestGap));
+        for (QWidget *other : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = other->geometry();
+            if (other == caption || other->isWindow() || !other->isVisible()
+                || r.height() >= Window().height() / 4 || r.bottom() < place.top()
+                || r.top() > place.bottom())
+                continue;
+            EXPECT_GE(gapBeside(place, r),
+                      std::min(gapBeside(chinese, chinesePlaces[other]), narrowestGap))
+                << "too close to " << GetDlgCtrlID(other);
+        }
+    };
     for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
         for (int id : captions) {
@@ -199,6 +289,7 @@ TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
                 EXPECT_GT(caption->width(), templateWidth[id]) << text.toStdString();
             }
             EXPECT_TRUE(Window().rect().contains(caption->geometry()));
+            expectGaps(caption);
             for (const auto &[other, place] : others) {
                 EXPECT_EQ(other->geometry(), place) << GetDlgCtrlID(other);
                 if (place.height() < Window().height() / 4) {

@@ -1,0 +1,15 @@
+#pragma once
+
+// Changes of the frame a window manager draws around a window. Under X11 the window manager
+// reports its frame in a property of the window (_NET_FRAME_EXTENTS), and may set or change
+// it after the window was last exposed or moved (its reply late at start-up, a theme change,
+// the decorations toggled); Qt takes the new frame in without raising any event.
+
+#include <functional>
+
+class QWidget;
+
+/// Calls `onChanged` on the GUI thread, once Qt has taken the change in, after each change of
+/// a property of the top-level `window` under X11, whose frame may then differ; never on other
+/// platforms. The notice ends with the window.
+void NotifyFrameChanges(QWidget *window, std::function<void()> onChanged);

@@ -1,0 +1,171 @@
+// The main window under a real X server and window manager (Xvfb and openbox), where the frame
+// is the window manager's and may change while the tool runs: the tool as a user starts it,
+// the frame read back as the window manager reports it.
+
+#include "tests/support/wait.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int OUTER_WIDTH = 1280;
+
+// Decorations toggled by a key, and no border left without them, so that the frame's sides
+// change as well as its top.
+constexpr char OPENBOX_CONFIG[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <keyboard><keybind key="W-d"><action name="ToggleDecorations"/></keybind></keyboard>
+</openbox_config>
+)";
+
+class MainWindowUnderAWindowManager : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is missing (scripts/deps.sh installs it)";
+        }
+        ASSERT_TRUE(m_folder.isValid());
+        m_xvfb =
+            Start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+        ASSERT_TRUE(WaitFor([&] { return m_xvfb->canReadLine(); }, 10s));
+        m_env.insert(QStringLiteral("DISPLAY"),
+                     QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_env.remove(QStringLiteral("LUMO_EXTRA_PORTS"));
+
+        const QString config = m_folder.filePath(QStringLiteral("rc.xml"));
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(OPENBOX_CONFIG);
+        file.close();
+        m_openbox = Start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config});
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+            },
+            10s));
+    }
+
+    std::unique_ptr<QProcess> Start(const QString &program, const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_env);
+        process->setWorkingDirectory(m_folder.path());
+        process->start(program, arguments);
+        EXPECT_TRUE(process->waitForStarted()) << program.toStdString();
+        return process;
+    }
+
+    /// Runs an X client to its end; its standard output.
+    QByteArray Run(std::initializer_list<const char *> command)
+    {
+        QStringList arguments;
+        for (const char *argument : command)
+            arguments << QString::fromLatin1(argument);
+        const QString program = arguments.takeFirst();
+        QProcess process;
+        process.setProcessEnvironment(m_env);
+        process.start(program, arguments);
+        process.waitForFinished(10000);
+        return process.readAllStandardOutput();
+    }
+
+    /// The frame's sides as the window manager reports them, and the client's width.
+    std::optional<std::array<int, 3>> LeftRightAndClient()
+    {
+        const QByteArray extents =
+            Run({"xprop", "-id", m_window.constData(), "_NET_FRAME_EXTENTS"});
+        const int equals = extents.indexOf('=');
+        if (equals < 0)
+            return std::nullopt;
+        const QList<QByteArray> sides = extents.mid(equals + 1).split(',');
+        for (const QByteArray &line : Run({"xwininfo", "-id", m_window.constData()}).split('\n')) {
+            if (sides.size() == 4 && line.trimmed().startsWith("Width:"))
+                return std::array<int, 3>{sides[0].trimmed().toInt(), sides[1].trimmed().toInt(),
+                                          line.trimmed().mid(6).trimmed().toInt()};
+        }
+        return std::nullopt;
+    }
+
+    /// Waits until the frame's sides are `left` and `right` and the window, frame included,
+    /// is OUTER_WIDTH wide; the last width seen.
+    int OuterWidthOnceTheFrameIs(int left, int right)
+    {
+        int outer = 0;
+        WaitFor(
+            [&] {
+                const auto seen = LeftRightAndClient();
+                if (!seen || (*seen)[0] != left || (*seen)[1] != right)
+                    return false;
+                outer = (*seen)[0] + (*seen)[1] + (*seen)[2];
+                return outer == OUTER_WIDTH;
+            },
+            5s);
+        return outer;
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : {m_tool.get(), m_openbox.get(), m_xvfb.get()}) {
+            if (process != nullptr && process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000))
+                    process->kill();
+            }
+        }
+    }
+
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_openbox;
+    std::unique_ptr<QProcess> m_tool;
+    QByteArray m_window;
+};
+
+TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameChanges)
+{
+    m_tool = Start(QStringLiteral(LUMO_PROGRAM), {});
+    const QByteArray pid = QByteArray::number(m_tool->processId());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            m_window = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                           .split('\n')
+                           .value(0)
+                           .trimmed();
+            return !m_window.isEmpty();
+        },
+        20s));
+    const auto start = LeftRightAndClient();
+    ASSERT_TRUE(start.has_value());
+    const int left = (*start)[0];
+    const int right = (*start)[1];
+    ASSERT_GT(left + right, 0) << "the window manager draws no side of the frame";
+    EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+
+    // The user takes the decorations away and gives them back: the frame's sides go and come
+    // back while the window stays where it is, with no new expose.
+    Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
+    EXPECT_EQ(OuterWidthOnceTheFrameIs(0, 0), OUTER_WIDTH);
+    Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
+    EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+}
+
+} // namespace
