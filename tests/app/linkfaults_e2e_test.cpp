@@ -99,20 +99,17 @@ TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
 
 // Unplugged and plugged back before the port watcher looks again: the port has the same
 // name, but its node is new, and the tool connects to it as it would after a slow replug.
+// The port is a link re-pointed at the new line, as udev re-points /dev/serial/by-id.
 TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnectedAgain)
 {
-    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    GuiHarness::Options options = WithSimulator();
+    options.portLink = true;
+    m_harness = std::make_unique<GuiHarness>(options);
     ASSERT_TRUE(m_harness->StartConnected());
-    sim::ProcessorSimulator &processor = m_harness->Simulator();
-    const std::string path = processor.SlavePath();
 
-    processor.Stop();
-    // The line's number is free again once the tool has let go of its end.
+    m_harness->UnplugSimulator();
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 5s));
-    std::string error;
-    ASSERT_TRUE(processor.Start(&error)) << error;
-    if (processor.SlavePath() != path)
-        GTEST_SKIP() << "the system gave the new line another name";
+    m_harness->PlugSimulatorBack();
 
     ASSERT_TRUE(WaitFor(
         [&] {
