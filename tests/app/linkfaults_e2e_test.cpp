@@ -12,6 +12,7 @@
 #include "platform/dialogtemplate.h"
 #include "sim/protocol.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/linktimes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace linktimes;
 
 class LinkFaultsEndToEnd : public ::testing::Test
 {
@@ -78,8 +80,9 @@ TEST_F(LinkFaultsEndToEnd, RepliesThatAllFailTheChecksumEndTheLinkWithinItsTimeO
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Start();
-    ASSERT_TRUE(WaitFor([&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; }, 20s));
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; },
+                        WithMargin(Connect() + UNANSWERED_READ)));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_READ)));
     // The optional virtual-bass read leaves after its one wait, rewrites included.
     EXPECT_LE(Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS), 12u);
 }
@@ -92,7 +95,7 @@ TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Simulator().ClearLog();
 
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_POLL)));
     // Three writes and their waits, each action a rewrite.
     EXPECT_LE(Received(sim::CLASS_MCU, sim::MCU_POLL), 66u);
 }
@@ -108,7 +111,7 @@ TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnect
     ASSERT_TRUE(m_harness->StartConnected());
 
     m_harness->UnplugSimulator();
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD)));
     m_harness->PlugSimulatorBack();
 
     ASSERT_TRUE(WaitFor(
@@ -116,7 +119,7 @@ TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnect
             return g_connected == 1 && Window().ProgressWindow() == nullptr
                    && Received(sim::CLASS_DSP_READ, sim::BLOCK_VOLUME) > 0;
         },
-        20s));
+        WithMargin(WATCHER_PERIOD + Connect())));
     EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
 }
 

@@ -9,6 +9,7 @@
 #include "model/channeltab.h"
 #include "platform/prompts.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/linktimes.h"
 #include "tests/support/wait.h"
 #include "tests/support/workingfolder.h"
 
@@ -52,7 +53,8 @@ public:
     void Start();
     /// Start, then waits until the window is connected to the simulator and its read-all is
     /// handled; false on time-out.
-    bool StartConnected(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    bool StartConnected(std::chrono::milliseconds timeout = linktimes::WithMargin(
+                            linktimes::Connect() + linktimes::PROGRESS_CLOSE));
 
     CV6Dialog &Window() const { return *m_window; }
     ScriptedResponder &Prompts() { return m_prompts; }
