@@ -146,11 +146,12 @@ TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
                 saved.insert(f.bytes[4]);
         return saved;
     };
-    ASSERT_TRUE(WaitFor([&] { return savedScenes().count(3) == 1; }, 60s));
+    ASSERT_TRUE(
+        WaitFor([&] { return savedScenes().count(3) == 1; }, WithMargin(3 * IMPORTED_SCENE)));
     m_harness->Simulator().HangUp();
 
-    ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, 20s));
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
     const std::vector<ScriptedResponder::Record> asked = prompts.Asked();
     ASSERT_FALSE(asked.empty());
     const MessageBoxRequest &told = asked.back().message;

@@ -5,6 +5,7 @@
 // is wide enough that a loaded machine never runs into it.
 
 #include "link/connectdlg.h"
+#include "link/sceneframes.h"
 #include "link/v6dialoglink.h"
 
 #include <chrono>
@@ -53,6 +54,10 @@ constexpr milliseconds Connect(int silentPorts = 0)
 }
 /// The sync's progress window goes on the second tick of its close timer.
 inline constexpr milliseconds PROGRESS_CLOSE = 2 * milliseconds(MAIN_TIMER_CLOSE_PROGRESS_MS);
+
+/// A scene of an Import All: its frames and its save request, one a tick.
+inline constexpr milliseconds IMPORTED_SCENE =
+    (SCENE_FRAME_COUNT + 1) * milliseconds(MAIN_TIMER_PUMP_MS);
 
 /// The progress window's waits for the processor to store, load, or reset to its factory scene
 /// (100, 60 and 80 steps of the bar); a read-back follows the last two.
