@@ -20,11 +20,6 @@
 class FullFolder
 {
 public:
-    enum class Way {
-        Tmpfs,         // a tmpfs of its own, filled to the last byte
-        FileSizeLimit, // a plain folder; this process may grow no file
-    };
-
     /// Mounts a tmpfs of `bytes` bytes, or falls back on the file size limit. IsReady is false
     /// only when no temporary folder can be made; Error says why.
     explicit FullFolder(int bytes);
@@ -34,13 +29,17 @@ public:
 
     bool IsReady() const { return m_ready; }
     QString Error() const { return m_error; }
-    Way GetWay() const { return m_way; }
     QString FilePath(const QString &name) const;
     /// Leaves no room for another byte: writes a filler file until the tmpfs has no room left,
     /// or caps the size of this process's files.
     void Fill();
 
 private:
+    enum class Way {
+        Tmpfs,         // a tmpfs of its own, filled to the last byte
+        FileSizeLimit, // a plain folder; this process may grow no file
+    };
+
     bool MountTmpfs(int bytes);
 
     QTemporaryDir m_folder;

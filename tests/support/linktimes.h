@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 
 /// How many times its own time a step of the link may take when the test command runs the
 /// ThreadSanitizer suites two per core with another copy of itself beside it (a 15 s wait for
-/// a 6 s connect ran out there), and how long the machine may hold the whole process up at
+/// a 5 s connect ran out there), and how long the machine may hold the whole process up at
 /// once on top of that.
 inline constexpr int LOAD_FACTOR = 8;
 inline constexpr milliseconds LOAD_STALL{5000};
