@@ -19,6 +19,7 @@
 #include "sim/protocol.h"
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/linktimes.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,6 +38,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace linktimes;
 
 using sim::CLASS_DSP_WRITE;
 using sim::CLASS_MCU;
@@ -129,10 +131,12 @@ protected:
         ASSERT_EQ(combo->currentIndex(), scene - 1);
     }
 
-    /// Waits until the processor's work is read back: the sync's progress window is gone.
-    bool WaitForReadBack(const std::function<bool()> &condition)
+    /// Waits until the processor's work, which takes it `work`, is read back: the sync's
+    /// progress window is gone.
+    bool WaitForReadBack(std::chrono::milliseconds work, const std::function<bool()> &condition)
     {
-        return WaitFor([&] { return condition() && Window().ProgressWindow() == nullptr; }, 90s);
+        return WaitFor([&] { return condition() && Window().ProgressWindow() == nullptr; },
+                       WithMargin(work + READ_ALL + PROGRESS_CLOSE));
     }
 
     std::unique_ptr<GuiHarness> m_harness;
@@ -177,7 +181,8 @@ TEST_F(CommandsEndToEnd, SaveStoresTheCurrentSceneInTheShownSlotBehindItsOwnWait
     ASSERT_TRUE(WaitFor([&] { return ReceivedMcu(sim::MCU_SAVE_SCENE, 12); }));
     EXPECT_EQ(m_harness->Simulator().State().scenes[11].masters[sim::MASTER_MIC1].value, MIC1_CODE);
     // The window closes itself when its bar is full; nothing is read back.
-    ASSERT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }, 40s));
+    ASSERT_TRUE(
+        WaitFor([&] { return Window().ProgressWindow() == nullptr; }, WithMargin(SCENE_SAVE)));
     EXPECT_FALSE(ReceivedMcu(sim::MCU_LOAD_SCENE));
     EXPECT_TRUE(AskedMessages().empty());
 }
@@ -196,7 +201,7 @@ TEST_F(CommandsEndToEnd, LoadSwitchesTheProcessorAndReadsTheLoadedSceneBack)
     EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_LOAD_SCENE);
     EXPECT_EQ(Window().ProgressWindow()->GetMaximum(), 60);
 
-    ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == MIC1_STEP; }));
+    ASSERT_TRUE(WaitForReadBack(SCENE_LOAD, [&] { return Mic1Fader() == MIC1_STEP; }));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
     EXPECT_EQ(m_harness->Simulator().State().device.currentScene, 4);
     EXPECT_EQ(Window().CurScene(), 4);
@@ -230,7 +235,7 @@ TEST_F(CommandsEndToEnd, ResetFactoryReadsTheFactoryBackAndScenesOneToSixStayLoc
     EXPECT_EQ(AskedMessages().back(), int(ECommandMessage::ScenesLocked));
     EXPECT_EQ(Window().AudioData().GetSaveSceneChanged(), 0);
 
-    ASSERT_TRUE(WaitForReadBack([&] { return Mic1Fader() == FACTORY_MIC1_STEP; }));
+    ASSERT_TRUE(WaitForReadBack(FACTORY_RESET, [&] { return Mic1Fader() == FACTORY_MIC1_STEP; }));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_FACTORY));
     EXPECT_FALSE(ReceivedMcu(sim::MCU_SAVE_SCENE));
     // The scene shown afterwards is the processor's.
@@ -254,8 +259,8 @@ TEST_F(CommandsEndToEnd, LoadPressedOfflineGoesOutWithTheNextConnection)
     EXPECT_EQ(Window().AudioData().GetLoadSceneChanged(), 1);
 
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
-    ASSERT_TRUE(
-        WaitFor([&] { return m_harness->Simulator().State().device.currentScene == 4; }, 60s));
+    ASSERT_TRUE(WaitFor([&] { return m_harness->Simulator().State().device.currentScene == 4; },
+                        WithMargin(Connect() + SCENE_LOAD)));
     EXPECT_TRUE(ReceivedMcu(sim::MCU_LOAD_SCENE, 4));
 }
 
@@ -386,13 +391,23 @@ TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItStartsAtS
     EXPECT_EQ(g_mode1To6Unlocked, 0);
 
     // The first scene stored is scene 7.
-    ASSERT_TRUE(WaitFor([&] { return !Received(CLASS_MCU, sim::MCU_SAVE_SCENE).empty(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return !Received(CLASS_MCU, sim::MCU_SAVE_SCENE).empty(); },
+                        WithMargin(IMPORTED_SCENE)));
     EXPECT_EQ(Received(CLASS_MCU, sim::MCU_SAVE_SCENE).front()[4], 7);
 
-    // Connect ends the connection and the import with it; the user is told.
+    // Connect ends the connection and the import with it; the user hears which scenes did
+    // not reach the processor: the last one among them, the first one stored not.
     Prompts().AnswerMessageBox(IDOK);
     m_harness->ClickControl(CV6DialogLink::IDC_BTN_CONNECT);
     EXPECT_EQ(g_connected, 0);
+    EXPECT_EQ(AskedMessages(), (std::vector<int>{int(ECommandMessage::ScenesSkipped),
+                                                 int(ECommandMessage::ImportAborted)}));
+    const MessageBoxRequest &told = Prompts().Asked().back().message;
+    const QString heading = CommandMessage(ECommandMessage::ImportAborted, told.language);
+    ASSERT_TRUE(told.text.startsWith(heading));
+    const QStringList notWritten = told.text.mid(heading.size()).split(QStringLiteral(", "));
+    EXPECT_FALSE(notWritten.contains(QStringLiteral("7")));
+    EXPECT_EQ(notWritten.back(), QStringLiteral("16"));
     EXPECT_EQ(Prompts().Unexpected(), 0);
 }
 
@@ -405,7 +420,8 @@ TEST_F(CommandsEndToEnd, ConnectedExportAllReadsBehindTheProgressWindowAndAsksNo
     ASSERT_TRUE(WaitFor([&] { return g_exportAllMode == 0; }));
 
     // Scene 1 is in once the load request of scene 2 has gone.
-    ASSERT_TRUE(WaitFor([&] { return g_exportSceneSlot >= 2; }, 30s));
+    // A scene is read with one request an action.
+    ASSERT_TRUE(WaitFor([&] { return g_exportSceneSlot >= 2; }, WithMargin(READ_ALL)));
     EXPECT_EQ(g_scenes[0].header.mic1_volume, MIC1_CODE);
     ASSERT_NE(Window().ProgressWindow(), nullptr);
     EXPECT_EQ(Window().ProgressWindow()->GetMode(), PROGRESS_MODE_SYNC);

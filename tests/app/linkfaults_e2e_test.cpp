@@ -12,6 +12,7 @@
 #include "platform/dialogtemplate.h"
 #include "sim/protocol.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/linktimes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace linktimes;
 
 class LinkFaultsEndToEnd : public ::testing::Test
 {
@@ -78,8 +80,9 @@ TEST_F(LinkFaultsEndToEnd, RepliesThatAllFailTheChecksumEndTheLinkWithinItsTimeO
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Start();
-    ASSERT_TRUE(WaitFor([&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; }, 20s));
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS) > 0; },
+                        WithMargin(Connect() + UNANSWERED_READ)));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_READ)));
     // The optional virtual-bass read leaves after its one wait, rewrites included.
     EXPECT_LE(Received(sim::CLASS_DSP_READ, sim::BLOCK_VBASS), 12u);
 }
@@ -92,34 +95,31 @@ TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
     m_harness->Simulator().SetMisbehaviour(EveryChecksumBad());
     m_harness->Simulator().ClearLog();
 
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_POLL)));
     // Three writes and their waits, each action a rewrite.
     EXPECT_LE(Received(sim::CLASS_MCU, sim::MCU_POLL), 66u);
 }
 
 // Unplugged and plugged back before the port watcher looks again: the port has the same
 // name, but its node is new, and the tool connects to it as it would after a slow replug.
+// The port is a link re-pointed at the new line, as udev re-points /dev/serial/by-id.
 TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnectedAgain)
 {
-    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    GuiHarness::Options options = WithSimulator();
+    options.portLink = true;
+    m_harness = std::make_unique<GuiHarness>(options);
     ASSERT_TRUE(m_harness->StartConnected());
-    sim::ProcessorSimulator &processor = m_harness->Simulator();
-    const std::string path = processor.SlavePath();
 
-    processor.Stop();
-    // The line's number is free again once the tool has let go of its end.
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 5s));
-    std::string error;
-    ASSERT_TRUE(processor.Start(&error)) << error;
-    if (processor.SlavePath() != path)
-        GTEST_SKIP() << "the system gave the new line another name";
+    m_harness->UnplugSimulator();
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD)));
+    m_harness->PlugSimulatorBack();
 
     ASSERT_TRUE(WaitFor(
         [&] {
             return g_connected == 1 && Window().ProgressWindow() == nullptr
                    && Received(sim::CLASS_DSP_READ, sim::BLOCK_VOLUME) > 0;
         },
-        20s));
+        WithMargin(WATCHER_PERIOD + Connect())));
     EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
 }
 
@@ -146,11 +146,12 @@ TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
                 saved.insert(f.bytes[4]);
         return saved;
     };
-    ASSERT_TRUE(WaitFor([&] { return savedScenes().count(3) == 1; }, 60s));
+    ASSERT_TRUE(
+        WaitFor([&] { return savedScenes().count(3) == 1; }, WithMargin(3 * IMPORTED_SCENE)));
     m_harness->Simulator().HangUp();
 
-    ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, 20s));
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
     const std::vector<ScriptedResponder::Record> asked = prompts.Asked();
     ASSERT_FALSE(asked.empty());
     const MessageBoxRequest &told = asked.back().message;

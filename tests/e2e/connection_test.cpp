@@ -9,6 +9,7 @@
 #include "platform/suspendwatcher.h"
 #include "tests/sim/testsupport.h"
 #include "tests/support/linkhost.h"
+#include "tests/support/linktimes.h"
 #include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace linktest;
+using namespace linktimes;
 
 class ConnectionTest : public ::testing::Test
 {
@@ -35,11 +37,12 @@ protected:
         qputenv(LUMO_EXTRA_PORTS, entries.join(QLatin1Char(':')).toLocal8Bit());
     }
 
-    /// Presses Connect as the user does and waits until the read-all has completed.
-    static bool ConnectAndSync(LinkHarness &h, std::chrono::milliseconds timeout = 15s)
+    /// Presses Connect as the user does and waits until the read-all has completed, which
+    /// takes the link `needed`.
+    static bool ConnectAndSync(LinkHarness &h, std::chrono::milliseconds needed = Connect())
     {
         h.link->OnBnClickedConnect();
-        return WaitFor([] { return g_connected == 1; }, timeout);
+        return WaitFor([] { return g_connected == 1; }, WithMargin(needed));
     }
 };
 
@@ -64,7 +67,7 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
     ASSERT_TRUE(silent.IsValid());
     ListPorts({silent.SlavePath()}, h);
 
-    ASSERT_TRUE(ConnectAndSync(h));
+    ASSERT_TRUE(ConnectAndSync(h, Connect(1)));
     EXPECT_EQ(h.link->PortName(), h.path);
     EXPECT_TRUE(h.link->ButtonIsGreen());
 
@@ -84,18 +87,20 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
     EXPECT_EQ(g_selectedScene, 12);
     EXPECT_EQ(h.model->GetMic1Volume(), MicVolToStep(100));
 
-    // The window goes two close ticks after the sync (more time for a loaded machine).
-    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 15s));
+    // The window goes two close ticks after the sync.
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, WithMargin(PROGRESS_CLOSE)));
 
     // A live change goes out as its frame at the next pump action.
     h.processor.ClearLog();
     h.model->SetMic1Volume(40);
-    EXPECT_TRUE(WaitFor([&h] {
-        for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
-            if (f.bytes == simtest::Vector("write_mic1_master_step40"))
-                return true;
-        return false;
-    }));
+    EXPECT_TRUE(WaitFor(
+        [&h] {
+            for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
+                if (f.bytes == simtest::Vector("write_mic1_master_step40"))
+                    return true;
+            return false;
+        },
+        WithMargin(PUMP_ACTION)));
 
     // Connect again ends it, and nothing of the link is left running.
     h.link->OnBnClickedConnect();
@@ -115,7 +120,7 @@ TEST_F(ConnectionTest, ASilentRequestKindIsResentAndTheReadAllCompletes)
     mis.silent.push_back({{0xF5, 0x07, -1}, 2}); // the voice read, twice
     h.processor.SetMisbehaviour(mis);
     ListPorts({}, h);
-    ASSERT_TRUE(ConnectAndSync(h, 20s));
+    ASSERT_TRUE(ConnectAndSync(h, Connect() + 2 * READ_REPLY_WAIT));
     int voiceReads = 0;
     for (const sim::ReceivedFrame &f : h.processor.ReceivedFrames())
         voiceReads += f.bytes.size() > 3 && f.bytes[2] == 0xF5 && f.bytes[3] == 0x07;
@@ -132,8 +137,9 @@ TEST_F(ConnectionTest, ARequestNeverAnsweredEndsTheConnectionAfterItsResends)
     const int baseThreads = ThreadCount();
     ListPorts({}, h);
     h.link->OnBnClickedConnect();
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }));
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 10s));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }, WithMargin(Connect() - READ_ALL)));
+    // The voice read is the read-all's second request.
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(PUMP_ACTION + UNANSWERED_READ)));
     EXPECT_EQ(g_connected, 0);
     EXPECT_TRUE(h.link->ButtonIsRed());
     EXPECT_EQ(h.link->Count("enable"), 1);
@@ -151,8 +157,8 @@ TEST_F(ConnectionTest, AHangUpInTheMiddleOfTheReadAllEndsTheConnectionOnce)
     const int baseThreads = ThreadCount();
     ListPorts({}, h);
     h.link->OnBnClickedConnect();
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }));
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, 10s));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }, WithMargin(Connect() - READ_ALL)));
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(READ_ALL)));
     EXPECT_EQ(g_connected, 0);
     EXPECT_EQ(h.link->Count("red"), 1);
     EXPECT_EQ(ProgressWindows(h.host), 0);
@@ -169,7 +175,7 @@ TEST_F(ConnectionTest, SuspendEndsTheConnectionAndConnectBringsItBackAfterResume
     ListPorts({}, h);
     ASSERT_TRUE(ConnectAndSync(h));
     PostMessage(&h.host, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
-    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }));
+    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }, WithMargin(PUMP_ACTION)));
     EXPECT_EQ(g_portOpen, 0);
     PostMessage(&h.host, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
     QCoreApplication::processEvents();
@@ -194,9 +200,9 @@ TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)
     qputenv(LUMO_EXTRA_PORTS, "");
     h.link->StartDeviceWatchers();
     qputenv(LUMO_EXTRA_PORTS, listed);
-    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, 15s));
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
     h.processor.Stop();
-    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return g_connected == 0; }, WithMargin(WATCHER_PERIOD)));
     EXPECT_TRUE(h.link->ButtonIsRed());
 }
 
@@ -218,12 +224,13 @@ TEST_F(ConnectionTest, SceneLoadRightAfterTheSyncWaitsItsStepsThenReadsTheSceneB
     // Within the two seconds in which the sync's close timer would take the window.
     h.model->SetLoadScene(5);
     h.link->StartSceneWait(ESceneWait::Load);
-    ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 20s));
+    ASSERT_TRUE(
+        WaitFor([&h] { return h.link->Count("green") == 2; }, WithMargin(SCENE_LOAD + READ_ALL)));
     EXPECT_EQ(h.processor.State().device.currentScene, 5);
     EXPECT_EQ(CountFrames(h, 0xF9, 0x06), 1);
     EXPECT_EQ(CountFrames(h, 0xF5, 0x60), 2); // input and output mix of the short read-all
     EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 0); // no identify: a scene was selected
-    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, 15s));
+    EXPECT_TRUE(WaitFor([&h] { return ProgressWindows(h.host) == 0; }, WithMargin(PROGRESS_CLOSE)));
 }
 
 TEST_F(ConnectionTest, FactoryResetWaitsItsStepsThenReadsAllAndTakesTheDevicesScene)
@@ -240,7 +247,8 @@ TEST_F(ConnectionTest, FactoryResetWaitsItsStepsThenReadsAllAndTakesTheDevicesSc
     g_selectedScene = 0;
     h.model->SetLoadScene(0);
     h.link->StartSceneWait(ESceneWait::Factory);
-    ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; }, 25s));
+    ASSERT_TRUE(WaitFor([&h] { return h.link->Count("green") == 2; },
+                        WithMargin(FACTORY_RESET + READ_ALL)));
     EXPECT_EQ(CountFrames(h, 0xF9, 0x07), 1);
     EXPECT_EQ(CountFrames(h, 0xF9, 0xB9), 1); // the full read-all
     EXPECT_EQ(g_selectedScene, h.processor.State().device.currentScene);
@@ -255,7 +263,8 @@ TEST_F(ConnectionTest, SceneSaveWaitsItsStepsKeepsPollingAndClosesTheWindow)
     h.processor.ClearLog();
     h.model->SetSaveScene(9);
     h.link->StartSceneWait(ESceneWait::Save);
-    ASSERT_TRUE(WaitFor([&h] { return h.link->ProgressWindow() == nullptr; }, 20s));
+    ASSERT_TRUE(
+        WaitFor([&h] { return h.link->ProgressWindow() == nullptr; }, WithMargin(SCENE_SAVE)));
     EXPECT_EQ(ProgressWindows(h.host), 0);
     EXPECT_EQ(g_connected, 1);
     EXPECT_EQ(h.link->Count("green"), 1);

@@ -10,6 +10,7 @@
 #include "platform/portwatcher.h"
 #include "sim/processorsimulator.h"
 #include "tests/support/linkhost.h"
+#include "tests/support/linktimes.h"
 #include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
 
         ASSERT_TRUE(threads.OpenProbePort(QString::fromStdString(processor.SlavePath())));
         ASSERT_EQ(port.Write(PROBE_FRAME, sizeof PROBE_FRAME), int(sizeof PROBE_FRAME));
-        EXPECT_TRUE(AnswerSeen(threads, 5s));
+        // The link looks for the answer one probe step later.
+        EXPECT_TRUE(AnswerSeen(threads, linktimes::WithMargin(linktimes::PROBE_STEP)));
         EXPECT_EQ(command.GetQueueCount(), 0);
 
         // Taken: the probe closes the candidate and ends the scan before the connection opens.
@@ -71,7 +73,7 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
         EXPECT_TRUE(threads.HasReaderThread());
         port.Close();
     }
-    ASSERT_TRUE(processor.WaitForFrames(1, 1s));
+    ASSERT_TRUE(processor.WaitForFrames(1, linktimes::WithMargin(linktimes::PROBE_STEP)));
     EXPECT_EQ(processor.ReceivedFrames().front().bytes,
               sim::Bytes(std::begin(PROBE_FRAME), std::end(PROBE_FRAME)));
 }

@@ -8,6 +8,8 @@
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
+#include "tests/support/linktimes.h"
+#include "tests/support/wait.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -237,9 +239,9 @@ TEST_F(ConnectIndicatorTest, SceneLoadWaitEndsInTheReadBackOnTheRealTimer)
 {
     m_dlg->SetMaxSteps(3);
     m_dlg->SetMode(PROGRESS_MODE_LOAD_SCENE);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (m_host.Count(WM_RESYNC_DEVICE) == 0 && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(
+        WaitFor([&] { return m_host.Count(WM_RESYNC_DEVICE) > 0; },
+                linktimes::WithMargin(3 * std::chrono::milliseconds(PROGRESS_TIMER_STEP_MS))));
     EXPECT_EQ(m_host.Count(WM_RESYNC_DEVICE), 1);
     EXPECT_EQ(m_dlg->GetPosition(), 3);
 }

@@ -1,5 +1,7 @@
 #include "platform/messages.h"
 
+#include "tests/support/wait.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -84,8 +86,7 @@ TEST_F(MessagesTest, TimerSendsWmTimerUntilKilled)
     RecordingWindow window;
     SetTimer(&window, 42, 5);
     EXPECT_TRUE(IsTimerSet(&window, 42));
-    while (window.received.size() < 2)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(WaitFor([&] { return window.received.size() >= 2; }));
     EXPECT_EQ(window.received[0].msg, WM_TIMER);
     EXPECT_EQ(window.received[0].wParam, 42u);
     KillTimer(&window, 42);

@@ -82,6 +82,8 @@ class ProcessorSimulatorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Byte-paced requests must not be cut by a machine that holds the writer up.
+        m_sim.SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
         std::string error;
         ASSERT_TRUE(m_sim.Start(&error)) << error;
         m_client = std::make_unique<PtyClient>(m_sim.SlavePath());

@@ -9,9 +9,9 @@
 
 namespace simtest {
 
-/// The simulator's partial-frame time-out in the tool's end-to-end tests: the tool writes a
-/// frame in paced pieces from its window's thread, which a loaded machine (or a sanitizer)
-/// can hold up far beyond a real line's gaps.
+/// The simulator's partial-frame time-out in every test that is not about it: the tool (or a
+/// test) writes a frame in paced pieces, which a loaded machine (or a sanitizer) can hold up
+/// far beyond a real line's gaps.
 constexpr std::chrono::milliseconds PARTIAL_FRAME_TIMEOUT{2000};
 
 /// The named vectors of tests/fixtures/protocol_vectors.txt; fails the test on a bad line.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,22 +56,29 @@ bool WriteText(const char *path, const char *text)
 
 FullFolder::FullFolder(int bytes)
 {
-    if (!m_mountPoint.isValid()) {
-        m_error = QStringLiteral("no temporary folder");
+    if (!m_folder.isValid()) {
+        m_error = QStringLiteral("no temporary folder: ") + m_folder.errorString();
         return;
     }
-    const QByteArray mountPoint = QFile::encodeName(m_mountPoint.path());
+    m_ready = true;
+    if (!MountTmpfs(bytes))
+        m_way = Way::FileSizeLimit;
+}
+
+bool FullFolder::MountTmpfs(int bytes)
+{
+    const QByteArray mountPoint = QFile::encodeName(m_folder.path());
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
     const QByteArray uidMap = "0 " + QByteArray::number(::getuid()) + " 1";
     const QByteArray gidMap = "0 " + QByteArray::number(::getgid()) + " 1";
     int ready[2];
     int release[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
-        return;
+        return false;
     if (::pipe2(release, O_CLOEXEC) != 0) {
         ::close(ready[0]);
         ::close(ready[1]);
-        return;
+        return false;
     }
     m_child = ::fork();
     if (m_child == 0) {
@@ -85,14 +93,15 @@ FullFolder::FullFolder(int bytes)
     int failure = -1;
     const bool heard = m_child > 0 && ::read(ready[0], &failure, sizeof failure) == sizeof failure;
     ::close(ready[0]);
-    m_ready = heard && failure == 0;
-    if (!m_ready)
-        m_error = QStringLiteral("no private mount namespace with a tmpfs: ")
-                  + QString::fromLocal8Bit(std::strerror(heard ? failure : ECHILD));
+    return heard && failure == 0;
 }
 
 FullFolder::~FullFolder()
 {
+    if (m_capped) {
+        ::setrlimit(RLIMIT_FSIZE, &m_sizeLimit);
+        ::sigaction(SIGXFSZ, &m_sizeSignal, nullptr);
+    }
     if (m_release >= 0)
         ::close(m_release);
     if (m_child > 0)
@@ -101,12 +110,26 @@ FullFolder::~FullFolder()
 
 QString FullFolder::FilePath(const QString &name) const
 {
-    return QStringLiteral("/proc/") + QString::number(m_child) + QStringLiteral("/root")
-           + m_mountPoint.path() + QLatin1Char('/') + name;
+    const QString path = m_folder.filePath(name);
+    if (m_way == Way::FileSizeLimit)
+        return path;
+    return QStringLiteral("/proc/") + QString::number(m_child) + QStringLiteral("/root") + path;
 }
 
-void FullFolder::Fill() const
+void FullFolder::Fill()
 {
+    if (m_way == Way::FileSizeLimit) {
+        if (m_capped)
+            return;
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &m_sizeSignal);
+        ::getrlimit(RLIMIT_FSIZE, &m_sizeLimit);
+        m_capped = true;
+        const rlimit none = {0, m_sizeLimit.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        return;
+    }
     QFile filler(FilePath(QStringLiteral("filler")));
     if (!filler.open(QIODevice::Append | QIODevice::Unbuffered))
         return;

@@ -10,12 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +47,18 @@ void SendMouseMove(QWidget *widget, QPoint position, Qt::MouseButtons buttons)
     QApplication::sendEvent(widget, &move);
 }
 
+/// Makes `link` a symbolic link to `target` in one step (a new link renamed over the old), so
+/// that the path always leads somewhere.
+void PointLink(const QString &link, const QString &target)
+{
+    const QByteArray linkName = QFile::encodeName(link);
+    const QByteArray newLink = linkName + ".new";
+    if (::symlink(QFile::encodeName(target).constData(), newLink.constData()) != 0
+        || ::rename(newLink.constData(), linkName.constData()) != 0)
+        throw std::runtime_error("the port link was not made: "
+                                 + std::string(std::strerror(errno)));
+}
+
 } // namespace
 
 GuiHarness::GuiHarness()
@@ -58,13 +75,13 @@ GuiHarness::GuiHarness(Options options)
     SetSystemPortLister([] { return std::vector<SSerInfo>{}; });
     qunsetenv(LUMO_EXTRA_PORTS);
     if (m_options.simulator) {
-        m_simulator = std::make_unique<sim::ProcessorSimulator>(
-            m_options.processor.value_or(sim::ProcessorState{}));
-        m_simulator->SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
-        std::string error;
-        if (!m_simulator->Start(&error))
-            throw std::runtime_error("the simulator did not start: " + error);
-        qputenv(LUMO_EXTRA_PORTS, QByteArray::fromStdString(m_simulator->SlavePath() + ",usb"));
+        m_simulator = StartSimulator();
+        QString port = QString::fromStdString(m_simulator->SlavePath());
+        if (m_options.portLink) {
+            PointLink(PortLinkPath(), port);
+            port = PortLinkPath();
+        }
+        qputenv(LUMO_EXTRA_PORTS, QFile::encodeName(port) + ",usb");
     }
 }
 
@@ -77,6 +94,8 @@ GuiHarness::~GuiHarness()
     }
     if (m_simulator)
         m_simulator->Stop();
+    if (m_pluggedNext)
+        m_pluggedNext->Stop();
     qunsetenv(LUMO_EXTRA_PORTS);
     SetSystemPortLister(nullptr);
 }
@@ -107,6 +126,36 @@ std::vector<sim::ReceivedFrame> GuiHarness::Frames() const
 std::size_t GuiHarness::DiscardedBytes() const
 {
     return m_simulator ? m_simulator->DiscardedBytes() : 0;
+}
+
+std::unique_ptr<sim::ProcessorSimulator> GuiHarness::StartSimulator() const
+{
+    auto simulator = std::make_unique<sim::ProcessorSimulator>(
+        m_options.processor.value_or(sim::ProcessorState{}));
+    simulator->SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
+    std::string error;
+    if (!simulator->Start(&error))
+        throw std::runtime_error("the simulator did not start: " + error);
+    return simulator;
+}
+
+QString GuiHarness::PortLinkPath() const
+{
+    return m_folder.FilePath(QStringLiteral("ttyLUMO0"));
+}
+
+void GuiHarness::UnplugSimulator()
+{
+    m_pluggedNext = StartSimulator();
+    m_simulator->HangUp();
+}
+
+void GuiHarness::PlugSimulatorBack()
+{
+    if (!m_options.portLink || !m_pluggedNext)
+        throw std::logic_error("no port link, or nothing unplugged");
+    PointLink(PortLinkPath(), QString::fromStdString(m_pluggedNext->SlavePath()));
+    m_simulator = std::move(m_pluggedNext);
 }
 
 bool GuiHarness::ClickMenu(int commandId)

@@ -9,6 +9,7 @@
 #include "model/channeltab.h"
 #include "platform/prompts.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/linktimes.h"
 #include "tests/support/wait.h"
 #include "tests/support/workingfolder.h"
 
@@ -35,6 +36,10 @@ public:
         bool simulator = false;
         /// What the simulator holds when it starts.
         std::optional<sim::ProcessorState> processor;
+        /// List the simulator under a symbolic link in the working folder rather than under
+        /// its line's own path, so that PlugSimulatorBack brings a new line back under the
+        /// same name.
+        bool portLink = false;
     };
 
     GuiHarness();
@@ -48,7 +53,8 @@ public:
     void Start();
     /// Start, then waits until the window is connected to the simulator and its read-all is
     /// handled; false on time-out.
-    bool StartConnected(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    bool StartConnected(std::chrono::milliseconds timeout = linktimes::WithMargin(
+                            linktimes::Connect() + linktimes::PROGRESS_CLOSE));
 
     CV6Dialog &Window() const { return *m_window; }
     ScriptedResponder &Prompts() { return m_prompts; }
@@ -58,6 +64,13 @@ public:
     std::vector<sim::ReceivedFrame> Frames() const;
     /// Bytes the simulator received that made no whole frame; 0 without a simulator.
     std::size_t DiscardedBytes() const;
+
+    /// Pulls the simulator's cable: its line hangs up and goes. A fresh simulator already
+    /// waits on a line of its own, made while the old one was up, so its number differs.
+    void UnplugSimulator();
+    /// Points the port link at the waiting simulator, which becomes Simulator(): the tool
+    /// finds its port under the same path, on a new node. Needs Options::portLink.
+    void PlugSimulatorBack();
 
     /// Opens the menu that holds `commandId` with a click on the menu bar and clicks the entry.
     /// False when no enabled entry carries the command.
@@ -70,9 +83,13 @@ public:
     void DragFader(int sliderId, int position);
 
 private:
+    std::unique_ptr<sim::ProcessorSimulator> StartSimulator() const;
+    QString PortLinkPath() const;
+
     Options m_options;
     WorkingFolder m_folder;
     ScriptedResponder m_prompts;
     std::unique_ptr<sim::ProcessorSimulator> m_simulator;
+    std::unique_ptr<sim::ProcessorSimulator> m_pluggedNext; // waits for PlugSimulatorBack
     std::unique_ptr<CV6Dialog> m_window;
 };
