@@ -2,6 +2,8 @@
 // its own (lumo-sim on a pseudo-terminal):
 // - connect and read-all: from the tick of the connect timer to the handled WM_DEVICE_SYNCED,
 //   as a ratio to the pump's cadence floor of 47 actions x 80 ms = 3.76 s;
+// - an Import All of the 16 scenes: from the command to the last frame written, as a ratio to
+//   the import's floor of one frame per 8 ms tick;
 // - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
 
 #include "bench/simulatorprocess.h"
@@ -10,6 +12,7 @@
 #include "link/serialport.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
+#include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
 
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <sys/resource.h>
@@ -51,6 +55,20 @@ public:
     }
 };
 
+/// The link, with the end of an Import All (the Load of scene 1 that follows its last frame)
+/// ending an event loop. The loop returns once the pump's action, the last write, is done.
+class ImportLink : public CV6DialogLink
+{
+public:
+    using CV6DialogLink::CV6DialogLink;
+    QEventLoop *importDone = nullptr;
+    void OnBnClickedLoad() override
+    {
+        if (importDone != nullptr)
+            importDone->quit();
+    }
+};
+
 /// Everything the link needs, connected to the simulator by the connect timer's tick.
 struct SConnection
 {
@@ -58,7 +76,7 @@ struct SConnection
     CAudioData model;
     CSerialPort port;
     CCommand command;
-    CV6DialogLink link{model, port, command};
+    ImportLink link{model, port, command};
 
     SConnection()
     {
@@ -126,6 +144,44 @@ void BM_ConnectAndReadAll(benchmark::State &state)
     state.counters["worst_ratio"] = worst;
 }
 
+void BM_ImportAllScenes(benchmark::State &state)
+{
+    SimulatorProcess simulator;
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return;
+    }
+    for (auto _ : state) {
+        SConnection connection;
+        if (connection.Connect(simulator.path) < 0) {
+            state.SkipWithError("the read-all did not complete");
+            return;
+        }
+        {
+            // The scene the processor holds, in every slot.
+            std::lock_guard lock(SceneImageMutex());
+            std::fill(std::begin(g_scenes), std::end(g_scenes), g_sceneImage);
+        }
+        QEventLoop loop;
+        connection.link.importDone = &loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        connection.link.SendAllScenes();
+        const int frames = connection.link.BatchCount();
+        loop.exec();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        connection.link.importDone = nullptr;
+        if (connection.link.QueueCount() != 0 || !g_connected) {
+            state.SkipWithError("the import did not complete");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["frames"] = frames;
+        state.counters["ratio"] = seconds / (frames * MAIN_TIMER_PUMP_MS / 1000.0);
+    }
+}
+
 void BM_CpuWhileConnected(benchmark::State &state)
 {
     SimulatorProcess simulator;
@@ -162,6 +218,7 @@ void BM_CpuWhileConnected(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ConnectAndReadAll)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportAllScenes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_CpuWhileConnected)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
