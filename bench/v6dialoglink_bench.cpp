@@ -2,8 +2,9 @@
 // its own (lumo-sim on a pseudo-terminal):
 // - connect and read-all: from the tick of the connect timer to the handled WM_DEVICE_SYNCED,
 //   as a ratio to the pump's cadence floor of 47 actions x 80 ms = 3.76 s;
-// - an Import All of the 16 scenes: from the command to the last frame written, as a ratio to
-//   the import's floor of one frame per 8 ms tick;
+// - an Import All of the 16 scenes: from the batch queued to its last frame written, as a
+//   ratio to the import's floor of one frame per 8 ms tick; with the time the command takes to
+//   build the batch, and the whole command as a ratio to the same floor;
 // - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
 
 #include "bench/simulatorprocess.h"
@@ -168,6 +169,7 @@ void BM_ImportAllScenes(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         connection.link.SendAllScenes();
+        const double queued = double(clock.nsecsElapsed()) / 1e9;
         const int frames = connection.link.BatchCount();
         loop.exec();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
@@ -176,9 +178,14 @@ void BM_ImportAllScenes(benchmark::State &state)
             state.SkipWithError("the import did not complete");
             return;
         }
+        const double floor = frames * MAIN_TIMER_PUMP_MS / 1000.0;
         state.SetIterationTime(seconds);
         state.counters["frames"] = frames;
-        state.counters["ratio"] = seconds / (frames * MAIN_TIMER_PUMP_MS / 1000.0);
+        // The pump's part, from the batch queued to its last frame written; then the command's
+        // whole, with the scenes loaded into the model and their frames built before that.
+        state.counters["ratio"] = (seconds - queued) / floor;
+        state.counters["build_s"] = queued;
+        state.counters["whole_ratio"] = seconds / floor;
     }
 }
 

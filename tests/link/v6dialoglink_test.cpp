@@ -1,5 +1,6 @@
-// The link half of the main dialog, stepped: pump actions are called directly, while the real
-// reader thread and the processor simulator answer over a pseudo-terminal.
+// The link half of the main dialog, stepped: the test delivers each expiry of the pump timer
+// itself, while the real reader thread and the processor simulator answer over a
+// pseudo-terminal.
 
 #include "link/v6dialoglink.h"
 
