@@ -575,8 +575,9 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
     const auto *port = static_cast<const DEV_BROADCAST_PORT *>(header);
     if (event == DBT_DEVICEARRIVAL && IsIdle())
         OnBnClickedConnect();
-    else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName)
-        OnCloseComConnect();
+    else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName
+             && !m_pSerialPort->IsOpenAt(m_portName))
+        OnCloseComConnect(); // gone, or a new node in its place: not a mere chmod or touch
     return 0;
 }
 

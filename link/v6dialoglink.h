@@ -119,7 +119,9 @@ public:
     void OnBnClickedConnect();
     void OnFileConnect();
     /// Arrival of a port while idle starts a connection; removal of the open port while
-    /// connected ends it. Returns FALSE for every event.
+    /// connected ends it, unless its name still leads to the node that is open (the watcher
+    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
+    /// event.
     int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
     LRESULT OnPowerBroadcast(WPARAM event);
     LRESULT OnDeviceSynced();
