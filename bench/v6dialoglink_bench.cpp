@@ -121,6 +121,20 @@ double CpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+/// Connects to the simulator; on failure skips the benchmark with the reason.
+bool ConnectTo(const SimulatorProcess &simulator, SConnection &connection, benchmark::State &state)
+{
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return false;
+    }
+    if (connection.Connect(simulator.path) < 0) {
+        state.SkipWithError("the read-all did not complete");
+        return false;
+    }
+    return true;
+}
+
 void BM_ConnectAndReadAll(benchmark::State &state)
 {
     SimulatorProcess simulator;
@@ -148,16 +162,10 @@ void BM_ConnectAndReadAll(benchmark::State &state)
 void BM_ImportAllScenes(benchmark::State &state)
 {
     SimulatorProcess simulator;
-    if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
-        return;
-    }
     for (auto _ : state) {
         SConnection connection;
-        if (connection.Connect(simulator.path) < 0) {
-            state.SkipWithError("the read-all did not complete");
+        if (!ConnectTo(simulator, connection, state))
             return;
-        }
         {
             // The scene the processor holds, in every slot.
             std::lock_guard lock(SceneImageMutex());
@@ -192,16 +200,10 @@ void BM_ImportAllScenes(benchmark::State &state)
 void BM_CpuWhileConnected(benchmark::State &state)
 {
     SimulatorProcess simulator;
-    if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
-        return;
-    }
     for (auto _ : state) {
         SConnection connection;
-        if (connection.Connect(simulator.path) < 0) {
-            state.SkipWithError("the read-all did not complete");
+        if (!ConnectTo(simulator, connection, state))
             return;
-        }
         // Past the progress window's close, into plain polling.
         QEventLoop settle;
         QTimer::singleShot(2500, &settle, &QEventLoop::quit);

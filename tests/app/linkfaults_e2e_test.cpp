@@ -195,7 +195,8 @@ TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorRecon
     struct stat before = {};
     ASSERT_EQ(::stat(port.constData(), &before), 0);
     ASSERT_EQ(::chmod(port.constData(), (before.st_mode & 07777) ^ S_IROTH), 0);
-    ASSERT_TRUE(WaitFor([&] { return saved(4); }, 20s));
+    ASSERT_TRUE(WaitFor([&] { return saved(4) || g_connected == 0; }, 20s));
+    ASSERT_EQ(g_connected, 1) << "the chmod ended the link";
     ASSERT_EQ(::utimensat(AT_FDCWD, port.constData(), nullptr, 0), 0);
 
     ASSERT_TRUE(WaitFor([&] { return saved(16) || g_connected == 0; }, 60s));
