@@ -15,6 +15,10 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 SFileOutcome Failed(ECommandMessage message)
@@ -43,11 +47,22 @@ int CountOutOfRange(const QByteArray &bytes)
     return count;
 }
 
-/// Only a regular file (or a link to one) is read: opening a named pipe blocks until a writer
-/// comes, and a device may never end.
-bool IsRegularFile(const QString &path)
+/// Opens `path` for reading when it is a regular file (or a link to one): a named pipe would
+/// hold the window until a writer came, and a device may never end. The descriptor that is
+/// read is the one checked, so nothing put in the file's place meanwhile gets read; it opens
+/// without waiting, for a pipe. A regular file's reads never wait anyway.
+bool OpenRegularFile(const QString &path, QFile &file)
 {
-    return QFileInfo(path).isFile();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 /// The file dialog of a command; a typed name without extension gets the default one.
@@ -84,14 +99,13 @@ QString WithDefaultSuffix(const QString &path, const char *suffix)
 
 SFileOutcome ImportPresetFile(const QString &path)
 {
-    if (!IsRegularFile(path))
+    QFile file;
+    if (!OpenRegularFile(path, file))
         return Failed(ECommandMessage::OpenFailed);
     QStringList lines;
-    switch (ReadTextLines(path, lines)) {
+    switch (ReadTextLines(file, lines)) {
     case EPresetReadError::None:
         break;
-    case EPresetReadError::OpenFailed:
-        return Failed(ECommandMessage::OpenFailed);
     case EPresetReadError::ReadFailed:
         return Failed(ECommandMessage::ReadFailed);
     case EPresetReadError::TooLarge:
@@ -130,10 +144,8 @@ SFileOutcome ExportPresetFile(const QString &path)
 
 SFileOutcome ImportArchiveFile(CAudioData &model, const QString &path)
 {
-    if (!IsRegularFile(path))
-        return Failed(ECommandMessage::OpenFailed);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(path, file))
         return Failed(ECommandMessage::OpenFailed);
     if (file.size() != ARCHIVE_BYTES)
         return Failed(ECommandMessage::NotArchive);

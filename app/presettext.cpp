@@ -713,11 +713,8 @@ void SplitTextLines(const QByteArray &bytes, QStringList &lines)
         lines.append(line);
 }
 
-EPresetReadError ReadTextLines(const QString &path, QStringList &lines)
+EPresetReadError ReadTextLines(QFile &file, QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return EPresetReadError::OpenFailed;
     const qint64 size = file.size();
     if (size > PRESET_MAX_FILE_BYTES)
         return EPresetReadError::TooLarge;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
 struct SSceneImage;
 
 /// Largest preset file the reader takes; a real preset is about 20 KiB.
@@ -24,15 +25,14 @@ QByteArray PresetTextToFileBytes(const QString &text);
 
 enum class EPresetReadError {
     None,
-    OpenFailed, // the file does not open for reading
     ReadFailed, // the read fell short of the file's length
     TooLarge,   // longer than PRESET_MAX_FILE_BYTES
 };
 
-/// Appends the non-empty LF-separated lines of the file, in order, to lines. Nothing is
+/// Appends the non-empty LF-separated lines of the open file, in order, to lines. Nothing is
 /// trimmed: a CR stays at the end of its line, a byte-order mark at the start of the first.
 /// An odd last byte is no whole code unit and is dropped. On an error nothing is appended.
-EPresetReadError ReadTextLines(const QString &path, QStringList &lines);
+EPresetReadError ReadTextLines(QFile &file, QStringList &lines);
 /// The same over bytes already read.
 void SplitTextLines(const QByteArray &bytes, QStringList &lines);
 

@@ -2,6 +2,9 @@
 // its own (lumo-sim on a pseudo-terminal):
 // - connect and read-all: from the tick of the connect timer to the handled WM_DEVICE_SYNCED,
 //   as a ratio to the pump's cadence floor of 47 actions x 80 ms = 3.76 s;
+// - an Import All of the 16 scenes: from the batch queued to its last frame written, as a
+//   ratio to the import's floor of one frame per 8 ms tick; with the time the command takes to
+//   build the batch, and the whole command as a ratio to the same floor;
 // - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
 
 #include "bench/simulatorprocess.h"
@@ -10,6 +13,7 @@
 #include "link/serialport.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
+#include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
 
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <sys/resource.h>
@@ -51,6 +56,20 @@ public:
     }
 };
 
+/// The link, with the end of an Import All (the Load of scene 1 that follows its last frame)
+/// ending an event loop. The loop returns once the pump's action, the last write, is done.
+class ImportLink : public CV6DialogLink
+{
+public:
+    using CV6DialogLink::CV6DialogLink;
+    QEventLoop *importDone = nullptr;
+    void OnBnClickedLoad() override
+    {
+        if (importDone != nullptr)
+            importDone->quit();
+    }
+};
+
 /// Everything the link needs, connected to the simulator by the connect timer's tick.
 struct SConnection
 {
@@ -58,7 +77,7 @@ struct SConnection
     CAudioData model;
     CSerialPort port;
     CCommand command;
-    CV6DialogLink link{model, port, command};
+    ImportLink link{model, port, command};
 
     SConnection()
     {
@@ -102,6 +121,20 @@ double CpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+/// Connects to the simulator; on failure skips the benchmark with the reason.
+bool ConnectTo(const SimulatorProcess &simulator, SConnection &connection, benchmark::State &state)
+{
+    if (simulator.path.isEmpty()) {
+        state.SkipWithError("lumo-sim did not start");
+        return false;
+    }
+    if (connection.Connect(simulator.path) < 0) {
+        state.SkipWithError("the read-all did not complete");
+        return false;
+    }
+    return true;
+}
+
 void BM_ConnectAndReadAll(benchmark::State &state)
 {
     SimulatorProcess simulator;
@@ -126,19 +159,51 @@ void BM_ConnectAndReadAll(benchmark::State &state)
     state.counters["worst_ratio"] = worst;
 }
 
+void BM_ImportAllScenes(benchmark::State &state)
+{
+    SimulatorProcess simulator;
+    for (auto _ : state) {
+        SConnection connection;
+        if (!ConnectTo(simulator, connection, state))
+            return;
+        {
+            // The scene the processor holds, in every slot.
+            std::lock_guard lock(SceneImageMutex());
+            std::fill(std::begin(g_scenes), std::end(g_scenes), g_sceneImage);
+        }
+        QEventLoop loop;
+        connection.link.importDone = &loop;
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        connection.link.SendAllScenes();
+        const double queued = double(clock.nsecsElapsed()) / 1e9;
+        const int frames = connection.link.BatchCount();
+        loop.exec();
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        connection.link.importDone = nullptr;
+        if (connection.link.QueueCount() != 0 || !g_connected) {
+            state.SkipWithError("the import did not complete");
+            return;
+        }
+        const double floor = frames * MAIN_TIMER_PUMP_MS / 1000.0;
+        state.SetIterationTime(seconds);
+        state.counters["frames"] = frames;
+        // The pump's part, from the batch queued to its last frame written; then the command's
+        // whole, with the scenes loaded into the model and their frames built before that.
+        state.counters["ratio"] = (seconds - queued) / floor;
+        state.counters["build_s"] = queued;
+        state.counters["whole_ratio"] = seconds / floor;
+    }
+}
+
 void BM_CpuWhileConnected(benchmark::State &state)
 {
     SimulatorProcess simulator;
-    if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
-        return;
-    }
     for (auto _ : state) {
         SConnection connection;
-        if (connection.Connect(simulator.path) < 0) {
-            state.SkipWithError("the read-all did not complete");
+        if (!ConnectTo(simulator, connection, state))
             return;
-        }
         // Past the progress window's close, into plain polling.
         QEventLoop settle;
         QTimer::singleShot(2500, &settle, &QEventLoop::quit);
@@ -162,6 +227,7 @@ void BM_CpuWhileConnected(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ConnectAndReadAll)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportAllScenes)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_CpuWhileConnected)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)

@@ -242,13 +242,24 @@ bool CSerialPort::WaitReadable(int timeoutMs)
     // Close meanwhile wakes the wait first; should the number be reused by then, the next
     // Read still goes through the lock and finds the port closed.
     pollfd waitFor[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    const int ready = ::poll(waitFor, m_wakeFd >= 0 ? 2 : 1, timeoutMs);
+    const nfds_t count = m_wakeFd >= 0 ? 2 : 1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int ready = ::poll(waitFor, count, timeoutMs);
+    // A signal cuts the wait short: the rest of it is waited. Any other failure is nothing to
+    // wait on, and the caller pauses rather than read again at once.
+    while (ready < 0 && errno == EINTR) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        ready = left.count() > 0 ? ::poll(waitFor, count, int(left.count())) : 0;
+    }
+    if (ready < 0)
+        return false;
     if (ready > 0 && (waitFor[1].revents & POLLIN) != 0) {
         std::uint64_t wakes = 0;
         [[maybe_unused]] const auto read = ::read(m_wakeFd, &wakes, sizeof wakes);
     }
     // A line that hung up stays "readable" with nothing to read.
-    return ready <= 0 || (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    return ready == 0 || (waitFor[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 void CSerialPort::WakeWaiters()
@@ -318,6 +329,17 @@ bool CSerialPort::IsOpen() const
 {
     std::shared_lock lock(m_mutex);
     return m_hComm >= 0;
+}
+
+bool CSerialPort::IsOpenAt(const QString &devicePath) const
+{
+    struct stat named = {};
+    if (::stat(devicePath.toLocal8Bit().constData(), &named) != 0)
+        return false;
+    std::shared_lock lock(m_mutex);
+    struct stat open = {};
+    return m_hComm >= 0 && ::fstat(m_hComm, &open) == 0 && open.st_dev == named.st_dev
+           && open.st_ino == named.st_ino && open.st_rdev == named.st_rdev;
 }
 
 std::uint32_t CSerialPort::GetOpenId() const

@@ -47,7 +47,7 @@ public:
     /// opening the bytes came from (see GetOpenId).
     int Read(std::uint8_t *buffer, int maxCount, std::uint32_t *pOpenId = nullptr);
     /// Waits up to `timeoutMs` for bytes to read, or until WakeWaiters. False at once when
-    /// there is nothing to wait on: the port is closed or its line hung up.
+    /// there is nothing to wait on: the port is closed, its line hung up or the wait failed.
     bool WaitReadable(int timeoutMs);
     /// Ends every WaitReadable under way, and the next one, at once.
     void WakeWaiters();
@@ -57,6 +57,10 @@ public:
     void Close();
 
     bool IsOpen() const;
+    /// Whether the open port is still the node `devicePath` names (the same device number
+    /// and inode, a symbolic link followed): false once the path is gone or names a node made
+    /// anew, and while closed. A new owner, mode or time of the node leaves it the same.
+    bool IsOpenAt(const QString &devicePath) const;
     /// A number unique to each successful Open in this process, 0 while closed: tells
     /// bytes of one opening from those of the port opened after it.
     std::uint32_t GetOpenId() const;

@@ -22,7 +22,8 @@ int ThreadProcReadComData(CSerialPort &port, CCommand &command, const std::atomi
             command.ParseReceived(buffer, count);
         // After bytes, the pause lets the rest of a reply come in; on a quiet line the
         // thread sleeps until bytes arrive or it is stopped, instead of waking a hundred
-        // times a second. A closed or hung-up line has nothing to wait on: pause as well.
+        // times a second. A closed or hung-up line, or a wait that failed, has nothing to
+        // wait on: pause as well.
         if (count > 0 || !port.WaitReadable(READ_IDLE_WAIT_MS))
             std::this_thread::sleep_for(std::chrono::milliseconds(READ_PAUSE_MS));
     }

@@ -38,7 +38,6 @@ namespace {
 /// MCU_POLL with payload 06: the processor answers it whatever state it is in.
 constexpr std::uint8_t PROBE_FRAME[] = {0xA5, 0x06, 0xF9, 0x03, 0x06, 0x08};
 
-constexpr int PUMP_TICKS_PER_ACTION = 10;
 /// Status polls from the change scan: only every fifth in a row is sent.
 constexpr int STATUS_POLLS_SKIPPED = 4;
 
@@ -221,9 +220,6 @@ void CV6DialogLink::OnTimer(UINT id)
     case MAIN_TIMER_CONNECT:
         OnConnectTick();
         break;
-    case MAIN_TIMER_PUMP:
-        OnPumpTick();
-        break;
     case MAIN_TIMER_CLOSE_PROGRESS:
         OnCloseProgressTick();
         break;
@@ -405,7 +401,7 @@ void CV6DialogLink::OnConnectTick()
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
         qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
-        ArmPumpTimer();
+        ArmPumpTimer(std::chrono::steady_clock::now());
         EnableMainWindow(false);
     } else {
         SetConnectButtonColor(CONNECT_COLOR_DOWN);
@@ -579,8 +575,9 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
     const auto *port = static_cast<const DEV_BROADCAST_PORT *>(header);
     if (event == DBT_DEVICEARRIVAL && IsIdle())
         OnBnClickedConnect();
-    else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName)
-        OnCloseComConnect();
+    else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName
+             && !m_pSerialPort->IsOpenAt(m_portName))
+        OnCloseComConnect(); // gone, or a new node in its place: not a mere chmod or touch
     return 0;
 }
 
@@ -623,20 +620,31 @@ void CV6DialogLink::OnPumpTimer()
 {
     // Between batches nine ticks in ten only count towards the next action: the timer fires
     // once for all of them, sparing the machine a hundred idle wake-ups a second.
+    const std::chrono::steady_clock::time_point due = m_pumpDue;
     for (int tick = 0; tick < m_pumpTicksArmed; ++tick) {
         OnPumpTick();
-        if (!IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+        if (!g_portOpen)
             return; // the link went down
         if (g_fastPump)
             break;
     }
-    ArmPumpTimer();
+    ArmPumpTimer(due);
 }
 
-void CV6DialogLink::ArmPumpTimer()
+void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point from)
 {
+    using namespace std::chrono;
+    constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
-    SetTimer(HostWindow(), MAIN_TIMER_PUMP, MAIN_TIMER_PUMP_MS * UINT(m_pumpTicksArmed));
+    // The expiry follows from the schedule, not from the end of the action just taken: a
+    // write of a few milliseconds fits within its tick. Ticks the machine missed altogether
+    // are skipped, as a repeating timer's are, not made up in a burst.
+    m_pumpDue = from + m_pumpTicksArmed * TICK;
+    const steady_clock::time_point now = steady_clock::now();
+    if (now - m_pumpDue >= TICK)
+        m_pumpDue += (now - m_pumpDue) / TICK * TICK;
+    const milliseconds wait = std::max(ceil<milliseconds>(m_pumpDue - now), milliseconds(0));
+    SetTimer(HostWindow(), MAIN_TIMER_PUMP, UINT(wait.count()));
 }
 
 void CV6DialogLink::PumpAction()
@@ -1015,7 +1023,7 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
     }
     g_fastPump = 1;
     if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
-        ArmPumpTimer(); // the batch starts at the next tick, not at the next action
+        ArmPumpTimer(std::chrono::steady_clock::now()); // the batch starts at the next tick
     QueueBatch(BT_LOAD_SCENE_FILE_ALL, EBatchWindow::Scene, [&] {
         BatchFrames frames;
         for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {

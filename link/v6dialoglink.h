@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ constexpr UINT MAIN_TIMER_CONNECT_MS = 1000;
 constexpr UINT MAIN_TIMER_PUMP_MS = 8;
 constexpr UINT MAIN_TIMER_CLOSE_PROGRESS_MS = 1000;
 constexpr UINT MAIN_TIMER_PROBE_MS = 80;
+/// Between batches the pump acts on every tenth tick.
+constexpr int PUMP_TICKS_PER_ACTION = 10;
 
 /// Probe frames written to a candidate before it counts as silent.
 constexpr int PROBES_PER_PORT = 2;
@@ -116,7 +119,9 @@ public:
     void OnBnClickedConnect();
     void OnFileConnect();
     /// Arrival of a port while idle starts a connection; removal of the open port while
-    /// connected ends it. Returns FALSE for every event.
+    /// connected ends it, unless its name still leads to the node that is open (the watcher
+    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
+    /// event.
     int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
     LRESULT OnPowerBroadcast(WPARAM event);
     LRESULT OnDeviceSynced();
@@ -251,8 +256,10 @@ protected:
         {};             // steps 0..64: music, mic, effect, direct; start and end each
     int m_curScene = 0; // 1..16, 0 while none is chosen
 
-    int m_pumpDivider = 0;       // ticks towards the next pump action
-    int m_pumpTicksArmed = 1;    // 8 ms ticks the running pump timer stands for
+    int m_pumpDivider = 0; // ticks towards the next pump action
+    // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
+    int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
+    std::chrono::steady_clock::time_point m_pumpDue;
     int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
     int m_batchCount = 0;        // frames of the batch built last
     CConnectIndicatorDlg *m_pProgressDlg = nullptr; // a child of the host window
@@ -270,8 +277,9 @@ private:
     void OnPumpTick();
     /// The pump timer fired: runs the ticks it was armed for and arms it again.
     void OnPumpTimer();
-    /// Arms the pump timer for one tick while a batch runs, else up to the next action.
-    void ArmPumpTimer();
+    /// Arms the pump timer for one tick while a batch runs, else up to the next action, both
+    /// counted on the 8 ms schedule from the tick at `from`.
+    void ArmPumpTimer(std::chrono::steady_clock::time_point from);
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();

@@ -50,8 +50,9 @@ void PostPortChange(QObject *target, WPARAM event, const QString &portName);
 // system's device tree, so once a second it only looks at a few nodes: the folders where
 // ports appear and each port it knows. The full listing runs when one of them changed. A
 // port whose node was made anew (another device number, inode or change time) is reported
-// gone and back, so a quick replug is not missed. The list it starts from is the one present
-// when it starts, so ports already there are no news.
+// gone and back, so a quick replug is not missed; so is one whose mode, owner or times
+// changed, and whoever holds that port open tells the two apart by its descriptor. The list it
+// starts from is the one present when it starts, so ports already there are no news.
 class PortWatcher : public QObject
 {
     Q_OBJECT

@@ -21,6 +21,9 @@
 #include <mutex>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -165,6 +168,47 @@ TEST_F(LinkFaultsEndToEnd, ImportAllCutShortByAnUnplugNamesTheScenesNotWritten)
     EXPECT_EQ(told.text, CommandMessage(ECommandMessage::ImportAborted, told.language)
                              + notWritten.join(QStringLiteral(", ")));
     EXPECT_EQ(prompts.Unexpected(), 0);
+}
+
+// udev re-applying its rules changes the port node's mode and times while the adapter never
+// left (a package install does): the port watcher sees the node changed, but the tool keeps
+// its link, an Import All under way reaches every scene and nothing is read again.
+TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorReconnect)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    const QByteArray port = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+    const QString archive = m_harness->Folder().FilePath(QStringLiteral("all.Data"));
+    ASSERT_TRUE(ExportArchiveFile(Window().AudioData(), archive, true).done);
+    g_mode1To6Unlocked = 1; // all 16 scenes, no permission asked
+    const auto saved = [&](int scene) {
+        const auto frames = m_harness->Frames();
+        return std::any_of(frames.begin(), frames.end(), [scene](const sim::ReceivedFrame &f) {
+            return f.bytes.size() > 5 && f.bytes[2] == sim::CLASS_MCU
+                   && f.bytes[3] == sim::MCU_SAVE_SCENE && f.bytes[4] == scene;
+        });
+    };
+
+    m_harness->Prompts().AnswerFileDialog(archive);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_FILE_IMPORT_ALL));
+    // A scene takes about a second, the watcher's period: each change is seen on its own.
+    ASSERT_TRUE(WaitFor([&] { return saved(1); }, 20s));
+    struct stat before = {};
+    ASSERT_EQ(::stat(port.constData(), &before), 0);
+    ASSERT_EQ(::chmod(port.constData(), (before.st_mode & 07777) ^ S_IROTH), 0);
+    ASSERT_TRUE(WaitFor([&] { return saved(4) || g_connected == 0; }, 20s));
+    ASSERT_EQ(g_connected, 1) << "the chmod ended the link";
+    ASSERT_EQ(::utimensat(AT_FDCWD, port.constData(), nullptr, 0), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return saved(16) || g_connected == 0; }, 60s));
+    // The import's end loads scene 1 and reads it back, on the same connection.
+    EXPECT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }, 20s));
+    EXPECT_EQ(g_connected, 1);
+    for (int scene = 1; scene <= 16; ++scene)
+        EXPECT_TRUE(saved(scene)) << scene;
+    EXPECT_EQ(Received(sim::CLASS_MCU, sim::MCU_IDENTIFY), 1u); // the one read-all in full
+    EXPECT_EQ(m_harness->Prompts().Asked().size(), 1u);         // the file dialog, no notice
+    EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
 }
 
 } // namespace

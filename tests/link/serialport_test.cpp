@@ -8,6 +8,8 @@
 #include "tests/support/pty.h"
 #include "tests/support/wait.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -275,6 +279,52 @@ TEST_F(SerialPortTest, WriteToAHungUpPeerFails)
     EXPECT_EQ(m_port.Write(frame, sizeof frame), -1);
     std::uint8_t buffer[64];
     EXPECT_EQ(m_port.Read(buffer, sizeof buffer), 0);
+}
+
+// A wait that poll() cannot make (here: more descriptors than the process may have) has
+// nothing to wait on, so the reader pauses instead of reading again at once, for ever.
+TEST_F(SerialPortTest, AWaitThatCannotBeMadeReportsNothingToWaitOn)
+{
+    OpenConfigured();
+    rlimit saved = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit one = saved;
+    one.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+    const bool readable = m_port.WaitReadable(1000);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(readable);
+}
+
+// The port watcher reports a node whose mode or times changed as gone and back; the open
+// port tells that from a node made anew under its name.
+TEST_F(SerialPortTest, TheOpenPortStaysTheNodeItsNameLeadsToUntilANewNodeTakesTheName)
+{
+    // The name as a link, the way a udev rule names an adapter.
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("ttyLumo"));
+    ASSERT_TRUE(QFile::link(m_pty.SlavePath(), name));
+    ASSERT_TRUE(m_port.Open(name));
+    EXPECT_TRUE(m_port.IsOpenAt(name));
+
+    const QByteArray node = m_pty.SlavePath().toLocal8Bit();
+    struct stat st = {};
+    ASSERT_EQ(::stat(node.constData(), &st), 0);
+    ASSERT_EQ(::chmod(node.constData(), (st.st_mode & 07777) ^ S_IROTH), 0);
+    EXPECT_TRUE(m_port.IsOpenAt(name));
+    ASSERT_EQ(::utimensat(AT_FDCWD, node.constData(), nullptr, 0), 0);
+    EXPECT_TRUE(m_port.IsOpenAt(name));
+
+    Pty other;
+    ASSERT_TRUE(other.IsValid());
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(QFile::link(other.SlavePath(), name));
+    EXPECT_FALSE(m_port.IsOpenAt(name));
+    ASSERT_TRUE(QFile::remove(name));
+    EXPECT_FALSE(m_port.IsOpenAt(name));
+    EXPECT_TRUE(m_port.IsOpenAt(m_pty.SlavePath()));
+    m_port.Close();
+    EXPECT_FALSE(m_port.IsOpenAt(m_pty.SlavePath()));
 }
 
 TEST_F(SerialPortTest, WriteThatCannotDrainTimesOutAsAFailure)

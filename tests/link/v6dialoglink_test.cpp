@@ -1,5 +1,6 @@
-// The link half of the main dialog, stepped: pump actions are called directly, while the real
-// reader thread and the processor simulator answer over a pseudo-terminal.
+// The link half of the main dialog, stepped: the test delivers each expiry of the pump timer
+// itself, while the real reader thread and the processor simulator answer over a
+// pseudo-terminal.
 
 #include "link/v6dialoglink.h"
 
@@ -439,7 +440,7 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     ASSERT_EQ(frames, 2 * 129);
     int ticks = 0;
     while (h.command.GetQueueCount() > 0 && ticks < 10 * frames) {
-        h.link->OnTimer(MAIN_TIMER_PUMP);
+        h.Act();
         ++ticks;
     }
     EXPECT_EQ(ticks, frames);
@@ -451,12 +452,9 @@ TEST(LinkBatches, ImportGoesOutOneFramePerTickThenLoadsSceneOneBack)
     ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 20s));
     EXPECT_EQ(h.processor.ReceivedFrames().back().bytes,
               (sim::Bytes{0xA5, 0x06, 0xF9, 0x05, 0x10, 0x14}));
-    // Back at one action per ten ticks.
+    // Back at one action per ten ticks (the timer's cadence is timed in pumpcadence_test).
     h.model->SetMic1Volume(40);
-    for (int i = 0; i < 9; ++i)
-        h.link->OnTimer(MAIN_TIMER_PUMP);
-    EXPECT_EQ(h.command.GetQueueCount(), 0);
-    h.link->OnTimer(MAIN_TIMER_PUMP);
+    h.Act();
     EXPECT_EQ(h.command.GetQueueCount(), 1);
 }
 
@@ -585,7 +583,7 @@ TEST(LinkAllScenes, ImportStoresEachArchivedSceneInItsSlot)
     ASSERT_EQ(g_fastPump, 1);
     const int frames = h.link->BatchCount();
     for (int tick = 0; tick < frames && h.command.GetQueueCount() > 0; ++tick)
-        h.link->OnTimer(MAIN_TIMER_PUMP);
+        h.Act();
     ASSERT_TRUE(h.processor.WaitForFrames(std::size_t(frames), 10s));
     EXPECT_EQ(h.link->Count("load"), 1);
     // The simulator logs a frame before it acts on it: the last save may still be under way.

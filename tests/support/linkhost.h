@@ -194,13 +194,13 @@ public:
         KillTimer(&host, MAIN_TIMER_PUMP); // the test drives the pump itself
     }
 
-    /// One pump action, as the tenth tick of MAIN_TIMER_PUMP gives it.
+    /// One expiry of the pump timer, delivered as the timer delivers it: one pump action, for
+    /// the ten ticks it stands for between batches or the one tick of an import. The timer the
+    /// pump arms again is stopped: the test fires the next expiry itself.
     void Act()
     {
-        for (int i = 0; i < 10 && !g_fastPump; ++i)
-            link->OnTimer(MAIN_TIMER_PUMP);
-        if (g_fastPump)
-            link->OnTimer(MAIN_TIMER_PUMP);
+        SendMessage(&host, WM_TIMER, MAIN_TIMER_PUMP, 0);
+        KillTimer(&host, MAIN_TIMER_PUMP);
     }
 
     /// Acts once. When the action writes a frame, waits until the simulator has it and, for a
