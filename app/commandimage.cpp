@@ -111,12 +111,8 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
     std::copy(IMAGE_HEADER.begin(), IMAGE_HEADER.end(), header.begin());
     ok = ok && WriteImageRecord(header.data(), IMAGE_RECORD_BYTES);
 
-    for (int master = 0; master < MASTER_DIRECT; ++master) // every master but the direct one
-        frame(d.BuildMasterVolumeFrame(master));
-    frame(d.BuildFbcFrame());
-    frame(d.BuildMicEffectMixFrame());
-    frame(d.BuildMicDirectMixFrame(IN_CH_MIC1));
-    frame(d.BuildMicDirectMixFrame(IN_CH_MIC2));
+    for (const std::unique_ptr<CSendData> &built : BuildMasterAndMixFrames(d))
+        frame(built);
 
     bandRow(DEV_CH_MUSIC_L, 10, inputBands(IN_CH_MUSIC_L));
     bandRow(DEV_CH_MUSIC_R, 10, inputBands(IN_CH_MUSIC_R));

@@ -28,13 +28,8 @@ std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool 
 
     if (withVBass)
         add(data.BuildVBassFrame());
-    for (int master = 0; master < MASTER_DIRECT; ++master) // every master but the direct one
-        add(data.BuildMasterVolumeFrame(master));
-
-    add(data.BuildFbcFrame());
-    add(data.BuildMicEffectMixFrame());
-    add(data.BuildMicDirectMixFrame(IN_CH_MIC1));
-    add(data.BuildMicDirectMixFrame(IN_CH_MIC2));
+    for (std::unique_ptr<CSendData> &frame : BuildMasterAndMixFrames(data))
+        add(std::move(frame));
 
     for (const int channel : {IN_CH_MUSIC_L, IN_CH_MUSIC_R}) {
         for (int b = 0; b < MUSIC_SCENE_BANDS; ++b)
@@ -76,6 +71,18 @@ std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool 
     }
     add(data.BuildOutputMixFrame(OUT_CH_OTG_L));
     add(data.BuildOutputMixFrame(OUT_CH_OTG_R));
+    return frames;
+}
+
+std::vector<std::unique_ptr<CSendData>> BuildMasterAndMixFrames(CAudioData &data)
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    for (int master = 0; master < MASTER_DIRECT; ++master)
+        frames.push_back(data.BuildMasterVolumeFrame(master));
+    frames.push_back(data.BuildFbcFrame());
+    frames.push_back(data.BuildMicEffectMixFrame());
+    frames.push_back(data.BuildMicDirectMixFrame(IN_CH_MIC1));
+    frames.push_back(data.BuildMicDirectMixFrame(IN_CH_MIC2));
     return frames;
 }
 
