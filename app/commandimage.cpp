@@ -2,6 +2,7 @@
 
 #include "globaldefinelib/conversions.h"
 #include "link/frame.h"
+#include "link/sceneframes.h"
 #include "link/senddata.h"
 #include "model/audiodata.h"
 #include "model/audioindata.h"
@@ -96,13 +97,8 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
         ok = ok && WriteFiller(code, bands + 1, FILLER_CLOSE_FREQ);
     };
     const auto outputTail = [&](int ch) {
-        frame(d.BuildOutputPhaseFrame(ch));
-        frame(d.BuildOutputVolumeFrame(ch));
-        frame(d.BuildOutputDelayFrame(ch));
-        frame(d.BuildOutputDrcFrame(ch));
-        frame(d.BuildOutputMixFrame(ch));
-        frame(d.BuildOutputHighPassFrame(ch));
-        frame(d.BuildOutputLowPassFrame(ch));
+        for (const std::unique_ptr<CSendData> &built : BuildOutputTailFrames(d, ch))
+            frame(built);
     };
     const auto inputBands = [&](int ch) {
         return [&d, ch](int b) { return d.BuildInputEqFrame(ch, b); };
@@ -115,12 +111,8 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
     std::copy(IMAGE_HEADER.begin(), IMAGE_HEADER.end(), header.begin());
     ok = ok && WriteImageRecord(header.data(), IMAGE_RECORD_BYTES);
 
-    for (int code : {DEV_CH_MUSIC_L, DEV_CH_MUSIC_R, DEV_CH_MIC1, DEV_CH_MIC2, DEV_CH_EFFECT})
-        frame(d.BuildMasterVolumeFrame(code));
-    frame(d.BuildFbcFrame());
-    frame(d.BuildMicEffectMixFrame());
-    frame(d.BuildMicDirectMixFrame(IN_CH_MIC1));
-    frame(d.BuildMicDirectMixFrame(IN_CH_MIC2));
+    for (const std::unique_ptr<CSendData> &built : BuildMasterAndMixFrames(d))
+        frame(built);
 
     bandRow(DEV_CH_MUSIC_L, 10, inputBands(IN_CH_MUSIC_L));
     bandRow(DEV_CH_MUSIC_R, 10, inputBands(IN_CH_MUSIC_R));

@@ -1,5 +1,6 @@
 #include "app/config.h"
 
+#include "globaldefinelib/volumesteps.h"
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 #include "platform/savefile.h"
@@ -164,7 +165,7 @@ ConfigReadResult ReadStartupConfig(std::span<int, VOLUME_LIMIT_COUNT> volLimits)
             g_sceneNames[l][s - 1] = ReadText(ini, SceneNameKey(l, s), DefaultSceneName(l, s));
     // The direct pair (entries 6 and 7) is used as read.
     for (int i = 0; i < 6; ++i)
-        volLimits[i] = std::clamp(volLimits[i], 0, VOLUME_STEP_MAX);
+        volLimits[i] = std::clamp(volLimits[i], 0, VOL_STEP_MAX);
 
     switch (loaded) {
     case LoadResult::Loaded:

@@ -15,9 +15,6 @@
 
 class QWidget;
 
-/// Highest volume step; the start-up read clamps all limits but the direct pair to 0..64.
-constexpr int VOLUME_STEP_MAX = 64;
-
 inline constexpr char CONFIG_FILE_NAME[] = "config.ini";
 inline constexpr char CONFIG_SECTION[] = "Config";
 

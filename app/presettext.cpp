@@ -85,7 +85,6 @@ SField Master(int master)
             HeaderField(Offset(field - reinterpret_cast<const char *>(&header))), master};
 }
 
-constexpr int MASTER_STEP_MAX = VOL_STEP_COUNT - 1;
 constexpr int EQ_FREQ_MIN = 20;
 constexpr int EQ_FREQ_MAX = 20000;
 constexpr int EQ_Q_MIN = 40;
@@ -630,7 +629,7 @@ private:
         case EFieldKind::Master:
             SetSceneField(
                 m_image, f.offset,
-                (*MASTER_VOLUMES[f.master].steps)[std::size_t(Clamp(value, 0, MASTER_STEP_MAX))]);
+                VolStepToDevice(*MASTER_VOLUMES[f.master].steps, Clamp(value, 0, VOL_STEP_MAX)));
             return;
         }
     }

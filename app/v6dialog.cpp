@@ -351,7 +351,8 @@ bool CV6Dialog::OnInitDialog()
     setWindowTitle(g_titleNames[g_language]);
 
     SetupMasterSliders();
-    for (int id : {530, 531, 532})
+    for (int id :
+         {StripCaptionId(STRIP_DIRECT), StripSliderId(STRIP_DIRECT), StripValueId(STRIP_DIRECT)})
         GetDlgItem(this, id)->hide();
     SetupTabs();
     m_btnConnect->SetFaceColor(CONNECT_COLOR_DOWN);
@@ -424,9 +425,10 @@ void CV6Dialog::SetupMasterSliders()
             m_sliderValues[s]->setText(QString::number(-90.0, 'f', 1));
             continue;
         }
-        const SMasterVolume &master = MASTER_VOLUMES[StripMaster(s)];
-        const int start = m_volLimits[master.limitStart];
-        const int end = m_volLimits[master.limitStart + 1];
+        const int master = StripMaster(s);
+        const int limitStart = MASTER_VOLUMES[master].limitStart;
+        const int start = m_volLimits[limitStart];
+        const int end = m_volLimits[limitStart + 1];
         slider->setTickInterval(8);
         slider->setRange(0, end);
         slider->setValue(start);
@@ -434,8 +436,7 @@ void CV6Dialog::SetupMasterSliders()
             m_sliderValues[s]->setText(QString::number(start));
             continue;
         }
-        const CAudioData &model = *m_pAudioData;
-        const int volume = (model.*master.get)();
+        const int volume = m_pAudioData->GetMasterVolume(master);
         m_sliderValues[s]->setText(QString::number(volume));
         slider->setValue(volume);
     }
@@ -559,16 +560,14 @@ void CV6Dialog::SetConnectButtonColor(COLORREF color)
     m_btnConnect->SetFaceColor(color);
 }
 
-void CV6Dialog::SetMasterSliderRange(int sliderId, int maximum)
+void CV6Dialog::SetMasterSliderRange(int strip, int maximum)
 {
-    if (auto *slider = qobject_cast<Slider *>(GetDlgItem(this, sliderId)))
-        slider->setRange(0, maximum);
+    m_sliders[strip]->setRange(0, maximum);
 }
 
-void CV6Dialog::SetMasterSliderPos(int sliderId, int position)
+void CV6Dialog::SetMasterSliderPos(int strip, int position)
 {
-    if (auto *slider = qobject_cast<Slider *>(GetDlgItem(this, sliderId)))
-        slider->setValue(position);
+    m_sliders[strip]->setValue(position);
 }
 
 void CV6Dialog::SetStatusLabel(int labelId, const QString &text)
@@ -666,10 +665,9 @@ void CV6Dialog::ApplyStripVolume(int strip, int apply)
 void CV6Dialog::SetStripModelVolume(int strip, int position)
 {
     // Every master of the fader follows it, the music ones left before right.
-    CAudioData &model = *m_pAudioData;
-    for (const SMasterVolume &master : MASTER_VOLUMES) {
-        if (master.strip == strip)
-            (model.*master.set)(position);
+    for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
+        if (MASTER_VOLUMES[master].strip == strip)
+            m_pAudioData->SetMasterVolume(master, position);
     }
 }
 

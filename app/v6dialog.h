@@ -30,6 +30,23 @@ class QPushButton;
 class Slider;
 
 // Control ids of the main window.
+// The master strip: caption, fader and value label of strip s (MasterStrip) are 518 + 3s,
+// 519 + 3s and 520 + 3s.
+constexpr int IDC_MUSIC_CAPTION = 518;
+constexpr int IDC_MUSIC_SLIDER = 519;
+constexpr int IDC_MUSIC_VALUE = 520;
+constexpr int StripCaptionId(int strip)
+{
+    return IDC_MUSIC_CAPTION + 3 * strip;
+}
+constexpr int StripSliderId(int strip)
+{
+    return IDC_MUSIC_SLIDER + 3 * strip;
+}
+constexpr int StripValueId(int strip)
+{
+    return IDC_MUSIC_VALUE + 3 * strip;
+}
 constexpr int IDC_SCENE_COMBO = 533;
 constexpr int IDC_SAVE = 534;
 constexpr int IDC_LOAD = 535;
@@ -179,8 +196,8 @@ public:
     void EnableMainWindow(bool enable) override;
     void ActivateMainWindow() override;
     void SetConnectButtonColor(COLORREF color) override;
-    void SetMasterSliderRange(int sliderId, int maximum) override;
-    void SetMasterSliderPos(int sliderId, int position) override;
+    void SetMasterSliderRange(int strip, int maximum) override;
+    void SetMasterSliderPos(int strip, int position) override;
     void SetStatusLabel(int labelId, const QString &text) override;
     void ShowStatusLabel(int labelId, bool show) override;
     void SelectSceneEntry(int entry) override;

@@ -14,6 +14,7 @@
 #include "app/v6dialog.h"
 #include "app/vollimitdlg.h"
 #include "controls/slider.h"
+#include "globaldefinelib/volumesteps.h"
 #include "link/v6dialoglink.h"
 #include "model/audiodata.h"
 #include "model/sharedglobals.h"
@@ -30,7 +31,7 @@ namespace {
 int StripMaximum(const int *volLimits, int strip)
 {
     return std::clamp(volLimits[MASTER_VOLUMES[StripMaster(strip)].limitStart + 1], 0,
-                      VOLUME_STEP_MAX);
+                      VOL_STEP_MAX);
 }
 
 } // namespace
@@ -44,10 +45,8 @@ void CV6Dialog::OnVolumeLimit()
     std::copy(dialog.m_limits.begin(), dialog.m_limits.end(), std::begin(m_volLimits));
 
     int codes[VOLUME_LIMIT_COUNT];
-    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i) {
-        const VolStepTable &steps = *MASTER_VOLUMES[LimitMaster(i)].steps;
-        codes[i] = steps[std::size_t(std::clamp(m_volLimits[i], 0, VOLUME_STEP_MAX))];
-    }
+    for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
+        codes[i] = VolStepToDevice(*MASTER_VOLUMES[LimitMaster(i)].steps, m_volLimits[i]);
 
     // A fader in level mode holds a level 0..1000, not a step: it keeps its position and range.
     // Every fader is sent again when connected, so the processor hears the lowered ones.

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/dialogtexts.h"
 #include "controls/slider.h"
+#include "globaldefinelib/volumesteps.h"
 #include "link/command.h"
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int FIRST_SLIDER = 608;
-constexpr int STEP_MAX = 64;
 
 // Control ids per limit index: caption, trackbar, value label.
 constexpr int ROW_LABEL_IDS[CVolLimitDlg::LIMIT_COUNT] = {600, 601, 604, 605, 602, 603, 606, 607};
@@ -90,7 +90,7 @@ bool CVolLimitDlg::OnInitDialog()
     const int language = g_language;
     for (int row = 0; row < 6; ++row) {
         m_rowLabels[row]->setText(IsUiLanguage(language) ? RowCaption(row, language) : QString());
-        m_sliders[row]->setRange(0, STEP_MAX);
+        m_sliders[row]->setRange(0, VOL_STEP_MAX);
         m_sliders[row]->setValue(m_limits[row]);
         m_valueLabels[row]->setText(QString::number(m_limits[row]));
     }

@@ -102,7 +102,7 @@ int MasterVolumeToDevice(int volume, bool dbMode, const VolStepTable &steps)
 {
     if (dbMode)
         return DbLevelToDevice(volume);
-    return steps[std::size_t(std::clamp(volume, 0, VOL_STEP_COUNT - 1))];
+    return VolStepToDevice(steps, volume);
 }
 
 int MasterVolumeFromDevice(std::int32_t value, bool dbMode, int (*toStep)(int))

@@ -1,5 +1,8 @@
 #include "globaldefinelib/volumesteps.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 // (5 x step + 1) / 2: 2.5 per step, rounded half up.
@@ -24,7 +27,7 @@ int VolToStep(const VolStepTable &table, int v)
             return table[i] - v > v - table[i - 1] ? i - 1 : i;
         }
     }
-    return VOL_STEP_COUNT - 1;
+    return VOL_STEP_MAX;
 }
 
 } // namespace
@@ -58,4 +61,9 @@ int EffectVolToStep(int v)
 int DirectVolToStep(int v)
 {
     return VolToStep(g_directVolSteps, v);
+}
+
+int VolStepToDevice(const VolStepTable &table, int step)
+{
+    return table[std::size_t(std::clamp(step, 0, VOL_STEP_MAX))];
 }

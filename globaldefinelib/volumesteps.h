@@ -7,6 +7,7 @@
 #include <cstdint>
 
 inline constexpr int VOL_STEP_COUNT = 65;
+inline constexpr int VOL_STEP_MAX = VOL_STEP_COUNT - 1;
 
 /// Step 0..64 to device value 0..160.
 using VolStepTable = std::array<std::uint8_t, VOL_STEP_COUNT>;
@@ -21,3 +22,6 @@ int MusicVolToStep(int v);
 int MicVolToStep(int v);
 int EffectVolToStep(int v);
 int DirectVolToStep(int v);
+
+/// The table's device value of a step; a step outside 0..64 takes the nearest end.
+int VolStepToDevice(const VolStepTable &table, int step);

@@ -203,9 +203,11 @@ std::unique_ptr<CSendData> CAudioData::BuildNextChangedFrame()
 {
     if (std::unique_ptr<CSendData> frame = BuildFirstChanged(*this, *this, DEVICE_FLAGS))
         return frame;
-    for (const SMasterVolume &master : MASTER_VOLUMES) {
-        if (TakeFlag(*this, SFlag<CAudioData>{master.getChanged, master.setChanged}))
-            return BuildMasterVolumeFrame(master.code);
+    for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
+        if (GetMasterVolumeChanged(master) != 0) {
+            SetMasterVolumeChanged(master, 0);
+            return BuildMasterVolumeFrame(master);
+        }
     }
 
     for (int i = 0; i < SCANNED_INPUTS; ++i) {

@@ -11,8 +11,6 @@
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 
-#include <algorithm>
-
 namespace {
 
 // The effect EQ holds five records: 0 high-pass, 1..3 the peaking bands, 4 low-pass.
@@ -179,18 +177,17 @@ std::unique_ptr<CSendData> CAudioData::BuildFbcFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_FBC, p, BT_NORMAL, 1);
 }
 
-std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
+std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int master)
 {
-    const auto master = std::find_if(std::begin(MASTER_VOLUMES), std::end(MASTER_VOLUMES),
-                                     [code](const SMasterVolume &m) { return m.code == code; });
-    if (master == std::end(MASTER_VOLUMES))
+    if (master < 0 || master >= MASTER_VOLUME_COUNT)
         return nullptr;
 
-    const bool dbMode = VolumeInDbMode(int(master - std::begin(MASTER_VOLUMES)));
+    const SMasterVolume &row = MASTER_VOLUMES[master];
+    const bool dbMode = VolumeInDbMode(master);
     CFramePayload p;
     // A table value fits the low byte, so both modes share the 16-bit field.
-    p.Byte(code).Byte(1).Byte(0).Byte(dbMode ? 1 : 0);
-    p.Word(MasterVolumeToDevice((this->*master->get)(), dbMode, *master->steps));
+    p.Byte(row.code).Byte(1).Byte(0).Byte(dbMode ? 1 : 0);
+    p.Word(MasterVolumeToDevice(GetMasterVolume(master), dbMode, *row.steps));
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);
 }
 

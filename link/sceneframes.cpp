@@ -28,13 +28,8 @@ std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool 
 
     if (withVBass)
         add(data.BuildVBassFrame());
-    for (const int code : {DEV_CH_MUSIC_L, DEV_CH_MUSIC_R, DEV_CH_MIC1, DEV_CH_MIC2, DEV_CH_EFFECT})
-        add(data.BuildMasterVolumeFrame(code));
-
-    add(data.BuildFbcFrame());
-    add(data.BuildMicEffectMixFrame());
-    add(data.BuildMicDirectMixFrame(IN_CH_MIC1));
-    add(data.BuildMicDirectMixFrame(IN_CH_MIC2));
+    for (std::unique_ptr<CSendData> &frame : BuildMasterAndMixFrames(data))
+        add(std::move(frame));
 
     for (const int channel : {IN_CH_MUSIC_L, IN_CH_MUSIC_R}) {
         for (int b = 0; b < MUSIC_SCENE_BANDS; ++b)
@@ -67,13 +62,8 @@ std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool 
     for (const auto &[channel, bands] : outputs) {
         for (int b = 0; b < bands; ++b)
             add(data.BuildOutputEqFrame(channel, b));
-        add(data.BuildOutputPhaseFrame(channel));
-        add(data.BuildOutputVolumeFrame(channel));
-        add(data.BuildOutputDelayFrame(channel));
-        add(data.BuildOutputDrcFrame(channel));
-        add(data.BuildOutputMixFrame(channel));
-        add(data.BuildOutputHighPassFrame(channel));
-        add(data.BuildOutputLowPassFrame(channel));
+        for (std::unique_ptr<CSendData> &frame : BuildOutputTailFrames(data, channel))
+            add(std::move(frame));
     }
     for (const int channel : {OUT_CH_OTG_L, OUT_CH_OTG_R}) {
         for (int b = 0; b < OTG_SCENE_BANDS; ++b)
@@ -81,5 +71,30 @@ std::vector<std::unique_ptr<CSendData>> BuildSceneFrames(CAudioData &data, bool 
     }
     add(data.BuildOutputMixFrame(OUT_CH_OTG_L));
     add(data.BuildOutputMixFrame(OUT_CH_OTG_R));
+    return frames;
+}
+
+std::vector<std::unique_ptr<CSendData>> BuildMasterAndMixFrames(CAudioData &data)
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    for (int master = 0; master < MASTER_DIRECT; ++master)
+        frames.push_back(data.BuildMasterVolumeFrame(master));
+    frames.push_back(data.BuildFbcFrame());
+    frames.push_back(data.BuildMicEffectMixFrame());
+    frames.push_back(data.BuildMicDirectMixFrame(IN_CH_MIC1));
+    frames.push_back(data.BuildMicDirectMixFrame(IN_CH_MIC2));
+    return frames;
+}
+
+std::vector<std::unique_ptr<CSendData>> BuildOutputTailFrames(CAudioData &data, int channel)
+{
+    std::vector<std::unique_ptr<CSendData>> frames;
+    frames.push_back(data.BuildOutputPhaseFrame(channel));
+    frames.push_back(data.BuildOutputVolumeFrame(channel));
+    frames.push_back(data.BuildOutputDelayFrame(channel));
+    frames.push_back(data.BuildOutputDrcFrame(channel));
+    frames.push_back(data.BuildOutputMixFrame(channel));
+    frames.push_back(data.BuildOutputHighPassFrame(channel));
+    frames.push_back(data.BuildOutputLowPassFrame(channel));
     return frames;
 }

@@ -426,9 +426,8 @@ void CV6DialogLink::RefreshMasterStrips()
         &CV6DialogLink::ApplyMusicVolume, &CV6DialogLink::ApplyMic1Volume,
         &CV6DialogLink::ApplyMic2Volume, &CV6DialogLink::ApplyEffectVolume,
         &CV6DialogLink::ApplyDirectVolume};
-    const CAudioData &model = *m_pAudioData;
     for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
-        SetMasterSliderPos(StripSliderId(s), (model.*MASTER_VOLUMES[StripMaster(s)].get)());
+        SetMasterSliderPos(s, m_pAudioData->GetMasterVolume(StripMaster(s)));
         (this->*APPLY[s])(0);
     }
 }
@@ -451,8 +450,7 @@ LRESULT CV6DialogLink::OnDeviceSynced()
     for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
         m_volLimits[i] = MASTER_VOLUMES[LimitMaster(i)].toStep(header.volume_limit[i]);
     for (int s = 0; s < MASTER_STRIP_COUNT; ++s)
-        SetMasterSliderRange(StripSliderId(s),
-                             m_volLimits[MASTER_VOLUMES[StripMaster(s)].limitStart + 1]);
+        SetMasterSliderRange(s, m_volLimits[MASTER_VOLUMES[StripMaster(s)].limitStart + 1]);
 
     m_pAudioData->LoadFromScene(&g_sceneImage);
     m_pAudioData->SetAllChangedFlags(0);

@@ -214,8 +214,8 @@ public:
     /// Makes the main dialog the active window again after the progress window showed.
     virtual void ActivateMainWindow() {}
     virtual void SetConnectButtonColor(COLORREF /*color*/) {}
-    virtual void SetMasterSliderRange(int /*sliderId*/, int /*maximum*/) {}
-    virtual void SetMasterSliderPos(int /*sliderId*/, int /*position*/) {}
+    virtual void SetMasterSliderRange(int /*strip*/, int /*maximum*/) {}
+    virtual void SetMasterSliderPos(int /*strip*/, int /*position*/) {}
     virtual void ApplyMusicVolume(int /*writeBack*/) {}
     virtual void ApplyMic1Volume(int /*writeBack*/) {}
     virtual void ApplyMic2Volume(int /*writeBack*/) {}

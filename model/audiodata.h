@@ -128,20 +128,23 @@ public:
     int GetFbcMode() const { return m_fbcMode; }
     void SetFbcMode(int mode); // the feedback block, modes 0..3 only
 
-    /// Masters: a step 0..64, or in dB mode (g_volumeDbMode) a level in 0.1 dB. The
-    /// image receives the processor's value: the step's table value, or level + 1100.
-    /// Each master's image field is its row's in MASTER_VOLUMES (model/mastervolume.h).
-    int GetMusicVolumeL() const { return m_masterVolumes[MASTER_MUSIC_L]; }
+    /// Masters (EMasterVolume): a step 0..64, or in dB mode (g_volumeDbMode) a level in
+    /// 0.1 dB. The image receives the processor's value: the step's table value, or level +
+    /// 1100, in the master's field of MASTER_VOLUMES (model/mastervolume.h).
+    int GetMasterVolume(int master) const { return m_masterVolumes[master]; }
+    /// Stores the master's volume, raises its flag and mirrors it into its image field.
+    void SetMasterVolume(int master, int volume);
+    int GetMusicVolumeL() const { return GetMasterVolume(MASTER_MUSIC_L); }
     void SetMusicVolumeL(int volume) { SetMasterVolume(MASTER_MUSIC_L, volume); }
-    int GetMusicVolumeR() const { return m_masterVolumes[MASTER_MUSIC_R]; }
+    int GetMusicVolumeR() const { return GetMasterVolume(MASTER_MUSIC_R); }
     void SetMusicVolumeR(int volume) { SetMasterVolume(MASTER_MUSIC_R, volume); }
-    int GetMic1Volume() const { return m_masterVolumes[MASTER_MIC1]; }
+    int GetMic1Volume() const { return GetMasterVolume(MASTER_MIC1); }
     void SetMic1Volume(int volume) { SetMasterVolume(MASTER_MIC1, volume); }
-    int GetMic2Volume() const { return m_masterVolumes[MASTER_MIC2]; }
+    int GetMic2Volume() const { return GetMasterVolume(MASTER_MIC2); }
     void SetMic2Volume(int volume) { SetMasterVolume(MASTER_MIC2, volume); }
-    int GetEffectVolume() const { return m_masterVolumes[MASTER_EFFECT]; }
+    int GetEffectVolume() const { return GetMasterVolume(MASTER_EFFECT); }
     void SetEffectVolume(int volume) { SetMasterVolume(MASTER_EFFECT, volume); }
-    int GetDirectVolume() const { return m_masterVolumes[MASTER_DIRECT]; }
+    int GetDirectVolume() const { return GetMasterVolume(MASTER_DIRECT); }
     void SetDirectVolume(int volume) { SetMasterVolume(MASTER_DIRECT, volume); }
 
     int GetLoudness() const { return m_loudness; }
@@ -188,18 +191,20 @@ public:
     void SetMusicSourceChanged(int value) { m_musicSourceChanged = value; }
     int GetFbcModeChanged() const { return m_fbcModeChanged; }
     void SetFbcModeChanged(int value) { m_fbcModeChanged = value; }
-    int GetMusicVolumeLChanged() const { return m_masterVolumeChanged[MASTER_MUSIC_L]; }
-    void SetMusicVolumeLChanged(int value) { m_masterVolumeChanged[MASTER_MUSIC_L] = value; }
-    int GetMusicVolumeRChanged() const { return m_masterVolumeChanged[MASTER_MUSIC_R]; }
-    void SetMusicVolumeRChanged(int value) { m_masterVolumeChanged[MASTER_MUSIC_R] = value; }
-    int GetMic1VolumeChanged() const { return m_masterVolumeChanged[MASTER_MIC1]; }
-    void SetMic1VolumeChanged(int value) { m_masterVolumeChanged[MASTER_MIC1] = value; }
-    int GetMic2VolumeChanged() const { return m_masterVolumeChanged[MASTER_MIC2]; }
-    void SetMic2VolumeChanged(int value) { m_masterVolumeChanged[MASTER_MIC2] = value; }
-    int GetEffectVolumeChanged() const { return m_masterVolumeChanged[MASTER_EFFECT]; }
-    void SetEffectVolumeChanged(int value) { m_masterVolumeChanged[MASTER_EFFECT] = value; }
-    int GetDirectVolumeChanged() const { return m_masterVolumeChanged[MASTER_DIRECT]; }
-    void SetDirectVolumeChanged(int value) { m_masterVolumeChanged[MASTER_DIRECT] = value; }
+    int GetMasterVolumeChanged(int master) const { return m_masterVolumeChanged[master]; }
+    void SetMasterVolumeChanged(int master, int value) { m_masterVolumeChanged[master] = value; }
+    int GetMusicVolumeLChanged() const { return GetMasterVolumeChanged(MASTER_MUSIC_L); }
+    void SetMusicVolumeLChanged(int value) { SetMasterVolumeChanged(MASTER_MUSIC_L, value); }
+    int GetMusicVolumeRChanged() const { return GetMasterVolumeChanged(MASTER_MUSIC_R); }
+    void SetMusicVolumeRChanged(int value) { SetMasterVolumeChanged(MASTER_MUSIC_R, value); }
+    int GetMic1VolumeChanged() const { return GetMasterVolumeChanged(MASTER_MIC1); }
+    void SetMic1VolumeChanged(int value) { SetMasterVolumeChanged(MASTER_MIC1, value); }
+    int GetMic2VolumeChanged() const { return GetMasterVolumeChanged(MASTER_MIC2); }
+    void SetMic2VolumeChanged(int value) { SetMasterVolumeChanged(MASTER_MIC2, value); }
+    int GetEffectVolumeChanged() const { return GetMasterVolumeChanged(MASTER_EFFECT); }
+    void SetEffectVolumeChanged(int value) { SetMasterVolumeChanged(MASTER_EFFECT, value); }
+    int GetDirectVolumeChanged() const { return GetMasterVolumeChanged(MASTER_DIRECT); }
+    void SetDirectVolumeChanged(int value) { SetMasterVolumeChanged(MASTER_DIRECT, value); }
     int GetVolumeLimitsChanged() const { return m_volumeLimitsChanged; }
     void SetVolumeLimitsChanged(int value) { m_volumeLimitsChanged = value; }
     int GetPasswordChanged() const { return m_passwordChanged; }
@@ -320,8 +325,8 @@ public:
     std::unique_ptr<CSendData> BuildEffectParamsFrame();
     std::unique_ptr<CSendData> BuildVBassFrame();
     std::unique_ptr<CSendData> BuildFbcFrame();
-    /// Master code 6, 7, 0, 1, 5 or 4; null for any other code.
-    std::unique_ptr<CSendData> BuildMasterVolumeFrame(int code);
+    /// Master `master` (EMasterVolume) under its own code; null outside the six.
+    std::unique_ptr<CSendData> BuildMasterVolumeFrame(int master);
     std::unique_ptr<CSendData> BuildEffectMasterFrame();
     std::unique_ptr<CSendData> BuildSourceSelectFrame();
     std::unique_ptr<CSendData> BuildD4Frame();
@@ -340,10 +345,6 @@ public:
     std::unique_ptr<CSendData> BuildOutputRoutingFrame(int channel, int source);
 
 private:
-    /// Stores master `master`'s volume, raises its flag and mirrors the processor's value
-    /// into its image field.
-    void SetMasterVolume(int master, int volume);
-
     /// Creates and marks the CSendData, fills m_txFrame and hands it over via FinishFrame.
     std::unique_ptr<CSendData> ComposeFrame(std::uint8_t frameClass, std::uint8_t command,
                                             const CFramePayload &payload, std::int32_t commandTag,

@@ -20,12 +20,12 @@ constexpr bool SaveEnabledFor(int scene, bool unlocked)
 /// The scenes that may be saved, bit n - 1 for scene n.
 constexpr std::uint16_t SaveableSceneSlots(bool unlocked)
 {
-    std::uint16_t slots = 0;
+    std::uint16_t mask = 0;
     for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene) {
         if (SaveEnabledFor(scene, unlocked))
-            slots = std::uint16_t(slots | 1u << (scene - 1));
+            mask = std::uint16_t(mask | 1u << (scene - 1));
     }
-    return slots;
+    return mask;
 }
 constexpr int SCENE_BAND_RECORDS = 33; // band records of one channel table
 constexpr int EFFECT_BAND_RECORDS = 5; // 0 high-pass, 1..3 PEQ, 4 low-pass

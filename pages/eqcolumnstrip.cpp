@@ -3,6 +3,7 @@
 #include "controls/eqplot.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
+#include "controls/picturebutton.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "globaldefinelib/conversions.h"
@@ -14,7 +15,6 @@
 #include "model/eqchannel.h"
 #include "model/filter.h"
 #include "pages/linkdomain.h"
-#include "pages/pagedialog.h"
 #include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 
@@ -346,15 +346,27 @@ void CEqColumnStrip::SelectOnGraph(int band)
 
 void CEqColumnStrip::SetBandGain(int column)
 {
+    EditBandGain(column, EqColumnControl::GainSpin);
+}
+
+void CEqColumnStrip::EditBandGain(int column, EqColumnControl source)
+{
     CFilter *band = Band(column);
     if (band == nullptr)
         return;
     if (m_onEdit)
         m_onEdit();
     auto *spin = qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column));
-    const int value = spin->GetValue();
-    if (auto *slider = qobject_cast<QSlider *>(Control(EqColumnControl::GainSlider, column)))
-        slider->setValue(GAIN_SLIDER_ZERO - value);
+    auto *slider = qobject_cast<QSlider *>(Control(EqColumnControl::GainSlider, column));
+    int value = 0;
+    if (source == EqColumnControl::GainSlider) {
+        value = GAIN_SLIDER_ZERO - slider->value();
+        SetSpinClamped(spin, value);
+    } else {
+        value = spin->GetValue();
+        if (slider != nullptr)
+            slider->setValue(GAIN_SLIDER_ZERO - value);
+    }
     band->SetGain(value);
     band->OnGainChanged();
     SelectOnGraph(BandOf(column));
@@ -545,17 +557,7 @@ bool CEqColumnStrip::OnVScroll(QWidget *scrollBar)
     const int column = ColumnOf(GetDlgCtrlID(scrollBar), EqColumnControl::GainSlider);
     if (column < 0)
         return false;
-    CFilter *band = Band(column);
-    if (band == nullptr)
-        return true;
-    if (m_onEdit)
-        m_onEdit();
-    const int value = GAIN_SLIDER_ZERO - static_cast<QSlider *>(scrollBar)->value();
-    SetSpinClamped(qobject_cast<CNumSpin *>(Control(EqColumnControl::GainSpin, column)), value);
-    band->SetGain(value);
-    band->OnGainChanged();
-    SelectOnGraph(BandOf(column));
-    LinkBandGain(BandOf(column));
+    EditBandGain(column, EqColumnControl::GainSlider);
     return true;
 }
 

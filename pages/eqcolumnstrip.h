@@ -161,6 +161,9 @@ private:
     void ShowPagingButtons();
     void WriteBandLabels();
     void SelectOnGraph(int band);
+    /// A gain edit of the column's band from its box (GainSpin) or its slider (GainSlider):
+    /// the other control follows, then the band, the graph and the linked band.
+    void EditBandGain(int column, EqColumnControl source);
     void SelectEqOnGraph(int graphArgument);
     /// A value typed into a box of the strip and not committed yet goes to the band it was
     /// typed for (commit) or is dropped, before the page changes under it.

@@ -4,6 +4,7 @@
 #include "controls/doublelabel.h"
 #include "controls/numedit.h"
 #include "controls/numspin.h"
+#include "controls/picturebutton.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "pages/crossovergroup.h"
@@ -11,7 +12,6 @@
 #include "pages/pagetexts.h"
 #include "platform/mfcbutton.h"
 #include "platform/notify.h"
-#include "res/resources.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,35 +20,6 @@
 #include <QPainter>
 
 #include <algorithm>
-
-namespace {
-
-// A push button with the BS_BITMAP style: it shows its picture, not its text.
-class CPictureButton : public QPushButton
-{
-public:
-    explicit CPictureButton(QWidget *parent)
-        : QPushButton(parent)
-    {
-        setAutoDefault(false);
-        NotifyClickFromButton(this);
-    }
-
-    int m_bitmapId = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), ToQColor(SYSCOLOR_BTNFACE));
-        const QPixmap &picture = ResourceBitmap(m_bitmapId);
-        const QPoint at((width() - picture.width()) / 2 + (isDown() ? 1 : 0),
-                        (height() - picture.height()) / 2 + (isDown() ? 1 : 0));
-        painter.drawPixmap(at, picture);
-    }
-};
-
-} // namespace
 
 CPageDialog::CPageDialog(CAudioData *model, std::span<const int> doubleLabels,
                          std::span<const int> customStatics)
@@ -196,18 +167,4 @@ QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const
     default:
         return nullptr;
     }
-}
-
-void SetButtonBitmap(QWidget *button, int bitmapId)
-{
-    if (auto *picture = dynamic_cast<CPictureButton *>(button)) {
-        picture->m_bitmapId = bitmapId;
-        picture->update();
-    }
-}
-
-int GetButtonBitmap(const QWidget *button)
-{
-    const auto *picture = dynamic_cast<const CPictureButton *>(button);
-    return picture != nullptr ? picture->m_bitmapId : 0;
 }

@@ -87,13 +87,8 @@ private:
 
 /// The control classes of the page templates: CNumEdit for edits, CNumSpin for up-downs,
 /// Slider for trackbars (telling the parent of user moves), CMFCButton for push buttons,
-/// a picture-only button for BS_BITMAP push buttons, CXPButton for owner-drawn (Custom)
+/// CPictureButton for BS_BITMAP push buttons, CXPButton for owner-drawn (Custom)
 /// items, DoubleLabel for the statics listed in doubleLabels, CCustomerDrawStatic (framed
 /// when WS_BORDER) for those in customStatics.
 QWidget *CreatePageControl(const DlgItem &item, QWidget *parent, std::span<const int> doubleLabels,
                            std::span<const int> customStatics = {});
-
-/// Shows a bitmap resource on a picture-only push button.
-void SetButtonBitmap(QWidget *button, int bitmapId);
-/// The bitmap a picture-only push button shows, 0 for none.
-int GetButtonBitmap(const QWidget *button);

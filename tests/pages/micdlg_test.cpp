@@ -4,6 +4,7 @@
 
 #include "controls/doublelabel.h"
 #include "controls/numedit.h"
+#include "controls/picturebutton.h"
 #include "controls/xpbutton.h"
 #include "model/audioindata.h"
 #include "model/channeltab.h"

@@ -2,6 +2,7 @@
 
 #include "controls/doublelabel.h"
 #include "controls/numspin.h"
+#include "controls/picturebutton.h"
 #include "controls/slider.h"
 #include "controls/xpbutton.h"
 #include "model/audioindata.h"
