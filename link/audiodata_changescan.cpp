@@ -206,7 +206,7 @@ std::unique_ptr<CSendData> CAudioData::BuildNextChangedFrame()
     for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
         if (GetMasterVolumeChanged(master) != 0) {
             SetMasterVolumeChanged(master, 0);
-            return BuildMasterVolumeFrame(master);
+            return BuildMasterVolumeFrame(MASTER_VOLUMES[master].code);
         }
     }
 

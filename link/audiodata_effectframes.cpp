@@ -177,9 +177,10 @@ std::unique_ptr<CSendData> CAudioData::BuildFbcFrame()
     return ComposeFrame(FRAME_DSP_WRITE, DSP_FBC, p, BT_NORMAL, 1);
 }
 
-std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int master)
+std::unique_ptr<CSendData> CAudioData::BuildMasterVolumeFrame(int code)
 {
-    if (master < 0 || master >= MASTER_VOLUME_COUNT)
+    const int master = CodeMaster(code);
+    if (master < 0)
         return nullptr;
 
     const SMasterVolume &row = MASTER_VOLUMES[master];

@@ -5,6 +5,7 @@
 #include "model/audiodata.h"
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
+#include "model/mastervolume.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<std::unique_ptr<CSendData>> BuildMasterAndMixFrames(CAudioData &data
 {
     std::vector<std::unique_ptr<CSendData>> frames;
     for (int master = 0; master < MASTER_DIRECT; ++master)
-        frames.push_back(data.BuildMasterVolumeFrame(master));
+        frames.push_back(data.BuildMasterVolumeFrame(MASTER_VOLUMES[master].code));
     frames.push_back(data.BuildFbcFrame());
     frames.push_back(data.BuildMicEffectMixFrame());
     frames.push_back(data.BuildMicDirectMixFrame(IN_CH_MIC1));

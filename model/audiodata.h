@@ -325,8 +325,8 @@ public:
     std::unique_ptr<CSendData> BuildEffectParamsFrame();
     std::unique_ptr<CSendData> BuildVBassFrame();
     std::unique_ptr<CSendData> BuildFbcFrame();
-    /// Master `master` (EMasterVolume) under its own code; null outside the six.
-    std::unique_ptr<CSendData> BuildMasterVolumeFrame(int master);
+    /// The master volume frame of channel `code` (MASTER_VOLUMES); null for a code of none.
+    std::unique_ptr<CSendData> BuildMasterVolumeFrame(int code);
     std::unique_ptr<CSendData> BuildEffectMasterFrame();
     std::unique_ptr<CSendData> BuildSourceSelectFrame();
     std::unique_ptr<CSendData> BuildD4Frame();

@@ -55,6 +55,16 @@ constexpr int StripMaster(int strip)
     return master;
 }
 
+/// The master whose volume frame and reply carry channel `code`; -1 for a code of none.
+constexpr int CodeMaster(int code)
+{
+    for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
+        if (MASTER_VOLUMES[master].code == code)
+            return master;
+    }
+    return -1;
+}
+
 /// The master whose step table converts volume limit 0..7.
 constexpr int LimitMaster(int limit)
 {

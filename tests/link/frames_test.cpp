@@ -491,8 +491,8 @@ TEST_F(FrameBuilders, EffectAndDeviceWrites)
             g_fbcBaseFlag = base;
         };
     };
-    const auto buildMaster = [](int master) {
-        return [master](CAudioData &d) { return d.BuildMasterVolumeFrame(master); };
+    const auto buildMaster = [](int code) {
+        return [code](CAudioData &d) { return d.BuildMasterVolumeFrame(code); };
     };
     Check({
         {"echo band 0", echoBand0(1), [](CAudioData &d) { return d.BuildEchoEqFrame(0); },
@@ -561,17 +561,17 @@ TEST_F(FrameBuilders, EffectAndDeviceWrites)
          "A5 0B F1 21 03 00 64 C8 00 00 4C"},
         {"feedback off, base set", fbc(0, 1), [](CAudioData &d) { return d.BuildFbcFrame(); },
          "A5 0B F1 21 03 00 64 C8 00 00 4C"},
-        {"music master step 64", masters(64, 0), buildMaster(MASTER_MUSIC_L),
+        {"music master step 64", masters(64, 0), buildMaster(6),
          "A5 0B F1 0F 06 01 00 00 A0 00 B2"},
-        {"music master step 70 clamps to 64", masters(70, 0), buildMaster(MASTER_MUSIC_L),
+        {"music master step 70 clamps to 64", masters(70, 0), buildMaster(6),
          "A5 0B F1 0F 06 01 00 00 A0 00 B2"},
-        {"music master level 900 in dB mode", masters(900, 1), buildMaster(MASTER_MUSIC_L),
+        {"music master level 900 in dB mode", masters(900, 1), buildMaster(6),
          "A5 0B F1 0F 06 01 00 01 D0 07 EA"},
-        {"music master step 11 follows the music table", masters(11, 0),
-         buildMaster(MASTER_MUSIC_L), "A5 0B F1 0F 06 01 00 00 11 00 23"},
-        {"microphone 1 step 40", [](CAudioData &d) { d.SetMic1Volume(40); },
-         buildMaster(MASTER_MIC1), "A5 0B F1 0F 00 01 00 00 64 00 70"},
-        {"direct step 40", [](CAudioData &d) { d.SetDirectVolume(40); }, buildMaster(MASTER_DIRECT),
+        {"music master step 11 follows the music table", masters(11, 0), buildMaster(6),
+         "A5 0B F1 0F 06 01 00 00 11 00 23"},
+        {"microphone 1 step 40", [](CAudioData &d) { d.SetMic1Volume(40); }, buildMaster(0),
+         "A5 0B F1 0F 00 01 00 00 64 00 70"},
+        {"direct step 40", [](CAudioData &d) { d.SetDirectVolume(40); }, buildMaster(4),
          "A5 0B F1 0F 04 01 00 00 64 00 74"},
         {"effect master from the image",
          [](CAudioData &d) {
@@ -655,10 +655,10 @@ TEST_F(FrameBuilders, EarlierLayoutWrites)
     });
 }
 
-TEST_F(FrameBuilders, MasterVolumeOutsideTheSixBuildsNothing)
+TEST_F(FrameBuilders, MasterVolumeWithoutCodeBuildsNothing)
 {
-    for (const int master : {-1, MASTER_VOLUME_COUNT, 17}) {
-        EXPECT_EQ(m_data->BuildMasterVolumeFrame(master), nullptr) << master;
+    for (const int code : {2, 3, 8, 17, -1}) {
+        EXPECT_EQ(m_data->BuildMasterVolumeFrame(code), nullptr) << code;
     }
 }
 
@@ -683,7 +683,7 @@ TEST_F(FrameBuilders, MasterVolumeThroughItsTableAndItsModeEntry)
     {
         const char *name;
         int code;
-        int index; // EMasterVolume, and its g_volumeDbMode entry
+        int dbModeEntry;
         void (CAudioData::*set)(int);
         std::function<int(int)> table;
     } const masters[] = {
@@ -699,7 +699,7 @@ TEST_F(FrameBuilders, MasterVolumeThroughItsTableAndItsModeEntry)
         std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 0);
         for (int step = -2; step <= 66; ++step) {
             (m_data.get()->*master.set)(step);
-            const std::unique_ptr<CSendData> frame(m_data->BuildMasterVolumeFrame(master.index));
+            const std::unique_ptr<CSendData> frame(m_data->BuildMasterVolumeFrame(master.code));
             ASSERT_NE(frame, nullptr);
             const std::uint8_t *b = frame->GetData();
             const int expected = master.table(std::clamp(step, 0, 64));
@@ -711,12 +711,11 @@ TEST_F(FrameBuilders, MasterVolumeThroughItsTableAndItsModeEntry)
             (m_data.get()->*master.set)(level);
             // Another master's mode entry must not switch this one.
             std::fill(std::begin(g_volumeDbMode), std::end(g_volumeDbMode), 1);
-            g_volumeDbMode[master.index] = 0;
-            const std::unique_ptr<CSendData> stepFrame(
-                m_data->BuildMasterVolumeFrame(master.index));
+            g_volumeDbMode[master.dbModeEntry] = 0;
+            const std::unique_ptr<CSendData> stepFrame(m_data->BuildMasterVolumeFrame(master.code));
             EXPECT_EQ(stepFrame->GetData()[7], 0) << "level " << level;
-            g_volumeDbMode[master.index] = 1;
-            const std::unique_ptr<CSendData> dbFrame(m_data->BuildMasterVolumeFrame(master.index));
+            g_volumeDbMode[master.dbModeEntry] = 1;
+            const std::unique_ptr<CSendData> dbFrame(m_data->BuildMasterVolumeFrame(master.code));
             const std::uint8_t *b = dbFrame->GetData();
             EXPECT_EQ(b[7], 1) << "level " << level;
             EXPECT_EQ(b[8] | b[9] << 8, level + 1100) << "level " << level;
@@ -912,15 +911,15 @@ TEST_F(FrameBuilders, EverySentFrameOfTheGoldenVectorsComesFromABuilder)
          },
          [](CAudioData &d) { return d.BuildFbcFrame(); }},
         {"write_music_master_step64", [](CAudioData &d) { d.SetMusicVolumeL(64); },
-         [](CAudioData &d) { return d.BuildMasterVolumeFrame(MASTER_MUSIC_L); }},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MUSIC_L); }},
         {"write_music_master_900",
          [](CAudioData &d) {
              d.SetMusicVolumeL(900);
              g_volumeDbMode[0] = 1;
          },
-         [](CAudioData &d) { return d.BuildMasterVolumeFrame(MASTER_MUSIC_L); }},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MUSIC_L); }},
         {"write_mic1_master_step40", [](CAudioData &d) { d.SetMic1Volume(40); },
-         [](CAudioData &d) { return d.BuildMasterVolumeFrame(MASTER_MIC1); }},
+         [](CAudioData &d) { return d.BuildMasterVolumeFrame(DEV_CH_MIC1); }},
     };
 
     const std::map<std::string, std::string> vectors = SentFrameVectors();
