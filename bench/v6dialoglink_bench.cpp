@@ -168,7 +168,7 @@ void BM_ImportAllScenes(benchmark::State &state)
             return;
         {
             // The scene the processor holds, in every slot.
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             std::fill(std::begin(g_scenes), std::end(g_scenes), g_sceneImage);
         }
         QEventLoop loop;

@@ -445,7 +445,7 @@ LRESULT CV6DialogLink::OnDeviceSynced()
 
     SSceneHeader header;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         header = g_sceneImage.header;
     }
     for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
@@ -662,7 +662,7 @@ void CV6DialogLink::PumpAction()
             return;
         m_linkStatusDivider = 0;
         std::unique_ptr<CSendData> usage = m_pAudioData->BuildQueryUsageFrame();
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         m_pCommand->AddSendData(std::move(frame));
         if (usage)
             m_pCommand->AddSendData(std::move(usage));
@@ -711,7 +711,7 @@ void CV6DialogLink::SendQueueHead()
     bool giveUp = false;
     bool passwordDropped = false;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         CSendData *head = m_pCommand->GetHead();
         if (head == nullptr)
             return;
@@ -897,7 +897,7 @@ QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
 
 CV6DialogLink::SCutShort CV6DialogLink::ClearQueueEndingBatches()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     SCutShort cut;
     cut.exportAborted = g_exportAllMode == 0;
     if (cut.exportAborted) {
@@ -932,7 +932,7 @@ void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window,
                                const std::function<BatchFrames()> &build)
 {
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         m_batchCount = 0;
         int sequence = 0;
         for (std::unique_ptr<CSendData> &frame : build()) {
@@ -1018,7 +1018,7 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
     if (slotMask == 0)
         return;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         CopySceneImage(g_sceneBackup, g_sceneImage);
     }
     g_fastPump = 1;

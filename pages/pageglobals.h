@@ -17,6 +17,6 @@ extern CEQPlot *g_eqPlot;
 /// across a setter or a message.
 inline int ReadLinkShared(const int &value)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     return value;
 }

@@ -177,7 +177,7 @@ public:
         g_exportAllMode = -1;
         g_exportSceneSlot = 0;
         g_probeReplySeen = 0;
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         g_sceneImage = SSceneImage{};
     }
 
@@ -210,7 +210,7 @@ public:
         bool willWrite = false;
         bool awaits = false;
         {
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             if (const CSendData *head = command.GetHead()) {
                 willWrite = head->GetSendPending() != 0;
                 const int tag = head->GetCommandTag();
@@ -249,7 +249,7 @@ public:
 
     bool HeadPending()
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         const CSendData *head = command.GetHead();
         return head != nullptr && head->GetSendPending() != 0;
     }
