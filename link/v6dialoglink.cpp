@@ -91,6 +91,29 @@ QString TagPrefix(std::int32_t tag)
     return {};
 }
 
+QString FormatHexByte(std::uint8_t byte)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    const char digits[] = {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
+    return QString::fromLatin1(digits, 2);
+}
+
+/// The three protocol-log pieces of a frame: the prefix, its bytes as hex (the password and
+/// the checksum of a password frame shown as "**"), and " (nByte): ".
+QStringList FormatFrameLog(const std::uint8_t *frame, int length, const QString &prefix)
+{
+    const bool redact = FrameCarriesPassword(frame, length);
+    QString hex;
+    for (int i = 0; i < length; ++i) {
+        const bool secret =
+            redact
+            && ((i >= PASSWORD_OFFSET && i < PASSWORD_OFFSET + PASSWORD_LENGTH) || i == length - 1);
+        hex += (secret ? QStringLiteral("**") : FormatHexByte(frame[i])) + QLatin1Char(' ');
+    }
+    return {prefix, hex,
+            QStringLiteral(" (") + QString::number(length) + QStringLiteral("Byte): ")};
+}
+
 /// A frame taken from the head for writing, with what the progress step needs of it.
 struct SOutgoing
 {
@@ -910,28 +933,6 @@ void CV6DialogLink::WriteTakenFrame(const SHeadStep &step)
     if (out.tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
         && b[3] == MCU_SAVE_SCENE && b[4] >= 1 && b[4] <= SCENE_SLOT_COUNT)
         m_importScenesLeft &= std::uint16_t(~(1u << (b[4] - 1)));
-}
-
-QStringList CV6DialogLink::FormatFrameLog(const std::uint8_t *frame, int length,
-                                          const QString &prefix)
-{
-    const bool redact = FrameCarriesPassword(frame, length);
-    QString hex;
-    for (int i = 0; i < length; ++i) {
-        const bool secret =
-            redact
-            && ((i >= PASSWORD_OFFSET && i < PASSWORD_OFFSET + PASSWORD_LENGTH) || i == length - 1);
-        hex += (secret ? QStringLiteral("**") : FormatHexByte(frame[i])) + QLatin1Char(' ');
-    }
-    return {prefix, hex,
-            QStringLiteral(" (") + QString::number(length) + QStringLiteral("Byte): ")};
-}
-
-QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
-{
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
-    const char digits[] = {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
-    return QString::fromLatin1(digits, 2);
 }
 
 // ---- Command batches

@@ -289,10 +289,6 @@ private:
     /// Call with the image lock held; true means give up: end the connection after releasing
     /// the lock.
     bool CheckReplyTimeout(CSendData &frame, int limit, int attempts);
-    /// The three protocol-log pieces of a frame: the prefix, its bytes as hex (the password
-    /// and the checksum of a password frame shown as "**"), and " (nByte): ".
-    static QStringList FormatFrameLog(const std::uint8_t *frame, int length, const QString &prefix);
-    static QString FormatHexByte(std::uint8_t byte);
 
     /// Moves the progress bar for the frame about to be written; at the batch's last frame
     /// closes the window when `close` is set.
