@@ -1,6 +1,7 @@
 #pragma once
 
-// The connection's flags, which the layers above the link read before they send.
+// The link's state flags, in a header of their own: the pages and the window read them (above
+// all g_connected, before they send) without the link half's header.
 
 /// 1 from the completed read-all of a connection until its disconnection. Every device command,
 /// batch and page tests it before it sends.
