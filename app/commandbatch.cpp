@@ -7,8 +7,8 @@ void QueueEqBatch(CV6DialogLink &link, EEqBatch kind, int tab)
 {
     if (!g_connected)
         return;
-    if (kind != EEqBatch::EchoBypass && kind != EEqBatch::ReverbBypass)
-        g_fastPump = 0;
+    const bool bypassOfEffect = kind == EEqBatch::EchoBypass || kind == EEqBatch::ReverbBypass;
     link.QueueBatch(EqBatchTag(kind), EBatchWindow::Eq,
+                    bypassOfEffect ? EBatchPace::Kept : EBatchPace::Normal,
                     [&] { return BuildEqBatch(link.AudioData(), kind, tab).frames; });
 }

@@ -215,7 +215,7 @@ QString OutcomeText(const SFileOutcome &outcome, int language)
     }
 }
 
-void SingleImport(CV6DialogLink &link, QWidget *parent)
+void SingleImport(CV6DialogLink &link, CWindowSteps &window, QWidget *parent)
 {
     const QString path = AskFile(parent, true, PRESET_FILTER, PRESET_SUFFIX);
     if (path.isEmpty())
@@ -231,14 +231,14 @@ void SingleImport(CV6DialogLink &link, QWidget *parent)
     g_importingPreset = 0;
     d.SetAllChangedFlags(0);
     d.InitLinkGroups();
-    link.ResetLinkCombos();
+    window.ResetLinkCombos();
     link.RefreshMasterStrips();
-    link.OnBnClickedMusicTab();
+    window.OnBnClickedMusicTab();
     d.SetAllChangedFlags(0);
     link.ClearQueue();
     if (g_connected)
         link.SendCurrentScene();
-    link.ActivateMainWindow();
+    window.ActivateMainWindow();
     Report(parent, outcome);
 }
 
@@ -249,7 +249,8 @@ void SingleExport(QWidget *parent)
         Report(parent, ExportPresetFile(path));
 }
 
-void ImportAll(CV6DialogLink &link, QWidget *parent, const std::function<void()> &askPermission)
+void ImportAll(CV6DialogLink &link, CWindowSteps &window, QWidget *parent,
+               const std::function<void()> &askPermission)
 {
     const QString path = AskFile(parent, true, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (path.isEmpty())
@@ -268,7 +269,7 @@ void ImportAll(CV6DialogLink &link, QWidget *parent, const std::function<void()>
     }
     if (g_connected)
         link.SendAllScenes(slots);
-    link.ActivateMainWindow();
+    window.ActivateMainWindow();
     Report(parent, outcome);
     if (slots != CV6DialogLink::ALL_SCENE_SLOTS)
         ShowCommandMessage(parent, ECommandMessage::ScenesSkipped);

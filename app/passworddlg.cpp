@@ -23,7 +23,7 @@ constexpr std::array<std::array<int, 2>, 3> ADVANCE = {{{608, 609}, {609, 610}, 
 /// every byte is compared whatever the others gave.
 bool MatchesDevicePassword(const std::array<std::uint8_t, 4> &bytes)
 {
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     if (!g_devicePasswordValid)
         return false;
     unsigned diff = 0;

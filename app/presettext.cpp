@@ -761,6 +761,6 @@ int ParsePresetDecimal(const QString &field)
 
 SPresetParseResult ParsePresetText(const QStringList &lines, SSceneImage &image)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     return CPresetReader(lines, image).Run();
 }

@@ -8,7 +8,7 @@
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 
-bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent)
+bool SaveScene(CV6DialogLink &link, CWindowSteps &window, int scene, QWidget *parent)
 {
     if (!SaveEnabledFor(scene, g_mode1To6Unlocked != 0)) {
         ShowCommandMessage(parent, ECommandMessage::ScenesLocked);
@@ -17,7 +17,7 @@ bool SaveScene(CV6DialogLink &link, int scene, QWidget *parent)
     link.AudioData().SetSaveScene(scene);
     if (g_connected)
         link.StartSceneWait(ESceneWait::Save);
-    link.ActivateMainWindow();
+    window.ActivateMainWindow();
     return true;
 }
 
@@ -28,7 +28,7 @@ void LoadScene(CV6DialogLink &link, int scene)
         link.StartSceneWait(ESceneWait::Load);
 }
 
-void ResetFactory(CV6DialogLink &link, QWidget *parent)
+void ResetFactory(CV6DialogLink &link, CWindowSteps &window, QWidget *parent)
 {
     MessageBoxRequest request;
     request.text = QStringLiteral("Load Effect From Factory Settings?");
@@ -40,7 +40,7 @@ void ResetFactory(CV6DialogLink &link, QWidget *parent)
     link.ClearQueue();
     g_selectedScene = 0;
     link.AudioData().SetLoadScene(0);
-    link.SelectSceneEntry(0);
+    window.SelectSceneEntry(0);
     link.StartSceneWait(ESceneWait::Factory);
 }
 

@@ -6,7 +6,7 @@
 
 void CV6Dialog::OnSingleImport()
 {
-    SingleImport(*this, this);
+    SingleImport(*this, *this, this);
 }
 
 void CV6Dialog::OnSingleExport()
@@ -16,7 +16,7 @@ void CV6Dialog::OnSingleExport()
 
 void CV6Dialog::OnImportAll()
 {
-    ImportAll(*this, this, [this] { OnFactoryPermission(); });
+    ImportAll(*this, *this, this, [this] { OnFactoryPermission(); });
 }
 
 void CV6Dialog::OnExportAll()

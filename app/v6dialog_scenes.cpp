@@ -19,7 +19,7 @@ void CV6Dialog::OnCbnSelchangeSceneCombo()
 
 void CV6Dialog::OnBnClickedSave()
 {
-    SaveScene(*this, m_comboScene->currentIndex() + 1, this);
+    SaveScene(*this, *this, m_comboScene->currentIndex() + 1, this);
 }
 
 void CV6Dialog::OnBnClickedLoad()
@@ -29,7 +29,7 @@ void CV6Dialog::OnBnClickedLoad()
 
 void CV6Dialog::OnResetFactory()
 {
-    ResetFactory(*this, this);
+    ResetFactory(*this, *this, this);
 }
 
 void CV6Dialog::OnDspUpdate()

@@ -106,7 +106,7 @@ struct SConnection
         qunsetenv(LUMO_EXTRA_PORTS);
         QElapsedTimer clock;
         clock.start();
-        link.OnTimer(MAIN_TIMER_CONNECT);
+        SendMessage(&host, WM_TIMER, MAIN_TIMER_CONNECT, 0);
         loop.exec();
         host.loop = nullptr;
         return g_connected ? double(clock.nsecsElapsed()) / 1e9 : -1.0;
@@ -168,7 +168,7 @@ void BM_ImportAllScenes(benchmark::State &state)
             return;
         {
             // The scene the processor holds, in every slot.
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             std::fill(std::begin(g_scenes), std::end(g_scenes), g_sceneImage);
         }
         QEventLoop loop;

@@ -72,7 +72,7 @@ std::unique_ptr<CSendData> CAudioData::BuildBandFrame(bool input, int channel, i
         AppendBand(p, *filter);
     } else {
         // These go out as the image holds them, enabled even while the channel's EQ is off.
-        CSceneImageWrite lock;
+        CSceneImageLock lock;
         const SEqBandRecord &record = input ? g_sceneImage.in[channel].bands[band + 1]
                                             : g_sceneImage.out[channel].bands[band + 1];
         p.Byte(1).Byte(band + 1);

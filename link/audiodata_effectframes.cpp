@@ -164,7 +164,7 @@ std::unique_ptr<CSendData> CAudioData::BuildFbcFrame()
     CFramePayload p;
     {
         // Gain, phase and the code base are the processor's, kept by the reply decoder.
-        CSceneImageWrite lock;
+        CSceneImageLock lock;
         const int freqCode = FbcFreqCode(mode, g_fbcBaseFlag != 0);
         const int code = freqCode < 0 ? mode : freqCode;
         p.Byte(DEV_CH_MIC_FBC)
@@ -197,7 +197,7 @@ std::unique_ptr<CSendData> CAudioData::BuildEffectMasterFrame()
     CFramePayload p;
     p.Byte(DEV_CH_EFFECT).Byte(1).Byte(m_echo.GetExtra() == 0 ? 1 : 0).Byte(0);
     {
-        CSceneImageWrite lock;
+        CSceneImageLock lock;
         p.Word(g_sceneImage.header.eff_volume);
     }
     return ComposeFrame(FRAME_DSP_WRITE, DSP_VOLUME, p, BT_NORMAL, 1);

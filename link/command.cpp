@@ -32,20 +32,6 @@ struct SReplyPost
 
 namespace {
 
-/// The scene image's lock, which guards the send queue and the receive state too, so that a
-/// handled reply and a queue operation never interleave.
-class CLinkLock
-{
-public:
-    CLinkLock()
-        : m_lock(SceneImageMutex())
-    {
-    }
-
-private:
-    std::lock_guard<std::recursive_mutex> m_lock;
-};
-
 constexpr std::uint8_t FILL_BYTE = 0x20;
 
 /// Byte k of the frame, the notation the decoders read best in.
@@ -537,26 +523,26 @@ CCommand::~CCommand()
 
 int CCommand::AddSendData(std::unique_ptr<CSendData> data)
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     m_queue.push_back(std::move(data));
     return int(m_queue.size()) - 1;
 }
 
 CSendData *CCommand::GetHead()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     return m_queue.empty() ? nullptr : m_queue.front().get();
 }
 
 int CCommand::GetQueueCount()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     return int(m_queue.size());
 }
 
 void CCommand::AckHead()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     if (!m_queue.empty())
         m_queue.erase(m_queue.begin());
     ResetReceive();
@@ -564,7 +550,7 @@ void CCommand::AckHead()
 
 void CCommand::PopHead()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     if (!m_queue.empty())
         m_queue.erase(m_queue.begin());
     else
@@ -573,7 +559,7 @@ void CCommand::PopHead()
 
 void CCommand::ClearQueue()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     // Head first, as the frames were queued.
     for (std::unique_ptr<CSendData> &data : m_queue)
         data.reset();
@@ -583,7 +569,7 @@ void CCommand::ClearQueue()
 
 void CCommand::ResetReceive()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     m_heldCount = 0;
     m_payloadLength = 0;
     FillBuffers();
@@ -600,21 +586,21 @@ void CCommand::FillBuffers()
 
 void CCommand::ResetChunkBuffer()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     m_heldCount = 0;
     m_payloadLength = 0;
 }
 
 void CCommand::ResetAll()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     FillBuffers();
     WipePassword();
 }
 
 void CCommand::WipePassword()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     explicit_bzero(&m_frame, sizeof m_frame);
     explicit_bzero(g_devicePassword, sizeof g_devicePassword);
     g_devicePasswordValid = 0;
@@ -622,13 +608,13 @@ void CCommand::WipePassword()
 
 std::uint8_t CCommand::ComputeChecksum()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     return FrameChecksum(m_frame, m_payloadLength);
 }
 
 void CCommand::MarkHeadForResend()
 {
-    CLinkLock lock;
+    CSceneImageLock lock;
     if (!m_queue.empty() && m_queue.front()) {
         m_queue.front()->SetSendPending(1);
         m_queue.front()->SetRewriteAsked(true);
@@ -643,7 +629,7 @@ int CCommand::ParseReceived(const std::uint8_t *chunk, int length)
         const int piece = std::min(length, RECEIVE_BUFFER_SIZE);
         SReplyPost post;
         {
-            CLinkLock lock;
+            CSceneImageLock lock;
             std::memcpy(m_chunkBuf.get(), chunk, std::size_t(piece));
             // Bytes that start no frame are dropped as they come, so only a held frame of a
             // kind nobody handles can fill the buffer; it goes to make room.

@@ -19,8 +19,8 @@ extern std::atomic<std::uint8_t> g_retryCount;
 extern std::atomic<int> g_exportAllMode;
 /// The scene 1..16 whose blocks an all-scenes read is reading.
 extern std::atomic<int> g_exportSceneSlot;
-/// The device password as the processor last reported it; guarded by SceneImageMutex().
-/// Never written to disk or a log; wiped by CCommand::WipePassword.
+/// The device password as the processor last reported it; guarded by the image lock
+/// (CSceneImageLock). Never written to disk or a log; wiped by CCommand::WipePassword.
 extern std::uint8_t g_devicePassword[4];
 /// 1 once g_devicePassword holds a report of the current connection.
 extern std::atomic<int> g_devicePasswordValid;
@@ -33,8 +33,8 @@ extern std::atomic<int> g_routeLock;
 using CSendDataQueue = std::vector<std::unique_ptr<CSendData>>;
 
 /// Queue and receive state shared by the user-interface thread (pump, batches, commands) and
-/// the reader thread (the parser). Every operation holds SceneImageMutex(), the lock that also
-/// guards the scene image, so one handled reply (decode, ack, retry counter, scene copies) is
+/// the reader thread (the parser). Every operation holds the image lock (CSceneImageLock), which
+/// also guards the scene image, so one handled reply (decode, ack, retry counter, scene copies) is
 /// one unit to the other thread. A pointer from GetHead stays valid only while the caller
 /// holds that lock.
 class CCommand
@@ -90,8 +90,8 @@ private:
     void DropToNextStart();
     void FillBuffers();
 
-    // All members below are guarded by SceneImageMutex(). The buffers are allocations of their
-    // own so that a sanitizer sees any write past their end.
+    // All members below are guarded by the image lock (CSceneImageLock). The buffers are
+    // allocations of their own so that a sanitizer sees any write past their end.
     std::unique_ptr<std::uint8_t[]> m_receiveBuf =
         std::make_unique<std::uint8_t[]>(RECEIVE_BUFFER_SIZE);
     std::unique_ptr<std::uint8_t[]> m_chunkBuf =

@@ -91,6 +91,29 @@ QString TagPrefix(std::int32_t tag)
     return {};
 }
 
+QString FormatHexByte(std::uint8_t byte)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    const char digits[] = {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
+    return QString::fromLatin1(digits, 2);
+}
+
+/// The three protocol-log pieces of a frame: the prefix, its bytes as hex (the password and
+/// the checksum of a password frame shown as "**"), and " (nByte): ".
+QStringList FormatFrameLog(const std::uint8_t *frame, int length, const QString &prefix)
+{
+    const bool redact = FrameCarriesPassword(frame, length);
+    QString hex;
+    for (int i = 0; i < length; ++i) {
+        const bool secret =
+            redact
+            && ((i >= PASSWORD_OFFSET && i < PASSWORD_OFFSET + PASSWORD_LENGTH) || i == length - 1);
+        hex += (secret ? QStringLiteral("**") : FormatHexByte(frame[i])) + QLatin1Char(' ');
+    }
+    return {prefix, hex,
+            QStringLiteral(" (") + QString::number(length) + QStringLiteral("Byte): ")};
+}
+
 /// A frame taken from the head for writing, with what the progress step needs of it.
 struct SOutgoing
 {
@@ -130,6 +153,18 @@ bool IsCommand(const CSendData &frame, std::uint8_t frameClass, std::uint8_t com
 int FirstPayloadByte(const CSendData &frame)
 {
     return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
+}
+
+/// A rewrite the parser asked for after a damaged answer spends an action of the frame's
+/// wait, so a processor whose every answer fails the checksum ends the link within the same
+/// actions as a silent one. True when `frame` is due to be written again and a rewrite was
+/// asked; the request is cleared.
+bool TakeRewriteRequest(CSendData &frame)
+{
+    if (frame.GetSendPending() == 0 || !frame.GetRewriteAsked())
+        return false;
+    frame.SetRewriteAsked(false);
+    return true;
 }
 
 } // namespace
@@ -444,7 +479,7 @@ LRESULT CV6DialogLink::OnDeviceSynced()
 
     SSceneHeader header;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         header = g_sceneImage.header;
     }
     for (int i = 0; i < VOLUME_LIMIT_COUNT; ++i)
@@ -495,6 +530,22 @@ LRESULT CV6DialogLink::OnMusicSource(WPARAM source)
     return 0;
 }
 
+void ResetConnectionGlobals()
+{
+    g_portOpen = 0;
+    g_connected = 0;
+    g_fastPump = 0;
+    g_retryCount = 0;
+    g_devicePasswordValid = 0;
+    g_probeReplySeen = 0;
+    g_fbcBaseFlag = 1;
+    g_savedEffectVolume = 0;
+    g_exportAllMode = -1;
+    g_exportSceneSlot = 0;
+    g_mode1To6Unlocked = 0;
+    g_selectedScene = 0;
+}
+
 int CV6DialogLink::OnCloseComConnect()
 {
     m_portName.clear();
@@ -516,33 +567,19 @@ int CV6DialogLink::OnCloseComConnect()
     KillTimer(HostWindow(), MAIN_TIMER_RESERVED);
 
     m_portsFound = 0;
+    m_portCount = 0;
     m_probeIndex = 0;
+    m_probesSent = 0;
     m_popupCloseTicks = 0;
-    g_portOpen = 0;
     m_batchCount = 0;
-    g_retryCount = 0;
-    g_connected = 0;
-    g_devicePasswordValid = 0;
+    m_curScene = 0;
+    m_pumpDivider = 0;
+    ResetConnectionGlobals();
 
     ShowStatusLabel(IDC_MCU_VERSION, false);
     SetConnectButtonColor(CONNECT_COLOR_DOWN);
-
-    m_portCount = 0;
-    m_probesSent = 0;
-    g_probeReplySeen = 0;
-
-    g_fbcBaseFlag = 1;
-    g_savedEffectVolume = 0;
-    g_exportAllMode = -1;
-    g_exportSceneSlot = 0;
-    g_mode1To6Unlocked = 0;
-    m_curScene = 0;
     UpdateSaveButton();
     SelectSceneEntry(0);
-
-    g_fastPump = 0;
-    m_pumpDivider = 0;
-    g_selectedScene = 0;
 
     m_pAudioData->InitLinkGroups();
     ResetLinkCombos();
@@ -660,7 +697,7 @@ void CV6DialogLink::PumpAction()
             return;
         m_linkStatusDivider = 0;
         std::unique_ptr<CSendData> usage = m_pAudioData->BuildQueryUsageFrame();
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         m_pCommand->AddSendData(std::move(frame));
         if (usage)
             m_pCommand->AddSendData(std::move(usage));
@@ -685,217 +722,222 @@ int CV6DialogLink::StatusReplyLimit() const
     return STATUS_REPLY_LIMIT;
 }
 
-bool CV6DialogLink::CheckReplyTimeout(CSendData *frame, int limit, int attempts, bool enabled)
+bool CV6DialogLink::CheckReplyTimeout(CSendData &frame, int limit, int attempts)
 {
-    if (!enabled || frame == nullptr)
-        return false;
-    frame->SetWaitTicks(frame->GetWaitTicks() + 1);
-    if (frame->GetWaitTicks() <= limit)
+    frame.SetWaitTicks(frame.GetWaitTicks() + 1);
+    if (frame.GetWaitTicks() <= limit)
         return false;
     if (g_retryCount < attempts - 1) {
         g_retryCount += 1;
-        frame->SetWaitTicks(0);
+        frame.SetWaitTicks(0);
         m_pCommand->ResetReceive();
-        frame->SetSendPending(1);
+        frame.SetSendPending(1);
         return false;
     }
     g_retryCount = 0;
     return true;
 }
 
+struct CV6DialogLink::SHeadStep
+{
+    std::optional<SOutgoing> out; // the frame to write
+    bool giveUp = false;          // the answer never came: the connection ends
+    bool passwordDropped = false; // the password change left unanswered
+};
+
 void CV6DialogLink::SendQueueHead()
 {
-    std::optional<SOutgoing> out;
-    bool giveUp = false;
-    bool passwordDropped = false;
+    SHeadStep step;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         CSendData *head = m_pCommand->GetHead();
         if (head == nullptr)
             return;
-        CSendData &h = *head;
-        const bool pending = h.GetSendPending() != 0;
-        // A wait that ends without a resend: the frame leaves and the counter starts again.
-        const auto dropAfterWait = [&h, this] {
-            h.SetWaitTicks(h.GetWaitTicks() + 1);
-            if (h.GetWaitTicks() <= READ_REPLY_LIMIT)
-                return false;
-            g_retryCount = 0;
-            m_pCommand->AckHead();
-            return true;
-        };
-        // Returns false once h has left the queue or the connection is to end.
-        const auto readWait = [&] {
-            if (IsCommand(h, FRAME_DSP_READ, DSP_VBASS)) {
-                if (!dropAfterWait())
-                    return true;
-                g_sceneImage.header.vbass_flag = 0;
-                return false;
-            }
-            if (IsCommand(h, FRAME_MCU, MCU_IDENTIFY))
-                return !dropAfterWait();
-            giveUp = CheckReplyTimeout(&h, READ_REPLY_LIMIT, READ_ATTEMPTS, true);
-            return !giveUp;
-        };
-        // A rewrite the parser asked for after a damaged answer spends an action of the
-        // frame's wait, so a processor whose every answer fails the checksum ends the link
-        // within the same actions as a silent one. Returns false when h is not to be written.
-        const auto spendRewrite = [&](auto wait) {
-            if (!pending || !h.GetRewriteAsked())
-                return true;
-            h.SetRewriteAsked(false);
-            return wait();
-        };
-        const auto statusWait = [&] {
-            giveUp = CheckReplyTimeout(&h, StatusReplyLimit(), STATUS_ATTEMPTS, true);
-            return !giveUp;
-        };
-
-        switch (h.GetCommandTag()) {
-        case BT_NORMAL:
-            if (!pending)
-                break;
-            if (h.GetNoReply() != 0) {
-                out = Take(h, false, false);
-                m_pCommand->AckHead();
-            } else if (h.GetWaitTicks() >= StatusPollLifetime(StatusReplyLimit())) {
-                // Written at every action until answered, but never longer than an
-                // unanswered status poll would keep the connection.
-                m_pCommand->AckHead();
-                passwordDropped = true;
-            } else {
-                h.SetWaitTicks(h.GetWaitTicks() + 1);
-                out = Take(h, false, false);
-            }
-            break;
-        case BT_CONNECT_DEVICE:
-            if (!spendRewrite(readWait))
-                break;
-            if (pending) {
-                out = Take(h, true, false);
-                h.SetSendPending(0);
-            } else {
-                readWait();
-            }
-            break;
-        case BT_SAVE_SCENE_FILE_ALL:
-            if (!IsCommand(h, FRAME_MCU, MCU_LOAD_SCENE) && !spendRewrite(readWait))
-                break;
-            if (pending) {
-                out = Take(h, true, false);
-                h.SetSendPending(0);
-            } else if (IsCommand(h, FRAME_MCU, MCU_LOAD_SCENE)) {
-                g_exportSceneSlot = FirstPayloadByte(h);
-                g_retryCount = 0;
-                m_pCommand->AckHead();
-            } else {
-                readWait();
-            }
-            break;
-        case BT_LINK_STATUS:
-            if (!spendRewrite(statusWait))
-                break;
-            if (pending) {
-                out = Take(h, false, false);
-                h.SetSendPending(0);
-            } else {
-                statusWait();
-            }
-            break;
-        case BT_LOAD_SCENE_DEVICE:
-        case BT_SAVE_SCENE_DEVICE:
-            // A scene request goes out while the progress window counts its wait: the step
-            // must not close the window whose wait ends in the read-back.
-            if (pending) {
-                out = Take(h, true, false);
-                m_pCommand->AckHead();
-            }
-            break;
-        case BT_LINK_INCH:
-        case BT_LINK_OUTCH:
-        case BT_LOAD_SCENE_FILE:
-        case BT_EQRESET_INCH:
-        case BT_EQRESET_OUTCH:
-        case BT_EQBYPASS_INCH:
-        case BT_EQBYPASS_OUTCH:
-            if (pending) {
-                out = Take(h, true, true);
-                m_pCommand->AckHead();
-            }
-            break;
-        case BT_LOAD_SCENE_FILE_ALL:
-            if (pending) {
-                if (IsCommand(h, FRAME_MCU, MCU_SAVE_SCENE)
-                    && FirstPayloadByte(h) == m_importLastScene)
-                    g_fastPump = 0;
-                out = Take(h, true, true);
-                m_pCommand->AckHead();
-            }
-            break;
-        case BT_CONNECT_DEVICE_EQ:
-            if (pending && !g_connectEqSent) {
-                g_connectEqSent = 1;
-                out = Take(h, true, false);
-                m_pCommand->PopHead();
-            }
-            break;
-        default:
-            break;
-        }
+        TakeQueueHead(*head, step);
     }
     // The head is not touched from here on: the reader may remove it at any moment.
-    if (passwordDropped)
+    if (step.passwordDropped)
         OnLinkNotice(ELinkNotice::PasswordNotAnswered, 0);
-    if (giveUp) {
+    if (step.giveUp) {
         OnCloseComConnect();
         return;
     }
-    if (!out)
+    if (step.out)
+        WriteTakenFrame(step);
+}
+
+void CV6DialogLink::TakeQueueHead(CSendData &head, SHeadStep &step)
+{
+    switch (head.GetCommandTag()) {
+    case BT_NORMAL:
+        TakeSingleFrame(head, step);
+        break;
+    case BT_CONNECT_DEVICE:
+    case BT_SAVE_SCENE_FILE_ALL:
+        TakeReadRequest(head, step);
+        break;
+    case BT_LINK_STATUS:
+        TakeStatusPoll(head, step);
+        break;
+    case BT_LOAD_SCENE_DEVICE:
+    case BT_SAVE_SCENE_DEVICE:
+        // A scene request goes out while the progress window counts its wait: the step
+        // must not close the window whose wait ends in the read-back.
+        TakeBatchFrame(head, step, false);
+        break;
+    case BT_LINK_INCH:
+    case BT_LINK_OUTCH:
+    case BT_LOAD_SCENE_FILE:
+    case BT_EQRESET_INCH:
+    case BT_EQRESET_OUTCH:
+    case BT_EQBYPASS_INCH:
+    case BT_EQBYPASS_OUTCH:
+        TakeBatchFrame(head, step, true);
+        break;
+    case BT_LOAD_SCENE_FILE_ALL:
+        TakeImportFrame(head, step);
+        break;
+    case BT_CONNECT_DEVICE_EQ:
+        TakeConnectEqFrame(head, step);
+        break;
+    default:
+        break;
+    }
+}
+
+void CV6DialogLink::TakeSingleFrame(CSendData &head, SHeadStep &step)
+{
+    if (head.GetSendPending() == 0)
         return;
-    const int length = int(out->bytes.size());
+    if (head.GetNoReply() != 0) {
+        step.out = Take(head, false, false);
+        m_pCommand->AckHead();
+    } else if (head.GetWaitTicks() >= StatusPollLifetime(StatusReplyLimit())) {
+        // Written at every action until answered, but never longer than an unanswered status
+        // poll would keep the connection.
+        m_pCommand->AckHead();
+        step.passwordDropped = true;
+    } else {
+        head.SetWaitTicks(head.GetWaitTicks() + 1);
+        step.out = Take(head, false, false);
+    }
+}
+
+void CV6DialogLink::TakeReadRequest(CSendData &head, SHeadStep &step)
+{
+    const bool pending = head.GetSendPending() != 0;
+    // The all-scenes read's load of a scene awaits no answer: once written, the next action
+    // moves the read on to that scene.
+    const bool sceneLoad = head.GetCommandTag() == BT_SAVE_SCENE_FILE_ALL
+                           && IsCommand(head, FRAME_MCU, MCU_LOAD_SCENE);
+    if (!sceneLoad && TakeRewriteRequest(head) && !AwaitReadReply(head, step))
+        return;
+    if (pending) {
+        step.out = Take(head, true, false);
+        head.SetSendPending(0);
+    } else if (sceneLoad) {
+        g_exportSceneSlot = FirstPayloadByte(head);
+        g_retryCount = 0;
+        m_pCommand->AckHead();
+    } else {
+        AwaitReadReply(head, step);
+    }
+}
+
+bool CV6DialogLink::AwaitReadReply(CSendData &head, SHeadStep &step)
+{
+    if (IsCommand(head, FRAME_DSP_READ, DSP_VBASS)) {
+        if (!DropAfterWait(head))
+            return true;
+        g_sceneImage.header.vbass_flag = 0;
+        return false;
+    }
+    if (IsCommand(head, FRAME_MCU, MCU_IDENTIFY))
+        return !DropAfterWait(head);
+    step.giveUp = CheckReplyTimeout(head, READ_REPLY_LIMIT, READ_ATTEMPTS);
+    return !step.giveUp;
+}
+
+bool CV6DialogLink::DropAfterWait(CSendData &head)
+{
+    head.SetWaitTicks(head.GetWaitTicks() + 1);
+    if (head.GetWaitTicks() <= READ_REPLY_LIMIT)
+        return false;
+    // The frame leaves and the resend counter starts again.
+    g_retryCount = 0;
+    m_pCommand->AckHead();
+    return true;
+}
+
+void CV6DialogLink::TakeStatusPoll(CSendData &head, SHeadStep &step)
+{
+    const bool pending = head.GetSendPending() != 0;
+    if (TakeRewriteRequest(head) && !AwaitStatusReply(head, step))
+        return;
+    if (pending) {
+        step.out = Take(head, false, false);
+        head.SetSendPending(0);
+    } else {
+        AwaitStatusReply(head, step);
+    }
+}
+
+bool CV6DialogLink::AwaitStatusReply(CSendData &head, SHeadStep &step)
+{
+    step.giveUp = CheckReplyTimeout(head, StatusReplyLimit(), STATUS_ATTEMPTS);
+    return !step.giveUp;
+}
+
+void CV6DialogLink::TakeBatchFrame(CSendData &head, SHeadStep &step, bool close)
+{
+    if (head.GetSendPending() == 0)
+        return;
+    step.out = Take(head, true, close);
+    m_pCommand->AckHead();
+}
+
+void CV6DialogLink::TakeImportFrame(CSendData &head, SHeadStep &step)
+{
+    if (head.GetSendPending() != 0 && IsCommand(head, FRAME_MCU, MCU_SAVE_SCENE)
+        && FirstPayloadByte(head) == m_importLastScene)
+        g_fastPump = 0;
+    TakeBatchFrame(head, step, true);
+}
+
+void CV6DialogLink::TakeConnectEqFrame(CSendData &head, SHeadStep &step)
+{
+    if (head.GetSendPending() == 0 || g_connectEqSent)
+        return;
+    g_connectEqSent = 1;
+    step.out = Take(head, true, false);
+    m_pCommand->PopHead();
+}
+
+void CV6DialogLink::WriteTakenFrame(const SHeadStep &step)
+{
+    const SOutgoing &out = *step.out;
+    const int length = int(out.bytes.size());
     if (lcProtocol().isDebugEnabled())
         qCDebug(lcProtocol).noquote()
-            << FormatFrameLog(out->bytes.data(), length, TagPrefix(out->tag)).join(QString());
-    if (out->progress)
-        StepBatchProgress(out->sequence, out->tag, out->close);
-    if (m_pSerialPort->Write(out->bytes.data(), length) != length) {
+            << FormatFrameLog(out.bytes.data(), length, TagPrefix(out.tag)).join(QString());
+    if (out.progress)
+        StepBatchProgress(out.sequence, out.tag, out.close);
+    if (m_pSerialPort->Write(out.bytes.data(), length) != length) {
         PostMessage(HostWindow(), WM_LINK_WRITE_FAILED, m_pSerialPort->GetOpenId(), 0);
         return;
     }
     // A scene of the import counts as written once its save request has gone out whole.
-    const std::uint8_t *b = out->bytes.data();
-    if (out->tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
+    const std::uint8_t *b = out.bytes.data();
+    if (out.tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
         && b[3] == MCU_SAVE_SCENE && b[4] >= 1 && b[4] <= SCENE_SLOT_COUNT)
         m_importScenesLeft &= std::uint16_t(~(1u << (b[4] - 1)));
-}
-
-QStringList CV6DialogLink::FormatFrameLog(const std::uint8_t *frame, int length,
-                                          const QString &prefix)
-{
-    const bool redact = FrameCarriesPassword(frame, length);
-    QString hex;
-    for (int i = 0; i < length; ++i) {
-        const bool secret =
-            redact
-            && ((i >= PASSWORD_OFFSET && i < PASSWORD_OFFSET + PASSWORD_LENGTH) || i == length - 1);
-        hex += (secret ? QStringLiteral("**") : FormatHexByte(frame[i])) + QLatin1Char(' ');
-    }
-    return {prefix, hex,
-            QStringLiteral(" (") + QString::number(length) + QStringLiteral("Byte): ")};
-}
-
-QString CV6DialogLink::FormatHexByte(std::uint8_t byte)
-{
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
-    const char digits[] = {DIGITS[byte >> 4], DIGITS[byte & 0x0F]};
-    return QString::fromLatin1(digits, 2);
 }
 
 // ---- Command batches
 
 CV6DialogLink::SCutShort CV6DialogLink::ClearQueueEndingBatches()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     SCutShort cut;
     cut.exportAborted = g_exportAllMode == 0;
     if (cut.exportAborted) {
@@ -926,11 +968,23 @@ int CV6DialogLink::QueueCount() const
     return m_pCommand->GetQueueCount();
 }
 
-void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window,
+void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                                const std::function<BatchFrames()> &build)
 {
+    switch (pace) {
+    case EBatchPace::Kept:
+        break;
+    case EBatchPace::Normal:
+        g_fastPump = 0;
+        break;
+    case EBatchPace::Fast:
+        g_fastPump = 1;
+        if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+            ArmPumpTimer(std::chrono::steady_clock::now()); // the batch starts at the next tick
+        break;
+    }
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         m_batchCount = 0;
         int sequence = 0;
         for (std::unique_ptr<CSendData> &frame : build()) {
@@ -949,10 +1003,9 @@ void CV6DialogLink::QueueReadAll(int scene)
 {
     if (!g_portOpen)
         return;
-    g_fastPump = 0;
     m_pumpDivider = 0;
     SCutShort cut;
-    QueueBatch(BT_CONNECT_DEVICE, EBatchWindow::ReadAll, [&] {
+    QueueBatch(BT_CONNECT_DEVICE, EBatchWindow::ReadAll, EBatchPace::Normal, [&] {
         cut = ClearQueueEndingBatches();
         return BuildReadAllRequests(*m_pAudioData,
                                     scene == 0 ? EReadAllKind::Full : EReadAllKind::Short);
@@ -971,7 +1024,7 @@ void CV6DialogLink::SendInputChannel(int mic)
     if (!g_connected || mic < 0 || mic > 1)
         return;
     const int channel = IN_CH_MIC1 + mic;
-    QueueBatch(BT_LINK_INCH, EBatchWindow::Channel, [&] {
+    QueueBatch(BT_LINK_INCH, EBatchWindow::Channel, EBatchPace::Kept, [&] {
         BatchFrames frames;
         const int bands = m_pAudioData->GetInData(channel)->GetBandCount();
         for (int b = 0; b < bands; ++b)
@@ -986,7 +1039,7 @@ void CV6DialogLink::SendOutputChannel(int output)
 {
     if (!g_connected || output < 0 || output > 1)
         return;
-    QueueBatch(BT_LINK_OUTCH, EBatchWindow::Channel, [&] {
+    QueueBatch(BT_LINK_OUTCH, EBatchWindow::Channel, EBatchPace::Kept, [&] {
         BatchFrames frames;
         // The band count includes the two crossovers, which go as their own frames.
         const int bands = m_pAudioData->GetOutData(output)->GetBandCount() - 2;
@@ -1004,9 +1057,8 @@ void CV6DialogLink::SendOutputChannel(int output)
 
 void CV6DialogLink::SendCurrentScene()
 {
-    g_fastPump = 0;
     m_pumpDivider = 0;
-    QueueBatch(BT_LOAD_SCENE_FILE, EBatchWindow::Scene, [&] {
+    QueueBatch(BT_LOAD_SCENE_FILE, EBatchWindow::Scene, EBatchPace::Normal, [&] {
         return BuildSceneFrames(*m_pAudioData, g_sceneImage.header.vbass_flag == 0);
     });
 }
@@ -1016,13 +1068,10 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
     if (slotMask == 0)
         return;
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         CopySceneImage(g_sceneBackup, g_sceneImage);
     }
-    g_fastPump = 1;
-    if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
-        ArmPumpTimer(std::chrono::steady_clock::now()); // the batch starts at the next tick
-    QueueBatch(BT_LOAD_SCENE_FILE_ALL, EBatchWindow::Scene, [&] {
+    QueueBatch(BT_LOAD_SCENE_FILE_ALL, EBatchWindow::Scene, EBatchPace::Fast, [&] {
         BatchFrames frames;
         for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot) {
             if ((slotMask & (1u << slot)) == 0)
@@ -1045,7 +1094,7 @@ void CV6DialogLink::SendAllScenes(std::uint16_t slotMask)
 void CV6DialogLink::ReadAllScenes()
 {
     SCutShort cut;
-    QueueBatch(BT_SAVE_SCENE_FILE_ALL, EBatchWindow::SceneRead, [&] {
+    QueueBatch(BT_SAVE_SCENE_FILE_ALL, EBatchWindow::SceneRead, EBatchPace::Kept, [&] {
         // A read still running gives its scene back before this one saves the image.
         cut = ClearQueueEndingBatches();
         CopySceneImage(g_sceneBackup, g_sceneImage);

@@ -6,6 +6,8 @@
 // as the virtual hooks below, in the order the connection needs them.
 
 #include "link/comthreads.h"
+#include "link/linkstate.h"
+#include "link/windowsteps.h"
 #include "model/mastervolume.h"
 #include "platform/colorref.h"
 #include "platform/messages.h"
@@ -28,16 +30,6 @@ class PortWatcher;
 class SuspendWatcher;
 struct DEV_BROADCAST_HDR;
 
-/// 1 from the completed read-all of a connection until its disconnection. Every device command,
-/// batch and page tests it before it sends.
-extern int g_connected;
-/// 1 while the serial port object holds an open, configured port of a connection or probe.
-extern int g_portOpen;
-/// 1: the pump acts on every 8 ms tick (the all-scenes import), 0: on every tenth.
-extern int g_fastPump;
-/// 1 once a BT_CONNECT_DEVICE_EQ frame has been written in this run; never cleared.
-extern int g_connectEqSent;
-
 // The main dialog's timers, by the ids the window carries them under.
 constexpr UINT MAIN_TIMER_CONNECT = 1;        // 1000 ms, one shot: open the chosen port
 constexpr UINT MAIN_TIMER_PUMP = 2;           // 8 ms ticks: the send pump
@@ -57,7 +49,7 @@ constexpr int PUMP_TICKS_PER_ACTION = 10;
 constexpr int PROBES_PER_PORT = 2;
 
 /// Posted by the pump when a queued frame could not be written: wParam the port's open id.
-/// The connection ends in its handler, outside the pump and the link lock.
+/// The connection ends in its handler, outside the pump and the image lock.
 constexpr UINT WM_LINK_WRITE_FAILED = WM_USER + 120;
 
 /// What the link tells the user of; the main window words it in the current language.
@@ -75,6 +67,10 @@ enum class ELinkNotice {
 /// window is made active again after every kind but the scenes.
 enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead, Eq };
 
+/// The pump's pace a batch sets as it is queued: kept as it is, back to normal (an action on
+/// every tenth tick), or fast (an action on every tick, for the all-scenes import).
+enum class EBatchPace { Kept, Normal, Fast };
+
 /// The fixed waits that cover the processor's work on a scene request.
 enum class ESceneWait {
     Save,    // 100 bar steps; the window closes itself at the end
@@ -82,14 +78,18 @@ enum class ESceneWait {
     Factory, // 80 steps, then the read-all with the scene number
 };
 
+/// The program's shared flags a connection sets, back to their values before the first one;
+/// g_connectEqSent stays. The disconnect calls it once the threads have stopped.
+void ResetConnectionGlobals();
+
 /// The Connect button's face while not connected and once connected.
 constexpr COLORREF CONNECT_COLOR_DOWN = RGB(255, 0, 0);
 constexpr COLORREF CONNECT_COLOR_UP = RGB(0, 255, 0);
 
 // Every member runs on the user-interface thread. The reader thread shares the queue, the
 // resend counter, the scene image and the export globals; each use of them here holds the
-// link lock (SceneImageMutex), and nothing joins a thread or ends the connection under it.
-class CV6DialogLink
+// image lock (CSceneImageLock), and nothing joins a thread or ends the connection under it.
+class CV6DialogLink : public CWindowSteps
 {
 public:
     /// Menu command and button that start (or, the button, end) a connection.
@@ -115,23 +115,10 @@ public:
     bool OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result);
 
     // ---- Connection
-    void OnTimer(UINT id);
-    void OnBnClickedConnect();
-    void OnFileConnect();
-    /// Arrival of a port while idle starts a connection; removal of the open port while
-    /// connected ends it, unless its name still leads to the node that is open (the watcher
-    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
-    /// event.
-    int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
-    LRESULT OnPowerBroadcast(WPARAM event);
-    LRESULT OnDeviceSynced();
-    LRESULT OnDeviceUsage(WPARAM dspLoad, LPARAM memoryLoad);
-    LRESULT OnMusicSource(WPARAM source);
     /// Every master fader to the model's value, its label refreshed without touching the model.
     void RefreshMasterStrips();
     /// The one way down of a connection. Returns TRUE.
     int OnCloseComConnect();
-    int ClosePort();
     /// Lists the free ports into m_portNames and m_portName; 1 when there is a candidate.
     int ListCandidatePorts();
     /// Start-up: a fresh probe and pump state, then the port listing. One candidate starts
@@ -142,35 +129,21 @@ public:
     /// stays set and the device watchers stop.
     void EndLinkAtExit();
     int OpenComPort(const QString &portName);
-    int OpenProbePort(const QString &portName);
     /// Starts the port watcher and the suspend watcher on the host window; called once the
     /// host is the main window.
     void StartDeviceWatchers();
 
-    // ---- Send pump
-    void SendQueueHead();
-    /// Counts one pump action of waiting for `frame`'s answer. When the wait has passed
-    /// `limit`, sets the frame up for a resend while the shared counter allows, else gives up.
-    /// Call with the link lock held; true means give up: end the connection after releasing
-    /// the lock.
-    bool CheckReplyTimeout(CSendData *frame, int limit, int attempts, bool enabled);
-    /// The three protocol-log pieces of a frame: the prefix, its bytes as hex (the password
-    /// and the checksum of a password frame shown as "**"), and " (nByte): ".
-    static QStringList FormatFrameLog(const std::uint8_t *frame, int length, const QString &prefix);
-    static QString FormatHexByte(std::uint8_t byte);
-
     // ---- Command batches
     using BatchFrames = std::vector<std::unique_ptr<CSendData>>;
-    /// Runs `build` under the link lock, so the reader thread sees all of the batch or none,
-    /// queues its frames tagged `tag` and numbered from 0 (a null frame is left out), and shows
-    /// `window` over them. An empty EQ batch shows nothing.
-    void QueueBatch(std::int32_t tag, EBatchWindow window,
+    /// Sets the pump's `pace`, runs `build` under the image lock, so the reader thread sees all
+    /// of the batch or none, queues its frames tagged `tag` and numbered from 0 (a null frame
+    /// is left out), and shows `window` over them. An empty EQ batch shows nothing.
+    void QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                     const std::function<BatchFrames()> &build);
     /// Empties the queue. During an all-scenes read it also ends that read: the scene shown
     /// before it is restored, the slots read so far keep their contents and the user is told.
     void ClearQueue();
     void QueueReadAll(int scene);
-    LRESULT OnResyncDevice(WPARAM scene);
     void SendInputChannel(int mic);
     void SendOutputChannel(int output);
     void SendCurrentScene();
@@ -189,7 +162,6 @@ public:
     /// Hides the window and lets it go; m_pProgressDlg is null at once, the object is deleted
     /// once control is back in the event loop (it may be inside its own handler).
     void DeleteProgressWindow();
-    LRESULT OnCloseProgress();
 
     // ---- What the commands and the tests read of the link
     CAudioData &AudioData() const { return *m_pAudioData; }
@@ -209,10 +181,10 @@ public:
     /// Master volume limit `index` (0..7) in steps.
     int VolLimit(int index) const { return m_volLimits[index]; }
 
-    // ---- Window-side steps, implemented by the main window
+protected:
+    // ---- Window-side steps, implemented by the main window (those of CWindowSteps too)
     virtual void EnableMainWindow(bool /*enable*/) {}
-    /// Makes the main dialog the active window again after the progress window showed.
-    virtual void ActivateMainWindow() {}
+    void ActivateMainWindow() override {}
     virtual void SetConnectButtonColor(COLORREF /*color*/) {}
     virtual void SetMasterSliderRange(int /*strip*/, int /*maximum*/) {}
     virtual void SetMasterSliderPos(int /*strip*/, int /*position*/) {}
@@ -221,16 +193,14 @@ public:
     virtual void ApplyMic2Volume(int /*writeBack*/) {}
     virtual void ApplyEffectVolume(int /*writeBack*/) {}
     virtual void ApplyDirectVolume(int /*writeBack*/) {}
-    virtual void OnBnClickedMusicTab() {}
+    void OnBnClickedMusicTab() override {}
     /// Labels 541, 543 and 552.
     virtual void SetStatusLabel(int /*labelId*/, const QString & /*text*/) {}
     virtual void ShowStatusLabel(int /*labelId*/, bool /*show*/) {}
-    /// Scene combo 533 selects `entry` (scene entry + 1).
-    virtual void SelectSceneEntry(int /*entry*/) {}
+    void SelectSceneEntry(int /*entry*/) override {}
     /// Recomputes the Save button 534 from m_curScene and the permission.
     virtual void UpdateSaveButton() {}
-    /// Link combos 708 and 732 back to one channel per group, after InitLinkGroups.
-    virtual void ResetLinkCombos() {}
+    void ResetLinkCombos() override {}
     /// The music page checks the source radio the processor reports.
     virtual void ShowMusicSource(int /*source*/) {}
     /// The scene Load command, run by the all-scenes import to load scene 1 back.
@@ -238,7 +208,6 @@ public:
     /// sceneMask: the scenes an ImportAborted concerns, bit n - 1 for scene n; 0 otherwise.
     virtual void OnLinkNotice(ELinkNotice /*notice*/, std::uint16_t /*sceneMask*/) {}
 
-protected:
     // ---- State (members of the main dialog)
     CAudioData *m_pAudioData;   // not owned
     CSerialPort *m_pSerialPort; // not owned
@@ -266,6 +235,61 @@ protected:
 
 private:
     QObject *HostWindow() const;
+
+    // ---- The link's messages, as OnLinkMessage hands them on
+    void OnTimer(UINT id);
+    void OnBnClickedConnect();
+    void OnFileConnect();
+    /// Arrival of a port while idle starts a connection; removal of the open port while
+    /// connected ends it, unless its name still leads to the node that is open (the watcher
+    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
+    /// event.
+    int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
+    LRESULT OnPowerBroadcast(WPARAM event);
+    LRESULT OnDeviceSynced();
+    LRESULT OnDeviceUsage(WPARAM dspLoad, LPARAM memoryLoad);
+    LRESULT OnMusicSource(WPARAM source);
+    LRESULT OnResyncDevice(WPARAM scene);
+    LRESULT OnCloseProgress();
+
+    int ClosePort();
+    int OpenProbePort(const QString &portName);
+
+    // ---- Send pump
+    /// What a pump action does with the queue's head: decided under the image lock by the
+    /// Take... step of the head's family, done after it by SendQueueHead.
+    struct SHeadStep;
+    /// One pump action on the queue's head: writes it, waits for its answer or drops it.
+    void SendQueueHead();
+    void TakeQueueHead(CSendData &head, SHeadStep &step);
+    /// A single frame: a setting that awaits no answer, or the password change.
+    void TakeSingleFrame(CSendData &head, SHeadStep &step);
+    /// A request of a read-all or of the all-scenes read, and the wait for its answer.
+    void TakeReadRequest(CSendData &head, SHeadStep &step);
+    /// Counts an action of the wait for a read request's answer. False once the request has
+    /// left the queue or the connection is to end.
+    bool AwaitReadReply(CSendData &head, SHeadStep &step);
+    /// For the requests the processor may leave unanswered: counts an action of the wait and
+    /// drops the request without a resend once it is over. True when it dropped it.
+    bool DropAfterWait(CSendData &head);
+    /// The status poll, and the wait for its answer.
+    void TakeStatusPoll(CSendData &head, SHeadStep &step);
+    bool AwaitStatusReply(CSendData &head, SHeadStep &step);
+    /// A frame of a batch or a scene request: written once, steps the progress window and
+    /// leaves the queue; the batch's last frame closes the window when `close` is set.
+    void TakeBatchFrame(CSendData &head, SHeadStep &step, bool close);
+    /// A frame of the all-scenes import: the save of its last scene ends the fast pace.
+    void TakeImportFrame(CSendData &head, SHeadStep &step);
+    /// The EQ frame of a connection, written once in the program's run.
+    void TakeConnectEqFrame(CSendData &head, SHeadStep &step);
+    /// Logs, writes and accounts a frame taken from the head, outside the lock.
+    void WriteTakenFrame(const SHeadStep &step);
+    /// Counts one pump action of waiting for `frame`'s answer. When the wait has passed
+    /// `limit`, sets the frame up for a resend while the shared counter allows, else gives up.
+    /// Call with the image lock held; true means give up: end the connection after releasing
+    /// the lock.
+    bool CheckReplyTimeout(CSendData &frame, int limit, int attempts);
+
     /// Moves the progress bar for the frame about to be written; at the batch's last frame
     /// closes the window when `close` is set.
     void StepBatchProgress(int sequence, std::int32_t tag, bool close);

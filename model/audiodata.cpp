@@ -312,7 +312,7 @@ CAudioOutData *CAudioData::GetOutData(int i) const
 
 void CAudioData::LoadFactoryDefaults()
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     FillFactoryImage(g_sceneImage);
     const SArchivedField *fields = ArchivedFields();
     for (SSceneImage &slot : g_scenes) {
@@ -323,14 +323,14 @@ void CAudioData::LoadFactoryDefaults()
 
 void CAudioData::CopyImageToAllScenes()
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     for (SSceneImage &slot : g_scenes)
         CopySceneImage(slot, g_sceneImage);
 }
 
 void CAudioData::LoadFromScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     const SSceneHeader &cur = g_sceneImage.header;
     m_vbassSwitch = cur.vbass_sw;
     m_vbassLowPassFreq = cur.vbass_lowcutoff_freq;
@@ -364,7 +364,7 @@ void CAudioData::LoadFromScene(SSceneImage *scene)
 
 void CAudioData::ExportToScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
         GetInData(i)->ExportToScene(scene);
     for (int i = 0; i < ROUTE_CHANNEL_COUNT; ++i)
@@ -424,7 +424,7 @@ void CAudioData::Serialize(CArchive &ar)
         std::vector<std::int32_t> values;
         values.reserve(std::size_t(ARCHIVE_FIELDS_PER_SCENE) * SCENE_SLOT_COUNT);
         {
-            CSceneImageWrite lock;
+            CSceneImageLock lock;
             for (const SSceneImage &slot : g_scenes) {
                 for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f)
                     values.push_back(GetSceneField(slot, fields[f].offset));
@@ -450,7 +450,7 @@ void CAudioData::Serialize(CArchive &ar)
 
     auto factory = std::make_unique<SSceneImage>();
     FillFactoryImage(*factory);
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     std::size_t k = 0;
     for (SSceneImage &slot : g_scenes) {
         for (int f = 0; f < ARCHIVE_FIELDS_PER_SCENE; ++f, ++k)
@@ -502,7 +502,7 @@ void CAudioData::SetFbcMode(int mode)
 {
     m_fbcMode = mode;
     m_fbcModeChanged = 1;
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     const int code = FbcFreqCode(mode, g_fbcBaseFlag != 0);
     if (code < 0)
         return;

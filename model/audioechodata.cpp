@@ -38,7 +38,7 @@ void CAudioEchoData::SetAllChangedFlags(int value)
 
 void CAudioEchoData::LoadFromScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     SEchoRecord &r = scene->echo;
     m_extra = r.extra;
     m_volume = r.lr_volume;

@@ -114,7 +114,7 @@ void CAudioInData::CopyFrom(const CAudioInData *other)
 
 void CAudioInData::LoadFromScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     const SInChannelRecord &r = scene->in[m_channel];
     m_mute = r.mute;
     m_volume = std::clamp(DbLevelFromDevice(r.volume), 0, 1000);
@@ -147,7 +147,7 @@ void CAudioInData::ExportToScene(SSceneImage *scene)
 {
     SInChannelRecord &r = scene->in[m_channel];
     {
-        CSceneImageWrite lock;
+        CSceneImageLock lock;
         std::memcpy(r.name, m_nameBytes, sizeof r.name);
         r.mute = m_mute;
         r.volume = m_volume;

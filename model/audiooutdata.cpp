@@ -12,7 +12,7 @@ bool OutputInDbMode(int channel)
 {
     if (channel < 0 || channel >= OUTPUT_DB_MODE_COUNT)
         return true;
-    CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
+    CSceneImageLock lock; // the reply decoder sets the modes on the reader thread
     return g_outputDbMode[channel] != 0;
 }
 
@@ -151,7 +151,7 @@ void CAudioOutData::CopyFrom(const CAudioOutData *other)
 
 void CAudioOutData::LoadFromScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     const SOutChannelRecord &r = scene->out[m_channel];
     m_phase = r.phase_param == 0 ? 0 : 1;
     if (OutputInDbMode(m_channel))
@@ -186,7 +186,7 @@ void CAudioOutData::ExportToScene(SSceneImage *scene)
 {
     SOutChannelRecord &r = scene->out[m_channel];
     {
-        CSceneImageWrite lock;
+        CSceneImageLock lock;
         std::memcpy(r.name, m_nameBytes, sizeof r.name);
         r.mute = m_mute;
         r.volume = m_volume;

@@ -42,7 +42,7 @@ void CAudioReverbData::SetAllChangedFlags(int value)
 
 void CAudioReverbData::LoadFromScene(SSceneImage *scene)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     const SReverbRecord &r = scene->reverb;
     m_volume = r.lr_volume;
     m_roomSize = r.roomsize;

@@ -189,7 +189,7 @@ void CEQ::LoadBandBasic(const SEqBandRecord &record, int band)
 void CEQ::ExportBand(SEqBandRecord &record, int band) const
 {
     const CFilter &f = *m_bands[band];
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     record.type = f.GetType();
     record.freq = f.GetFreq();
     record.gain = f.GetGainIndex();
@@ -198,7 +198,7 @@ void CEQ::ExportBand(SEqBandRecord &record, int band) const
 
 void CEQ::ExportCrossoverFreqs(SXoverRecord &record) const
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     record.hp_freq = GetCrossoverHp()->GetXoverFreq();
     record.lp_freq = GetCrossoverLp()->GetXoverFreq();
 }

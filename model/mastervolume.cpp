@@ -4,7 +4,7 @@
 
 bool VolumeInDbMode(int master)
 {
-    CSceneImageWrite lock; // the reply decoder sets the modes on the reader thread
+    CSceneImageLock lock; // the reply decoder sets the modes on the reader thread
     return g_volumeDbMode[master] != 0;
 }
 

@@ -19,7 +19,7 @@ std::recursive_mutex &SceneImageMutex()
 
 void CopySceneImage(SSceneImage &dst, const SSceneImage &src)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     if (&dst != &src)
         std::memcpy(&dst, &src, sizeof(SSceneImage));
 }

@@ -306,23 +306,24 @@ extern SSceneImage g_sceneImage;               // the current scene
 extern SSceneImage g_scenes[SCENE_SLOT_COUNT]; // slot n - 1 holds scene n
 extern SSceneImage g_sceneBackup;              // saved by the link around all-scenes transfers
 
-/// The image lock. It guards g_sceneImage, g_scenes, g_sceneBackup and the link's send queue.
-/// Recursive, so a whole-scene operation may call setters that take it again. Every mirror
-/// write of a model setter goes through WriteSceneField or holds a CSceneImageWrite; each
-/// whole-scene copy uses CopySceneImage; each LoadFromScene and each decoded reply of the
-/// link's reader thread holds a CSceneImageWrite for its whole unit.
+/// The image lock. It guards g_sceneImage, g_scenes, g_sceneBackup and the link's send queue
+/// and receive state, so a handled reply and a queue operation never interleave. Recursive, so
+/// a whole-scene operation may call setters that take it again. Take it only through
+/// CSceneImageLock: every mirror write of a model setter goes through WriteSceneField or holds
+/// one; each whole-scene copy uses CopySceneImage; each LoadFromScene and each decoded reply of
+/// the link's reader thread holds one for its whole unit.
 std::recursive_mutex &SceneImageMutex();
 
-/// Holds the image lock for one unit of writes into the scene stores (RAII).
-class CSceneImageWrite
+/// Holds the image lock for one unit of reads or writes of what it guards (RAII).
+class CSceneImageLock
 {
 public:
-    CSceneImageWrite()
+    CSceneImageLock()
         : m_lock(SceneImageMutex())
     {
     }
-    CSceneImageWrite(const CSceneImageWrite &) = delete;
-    CSceneImageWrite &operator=(const CSceneImageWrite &) = delete;
+    CSceneImageLock(const CSceneImageLock &) = delete;
+    CSceneImageLock &operator=(const CSceneImageLock &) = delete;
 
 private:
     std::lock_guard<std::recursive_mutex> m_lock;
@@ -333,7 +334,7 @@ private:
 ///     WriteSceneField(g_sceneImage.in[ch].drc_ratio, ratio * 10);
 inline void WriteSceneField(std::int32_t &field, std::int32_t deviceValue)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     field = deviceValue;
 }
 

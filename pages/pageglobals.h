@@ -3,7 +3,7 @@
 // The link's connection state, as the pages read it, the one way to read what the link's
 // reader thread writes, and the main window's EQ graph that the pages drive.
 
-#include "link/v6dialoglink.h" // g_connected
+#include "link/linkstate.h"
 #include "model/sceneimage.h"
 
 class CEQPlot;
@@ -17,6 +17,6 @@ extern CEQPlot *g_eqPlot;
 /// across a setter or a message.
 inline int ReadLinkShared(const int &value)
 {
-    CSceneImageWrite lock;
+    CSceneImageLock lock;
     return value;
 }

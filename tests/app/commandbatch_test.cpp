@@ -24,7 +24,7 @@ struct SQueued
 SQueued Queued(CCommand &command)
 {
     SQueued q;
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     while (CSendData *head = command.GetHead()) {
         q.tags.push_back(head->GetCommandTag());
         q.sequences.push_back(head->GetSequence());

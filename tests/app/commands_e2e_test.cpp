@@ -86,7 +86,7 @@ protected:
     ScriptedResponder &Prompts() { return m_harness->Prompts(); }
     int QueueCount() const
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         return Window().QueueCount();
     }
     bool SaveEnabled() const { return GetDlgItem(&Window(), IDC_SAVE)->isEnabled(); }
@@ -327,7 +327,7 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
         ASSERT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }));
         // What the model marked besides goes by the change scan; not this test's business.
         {
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             Window().AudioData().SetAllChangedFlags(0);
         }
         ASSERT_TRUE(WaitFor([&] { return QueueCount() == 0; }));
@@ -346,7 +346,7 @@ TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOfflin
             StartOffline();
         SSceneImage image;
         {
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             CopySceneImage(image, g_sceneImage);
         }
         image.in[IN_CH_MIC1].bands[3].gain = 26000; // +4 dB on microphone 1, band 2

@@ -39,7 +39,7 @@ protected:
     {
         m_harness.Start();
         // A current scene that differs from every slot, so that a copy into them shows.
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         g_sceneImage.header.mic1_volume = 50;
     }
 
@@ -106,7 +106,7 @@ TEST_F(HostileFilesEndToEnd, ExportsOntoAFullDiskFailAndKeepTheOldFile)
         ASSERT_EQ(messages.size(), asked + 1);
         EXPECT_EQ(messages.back(), int(ECommandMessage::SaveFailed));
         EXPECT_EQ(ReadAll(path), old);
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         for (int slot = 0; slot < SCENE_SLOT_COUNT; ++slot)
             EXPECT_EQ(std::memcmp(&slotsBefore[slot], &g_scenes[slot], sizeof(SSceneImage)), 0)
                 << "slot " << slot + 1;

@@ -51,7 +51,7 @@ protected:
     /// enabled, nothing left in the queue.
     bool CleanlyDown() const
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         return g_connected == 0 && g_portOpen == 0 && Window().ProgressWindow() == nullptr
                && Window().isEnabled() && ConnectColor() == CONNECT_COLOR_DOWN
                && Window().QueueCount() == 0;

@@ -44,7 +44,7 @@ protected:
     void SetUp() override { g_language = UI_LANG_ENGLISH; }
     void TearDown() override
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         std::fill(std::begin(g_devicePassword), std::end(g_devicePassword), 0);
         g_devicePasswordValid = 0;
     }
@@ -290,7 +290,7 @@ TEST_F(PasswordDlgTest, PasswordWindowAcceptsTheReportedOrTheMasterPassword)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         {
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             const std::uint8_t reported[4] = {1, 2, 3, 4};
             std::copy(std::begin(reported), std::end(reported), g_devicePassword);
             if (!c.reported)

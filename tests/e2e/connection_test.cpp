@@ -41,7 +41,7 @@ protected:
     /// takes the link `needed`.
     static bool ConnectAndSync(LinkHarness &h, std::chrono::milliseconds needed = Connect())
     {
-        h.link->OnBnClickedConnect();
+        h.ClickConnect();
         return WaitFor([] { return g_connected == 1; }, WithMargin(needed));
     }
 };
@@ -103,7 +103,7 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
         WithMargin(PUMP_ACTION)));
 
     // Connect again ends it, and nothing of the link is left running.
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     EXPECT_EQ(g_connected, 0);
     EXPECT_TRUE(h.link->ButtonIsRed());
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_PUMP));
@@ -136,7 +136,7 @@ TEST_F(ConnectionTest, ARequestNeverAnsweredEndsTheConnectionAfterItsResends)
     h.processor.SetMisbehaviour(mis);
     const int baseThreads = ThreadCount();
     ListPorts({}, h);
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }, WithMargin(Connect() - READ_ALL)));
     // The voice read is the read-all's second request.
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(PUMP_ACTION + UNANSWERED_READ)));
@@ -156,7 +156,7 @@ TEST_F(ConnectionTest, AHangUpInTheMiddleOfTheReadAllEndsTheConnectionOnce)
     h.processor.SetMisbehaviour(mis);
     const int baseThreads = ThreadCount();
     ListPorts({}, h);
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 1; }, WithMargin(Connect() - READ_ALL)));
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(READ_ALL)));
     EXPECT_EQ(g_connected, 0);

@@ -107,7 +107,7 @@ protected:
     static void RunProbe(linktest::LinkHarness &h, int maxTicks = 40)
     {
         for (int i = 0; i < maxTicks && Probing(h); ++i)
-            h.link->OnTimer(MAIN_TIMER_PROBE);
+            h.Timer(MAIN_TIMER_PROBE);
     }
 
     static DEV_BROADCAST_PORT PortEvent(const Pty &pty)
@@ -127,14 +127,14 @@ TEST_F(SteppedProbe, SilentCandidatesEndTheProbeAsIfNoneOpenedAndConnectProbesAf
     linktest::LinkHarness h;
     ListPorts({&first, &second});
 
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     ASSERT_TRUE(Probing(h));
-    h.link->OnTimer(MAIN_TIMER_PROBE);
+    h.Timer(MAIN_TIMER_PROBE);
     ASSERT_EQ(g_portOpen, 1);
     EXPECT_TRUE(h.link->ComThreads().HasScanThread());
     // A port arriving while the probe runs changes nothing.
     const DEV_BROADCAST_PORT arrival = PortEvent(second);
-    h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
+    h.DeviceChange(DBT_DEVICEARRIVAL, arrival);
     EXPECT_EQ(h.link->ProbeIndex(), 0);
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
 
@@ -151,12 +151,12 @@ TEST_F(SteppedProbe, SilentCandidatesEndTheProbeAsIfNoneOpenedAndConnectProbesAf
     EXPECT_EQ(second.Receive(12, 1000).size(), 12u);
 
     // Idle again: Connect, and so a port arrival, start a new probe from the first candidate.
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     EXPECT_TRUE(Probing(h));
     EXPECT_EQ(h.link->ProbeIndex(), 0);
     RunProbe(h);
     ASSERT_FALSE(Probing(h));
-    h.link->OnDeviceChange(DBT_DEVICEARRIVAL, &arrival);
+    h.DeviceChange(DBT_DEVICEARRIVAL, arrival);
     EXPECT_TRUE(Probing(h));
     RunProbe(h);
 }
@@ -169,16 +169,16 @@ TEST_F(SteppedProbe, ACandidateThatCannotBeWrittenIsSkipped)
     linktest::LinkHarness h;
     ListPorts({&gone, &next});
 
-    h.link->OnBnClickedConnect();
-    h.link->OnTimer(MAIN_TIMER_PROBE); // opens the first candidate
+    h.ClickConnect();
+    h.Timer(MAIN_TIMER_PROBE); // opens the first candidate
     ASSERT_EQ(h.link->ProbeIndex(), 0);
     ASSERT_EQ(g_portOpen, 1);
     gone.CloseMaster(); // unplugged: the probe's write fails
-    h.link->OnTimer(MAIN_TIMER_PROBE);
+    h.Timer(MAIN_TIMER_PROBE);
     EXPECT_EQ(h.link->ProbeIndex(), 1);
     EXPECT_EQ(h.link->ProbesSent(), 0);
-    h.link->OnTimer(MAIN_TIMER_PROBE); // opens the next one with its first probe
-    h.link->OnTimer(MAIN_TIMER_PROBE); // and its second
+    h.Timer(MAIN_TIMER_PROBE); // opens the next one with its first probe
+    h.Timer(MAIN_TIMER_PROBE); // and its second
     EXPECT_EQ(next.Receive(12, 1000).size(), 12u);
     RunProbe(h);
     EXPECT_FALSE(h.link->ComThreads().HasScanThread());

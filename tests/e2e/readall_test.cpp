@@ -78,7 +78,7 @@ public:
             std::vector<std::uint8_t> frame;
             int sequence = 0;
             {
-                std::lock_guard lock(SceneImageMutex());
+                CSceneImageLock lock;
                 CSendData *head = m_command.GetHead();
                 frame.assign(head->GetData(), head->GetData() + head->GetLength());
                 head->SetSendPending(0);
@@ -97,7 +97,7 @@ public:
             ++result.written;
             ++tries;
             if (!WaitForAnswer(sequence, replyWait) && tries >= 3) {
-                std::lock_guard lock(SceneImageMutex());
+                CSceneImageLock lock;
                 const CSendData *head = m_command.GetHead();
                 if (head != nullptr && head->GetSequence() == sequence) {
                     m_command.PopHead();
@@ -116,7 +116,7 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (std::chrono::steady_clock::now() < deadline) {
             {
-                std::lock_guard lock(SceneImageMutex());
+                CSceneImageLock lock;
                 const CSendData *head = m_command.GetHead();
                 if (head == nullptr || head->GetSequence() != sequence)
                     return true;
@@ -463,7 +463,7 @@ protected:
 
     SSceneImage Image()
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         return g_sceneImage;
     }
 

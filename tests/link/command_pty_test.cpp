@@ -76,7 +76,7 @@ protected:
     /// One pump action: the head is written when it is marked for sending.
     void WriteHeadIfPending()
     {
-        CSceneImageWrite lock; // the pump's use of the head
+        CSceneImageLock lock; // the pump's use of the head
         CSendData *head = m_command.GetHead();
         if (head != nullptr && head->GetSendPending() == 1) {
             head->SetSendPending(0);

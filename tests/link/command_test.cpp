@@ -983,7 +983,7 @@ TEST_F(CommandTest, ParserAndQueueOperationsShareTheQueueSafely)
     for (int i = 0; i < ROUNDS; ++i) {
         m_command.AddSendData(Request(POLL, BT_LINK_STATUS));
         if (i % 3 == 0) {
-            std::lock_guard lock(SceneImageMutex()); // the pump's use of the head
+            CSceneImageLock lock; // the pump's use of the head
             if (CSendData *head = m_command.GetHead()) {
                 head->SetWaitTicks(head->GetWaitTicks() + 1);
                 m_command.AckHead();

@@ -129,8 +129,8 @@ TEST_P(LinkFaults, EndConnectedAndResynchronisedOrCleanlyDown)
         Pump(h, 400, fault.sendsReport, true);
     }
     QCoreApplication::processEvents();
-    h.link->OnTimer(MAIN_TIMER_CLOSE_PROGRESS);
-    h.link->OnTimer(MAIN_TIMER_CLOSE_PROGRESS);
+    h.Timer(MAIN_TIMER_CLOSE_PROGRESS);
+    h.Timer(MAIN_TIMER_CLOSE_PROGRESS);
 
     EXPECT_EQ(ProgressWindows(h.host), 0);
     EXPECT_EQ(h.command.GetQueueCount(), 0);

@@ -46,7 +46,7 @@ TEST(PumpCadence, AnImportGoesOutOneFramePerTickAndThenThePumpActsEveryTenthTick
     ASSERT_TRUE(h.started);
     SetSystemPortLister(NoSystemPorts);
     qputenv(LUMO_EXTRA_PORTS, (h.path + QStringLiteral(",usb")).toLocal8Bit());
-    h.link->OnBnClickedConnect();
+    h.ClickConnect();
     const bool synced = WaitFor([] { return g_connected == 1; }, 20s);
     qunsetenv(LUMO_EXTRA_PORTS);
     SetSystemPortLister(nullptr);

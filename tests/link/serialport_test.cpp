@@ -384,7 +384,7 @@ std::vector<std::uint8_t> VersionReply(int version)
 
 int McuVersion()
 {
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     return g_sceneImage.header.mcu_version;
 }
 

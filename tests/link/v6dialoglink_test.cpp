@@ -374,7 +374,7 @@ TEST(LinkBatches, EachBatchQueuesItsListUnderItsTagAndShowsTheWindowItsWay)
         batch.run(*h.link);
         const std::vector<std::unique_ptr<CSendData>> expected = batch.expected(*h.model);
         ASSERT_EQ(h.link->BatchCount(), int(expected.size()));
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         ASSERT_EQ(h.command.GetQueueCount(), int(expected.size()));
         for (int i = 0; i < int(expected.size()); ++i) {
             const CSendData &queued = *h.command.GetHead();
@@ -407,7 +407,7 @@ TEST(LinkBatches, SceneListsCountAndCarryTheVirtualBassFrameOnlyWhereTheDeviceHa
     EXPECT_EQ(h.link->BatchCount(), 16 * 129 + 1);
     EXPECT_EQ(g_fastPump, 1);
     // Each scene's block ends in its save request; block 3 starts with the virtual bass.
-    std::lock_guard lock(SceneImageMutex());
+    CSceneImageLock lock;
     int scene = 1;
     bool blockStart = true;
     while (h.command.GetQueueCount() > 0) {

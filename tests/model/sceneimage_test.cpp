@@ -103,8 +103,8 @@ TEST(SceneImageLock, HeldWriteBlocksOtherThreadsAndNests)
     std::promise<void> locked;
     std::promise<void> release;
     std::thread holder([&] {
-        CSceneImageWrite lock;
-        CSceneImageWrite nested; // a whole-scene load calls setters that lock again
+        CSceneImageLock lock;
+        CSceneImageLock nested; // a whole-scene load calls setters that lock again
         WriteSceneField(g_sceneImage.header.device_scene, 7);
         locked.set_value();
         release.get_future().wait();

@@ -15,6 +15,7 @@
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
+#include "platform/portwatcher.h"
 #include "sim/processorsimulator.h"
 #include "tests/sim/testsupport.h"
 #include "tests/support/wait.h"
@@ -168,16 +169,8 @@ public:
 
     static void ResetGlobals()
     {
-        g_connected = 0;
-        g_portOpen = 0;
-        g_fastPump = 0;
-        g_selectedScene = 0;
-        g_mode1To6Unlocked = 0;
-        g_retryCount = 0;
-        g_exportAllMode = -1;
-        g_exportSceneSlot = 0;
-        g_probeReplySeen = 0;
-        std::lock_guard lock(SceneImageMutex());
+        ResetConnectionGlobals();
+        CSceneImageLock lock;
         g_sceneImage = SSceneImage{};
     }
 
@@ -190,8 +183,19 @@ public:
         link->ListCandidatePorts();
         SetSystemPortLister(nullptr);
         qunsetenv(LUMO_EXTRA_PORTS);
-        link->OnTimer(MAIN_TIMER_CONNECT);
+        Timer(MAIN_TIMER_CONNECT);
         KillTimer(&host, MAIN_TIMER_PUMP); // the test drives the pump itself
+    }
+
+    /// The link's messages, delivered to the host window as the platform delivers them.
+    void Timer(UINT id) { SendMessage(&host, WM_TIMER, id, 0); }
+    void ClickConnect()
+    {
+        SendMessage(&host, WM_COMMAND, MAKEWPARAM(CV6DialogLink::IDC_BTN_CONNECT, BN_CLICKED), 0);
+    }
+    void DeviceChange(UINT event, const DEV_BROADCAST_PORT &port)
+    {
+        SendMessage(&host, WM_DEVICECHANGE, event, LPARAM(&port));
     }
 
     /// One expiry of the pump timer, delivered as the timer delivers it: one pump action, for
@@ -210,7 +214,7 @@ public:
         bool willWrite = false;
         bool awaits = false;
         {
-            std::lock_guard lock(SceneImageMutex());
+            CSceneImageLock lock;
             if (const CSendData *head = command.GetHead()) {
                 willWrite = head->GetSendPending() != 0;
                 const int tag = head->GetCommandTag();
@@ -249,7 +253,7 @@ public:
 
     bool HeadPending()
     {
-        std::lock_guard lock(SceneImageMutex());
+        CSceneImageLock lock;
         const CSendData *head = command.GetHead();
         return head != nullptr && head->GetSendPending() != 0;
     }
