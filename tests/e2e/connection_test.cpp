@@ -109,7 +109,7 @@ TEST_F(ConnectionTest, ProbePassesASilentPortConnectsReadsAllAtThePumpCadenceAnd
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_PUMP));
     EXPECT_FALSE(IsTimerSet(&h.host, MAIN_TIMER_CONNECT));
     EXPECT_EQ(h.command.GetQueueCount(), 0);
-    EXPECT_EQ(ThreadCount(), baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(baseThreads), baseThreads);
 }
 
 TEST_F(ConnectionTest, ASilentRequestKindIsResentAndTheReadAllCompletes)
@@ -144,7 +144,7 @@ TEST_F(ConnectionTest, ARequestNeverAnsweredEndsTheConnectionAfterItsResends)
     EXPECT_TRUE(h.link->ButtonIsRed());
     EXPECT_EQ(h.link->Count("enable"), 1);
     EXPECT_EQ(ProgressWindows(h.host), 0);
-    EXPECT_EQ(ThreadCount(), baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(baseThreads), baseThreads);
 }
 
 TEST_F(ConnectionTest, AHangUpInTheMiddleOfTheReadAllEndsTheConnectionOnce)
@@ -165,7 +165,7 @@ TEST_F(ConnectionTest, AHangUpInTheMiddleOfTheReadAllEndsTheConnectionOnce)
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     // The simulator's own thread went with the line.
     EXPECT_FALSE(h.processor.IsRunning());
-    EXPECT_EQ(ThreadCount(), baseThreads - 1);
+    EXPECT_EQ(ThreadCountSettledAt(baseThreads - 1), baseThreads - 1);
 }
 
 TEST_F(ConnectionTest, SuspendEndsTheConnectionAndConnectBringsItBackAfterResume)

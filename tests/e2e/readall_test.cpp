@@ -419,7 +419,7 @@ protected:
         m_threads.reset();
         m_sim.reset();
         SetMainWnd(nullptr);
-        EXPECT_EQ(ThreadCount(), m_baseThreads);
+        EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
     }
 
     void QueueReadAll()

@@ -140,7 +140,7 @@ TEST_P(LinkFaults, EndConnectedAndResynchronisedOrCleanlyDown)
         EXPECT_EQ(g_sceneImage.header.mcu_version, 0x0155);
         EXPECT_EQ(g_sceneImage.header.eff_volume, 77);
         EXPECT_EQ(h.model->GetEffectVolume(), EffectVolToStep(77));
-        EXPECT_EQ(ThreadCount(), baseThreads + 1); // the reader
+        EXPECT_EQ(ThreadCountSettledAt(baseThreads + 1), baseThreads + 1); // the reader
     } else {
         EXPECT_EQ(g_connected, 0);
         EXPECT_EQ(g_portOpen, 0);

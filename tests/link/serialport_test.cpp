@@ -414,7 +414,7 @@ TEST_F(ComThreadsTest, ReaderThreadFeedsTheParserAndStopsWithoutATrace)
         CComThreads threads(m_port, m_command);
         ASSERT_TRUE(threads.OpenComPort(m_pty.SlavePath()));
         EXPECT_TRUE(threads.HasReaderThread());
-        EXPECT_EQ(ThreadCount(), m_baseThreads + 1);
+        EXPECT_EQ(ThreadCountSettledAt(m_baseThreads + 1), m_baseThreads + 1);
 
         m_command.AddSendData(VersionRequest());
         const std::vector<std::uint8_t> reply = VersionReply(0x0123);
@@ -427,7 +427,7 @@ TEST_F(ComThreadsTest, ReaderThreadFeedsTheParserAndStopsWithoutATrace)
 
         threads.StopReaderThread();
         EXPECT_FALSE(threads.HasReaderThread());
-        EXPECT_EQ(ThreadCount(), m_baseThreads);
+        EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
         // Stopped means stopped: what arrives now stays in the port for whoever reads next.
         m_command.AddSendData(VersionRequest());
         const std::vector<std::uint8_t> late = VersionReply(0x0200);
@@ -436,7 +436,7 @@ TEST_F(ComThreadsTest, ReaderThreadFeedsTheParserAndStopsWithoutATrace)
         EXPECT_EQ(m_command.GetQueueCount(), 1);
         m_port.Close();
     }
-    EXPECT_EQ(ThreadCount(), m_baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
 }
 
 TEST_F(ComThreadsTest, SecondOpenKeepsTheOneReaderThreadRunning)
@@ -445,12 +445,12 @@ TEST_F(ComThreadsTest, SecondOpenKeepsTheOneReaderThreadRunning)
     ASSERT_TRUE(threads.OpenComPort(m_pty.SlavePath()));
     // The port is held, so this open fails; the reader keeps going.
     EXPECT_FALSE(threads.OpenComPort(m_pty.SlavePath()));
-    EXPECT_EQ(ThreadCount(), m_baseThreads + 1);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads + 1), m_baseThreads + 1);
 
     // A new port under the running reader, as after a port was closed and reopened.
     m_port.Close();
     ASSERT_TRUE(threads.OpenComPort(m_otherPty.SlavePath()));
-    EXPECT_EQ(ThreadCount(), m_baseThreads + 1);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads + 1), m_baseThreads + 1);
     m_command.AddSendData(VersionRequest());
     m_otherPty.Send(VersionReply(0x0321));
     EXPECT_TRUE(WaitFor([this] { return m_command.GetQueueCount() == 0; }));
@@ -463,7 +463,7 @@ TEST_F(ComThreadsTest, NextConnectionAfterAStopGetsANewReaderThread)
     ASSERT_TRUE(threads.OpenComPort(m_pty.SlavePath()));
     m_port.Close();
     threads.StopReaderThread();
-    ASSERT_EQ(ThreadCount(), m_baseThreads);
+    ASSERT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
 
     ASSERT_TRUE(threads.OpenComPort(m_pty.SlavePath()));
     EXPECT_TRUE(threads.HasReaderThread());
@@ -483,7 +483,7 @@ TEST_F(ComThreadsTest, PortThatDoesNotOpenStartsNoThread)
     EXPECT_FALSE(threads.HasReaderThread());
     EXPECT_FALSE(threads.HasScanThread());
     EXPECT_FALSE(threads.IsProbeRunning());
-    EXPECT_EQ(ThreadCount(), m_baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
 }
 
 TEST_F(ComThreadsTest, PortThatCannotBeConfiguredIsClosedAgainAndStartsNoThread)
@@ -500,7 +500,7 @@ TEST_F(ComThreadsTest, PortThatCannotBeConfiguredIsClosedAgainAndStartsNoThread)
     EXPECT_FALSE(m_port.IsOpen());
     EXPECT_FALSE(threads.HasReaderThread());
     EXPECT_FALSE(threads.HasScanThread());
-    EXPECT_EQ(ThreadCount(), m_baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
     // Nothing holds the port: another program may have it.
     CSerialPort other;
     EXPECT_TRUE(other.Open(m_pty.SlavePath()));
@@ -552,7 +552,7 @@ TEST_F(ComThreadsTest, ScanThreadNotesAnyByteAndNeverFeedsTheParser)
     threads.StopScanThread();
     EXPECT_FALSE(threads.HasScanThread());
     EXPECT_FALSE(threads.IsProbeRunning());
-    EXPECT_EQ(ThreadCount(), m_baseThreads);
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
 }
 
 TEST_F(ComThreadsTest, ByteFromAnEarlierCandidateNeverSelectsTheNext)
@@ -567,7 +567,8 @@ TEST_F(ComThreadsTest, ByteFromAnEarlierCandidateNeverSelectsTheNext)
     m_port.Close();
     EXPECT_FALSE(threads.IsProbeReplySeen());
     ASSERT_TRUE(threads.OpenProbePort(m_otherPty.SlavePath()));
-    EXPECT_EQ(ThreadCount(), m_baseThreads + 1); // the same scan thread reads every candidate
+    EXPECT_EQ(ThreadCountSettledAt(m_baseThreads + 1),
+              m_baseThreads + 1); // the same scan thread reads every candidate
     EXPECT_FALSE(threads.IsProbeReplySeen());
 
     // A frame start counts, also when its length byte comes in a later write.
@@ -587,7 +588,7 @@ TEST_F(ComThreadsTest, StoppingWhileBytesStreamInLeavesNoThread)
         // The disconnect's order: the port goes first, then the reader.
         m_port.Close();
         threads.StopReaderThread();
-        EXPECT_EQ(ThreadCount(), m_baseThreads);
+        EXPECT_EQ(ThreadCountSettledAt(m_baseThreads), m_baseThreads);
         m_command.ClearQueue();
     }
 }

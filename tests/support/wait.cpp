@@ -25,3 +25,14 @@ int ThreadCount()
                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                    .size());
 }
+
+int ThreadCountSettledAt(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
+}

@@ -13,3 +13,7 @@ bool WaitFor(const std::function<bool()> &condition,
 
 /// Threads of this process, from /proc: a thread that was not joined still counts.
 int ThreadCount();
+
+/// ThreadCount() once it is `expected`, or as it stands after a second: the kernel drops a
+/// joined thread from /proc a moment after the join has returned.
+int ThreadCountSettledAt(int expected);
