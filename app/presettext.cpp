@@ -260,30 +260,30 @@ SSection OutputSection(const char *header, int ch, int rows)
     return {header, false, std::move(entries)};
 }
 
-std::vector<SSection> BuildLayout()
+SSection TotalVolumeSection()
 {
-    std::vector<SSection> layout;
+    return {"[TOTAL_VOLUME_DATA]",
+            false,
+            {
+                Line("%d,%d,///MUSIC_VOLUME ", {Master(MASTER_MUSIC_L), {EFieldKind::Zero}}),
+                Line("%d,%d,///MIC1_VOLUME ", {Master(MASTER_MIC1), {EFieldKind::Zero}}),
+                Line("%d,%d,///MIC2_VOLUME ", {Master(MASTER_MIC2), {EFieldKind::Zero}}),
+                Line("%d,%d,///EFF_VOLUME ", {Master(MASTER_EFFECT), {EFieldKind::Zero}}),
+                Line("%d,%d,///DIR_VOLUME ", {Master(MASTER_DIRECT), {EFieldKind::Zero}}),
+                Line("%d,///MIC1_DIR_VOLUME ",
+                     {Plain(InField(IN_CH_MIC1, offsetof(SInChannelRecord, mic_dir_volume)))}),
+                Line("%d,///MIC2_DIR_VOLUME ",
+                     {Plain(InField(IN_CH_MIC2, offsetof(SInChannelRecord, mic_dir_volume)))}),
+                Line("%d,///MIC1_EFF_VOLUME ",
+                     {Plain(InField(IN_CH_MIC1, offsetof(SInChannelRecord, mic_eff_volume)))}),
+                Line("%d,///MIC2_EFF_VOLUME ",
+                     {Plain(InField(IN_CH_MIC2, offsetof(SInChannelRecord, mic_eff_volume)))}),
+                Blank(),
+            }};
+}
 
-    layout.push_back(
-        {"[TOTAL_VOLUME_DATA]",
-         false,
-         {
-             Line("%d,%d,///MUSIC_VOLUME ", {Master(MASTER_MUSIC_L), {EFieldKind::Zero}}),
-             Line("%d,%d,///MIC1_VOLUME ", {Master(MASTER_MIC1), {EFieldKind::Zero}}),
-             Line("%d,%d,///MIC2_VOLUME ", {Master(MASTER_MIC2), {EFieldKind::Zero}}),
-             Line("%d,%d,///EFF_VOLUME ", {Master(MASTER_EFFECT), {EFieldKind::Zero}}),
-             Line("%d,%d,///DIR_VOLUME ", {Master(MASTER_DIRECT), {EFieldKind::Zero}}),
-             Line("%d,///MIC1_DIR_VOLUME ",
-                  {Plain(InField(IN_CH_MIC1, offsetof(SInChannelRecord, mic_dir_volume)))}),
-             Line("%d,///MIC2_DIR_VOLUME ",
-                  {Plain(InField(IN_CH_MIC2, offsetof(SInChannelRecord, mic_dir_volume)))}),
-             Line("%d,///MIC1_EFF_VOLUME ",
-                  {Plain(InField(IN_CH_MIC1, offsetof(SInChannelRecord, mic_eff_volume)))}),
-             Line("%d,///MIC2_EFF_VOLUME ",
-                  {Plain(InField(IN_CH_MIC2, offsetof(SInChannelRecord, mic_eff_volume)))}),
-             Blank(),
-         }});
-
+SSection MusicSection()
+{
     SEntry vbass = Line(
         "%d,%d,%d,%d,%d,///VBass_SW,VBass_LowCutOff_Freq,VBass_HighCutOff_Freq,VBass_Intensity,"
         "VBass_PreGain",
@@ -293,22 +293,24 @@ std::vector<SSection> BuildLayout()
          Plain(HeaderField(offsetof(SSceneHeader, vbass_intensity))),
          Plain(HeaderField(offsetof(SSceneHeader, vbass_pregain)))});
     vbass.vbass = true;
-    layout.push_back(
-        {"[MUSIC_DATA]",
-         false,
-         {
-             Rows(InputRows(IN_CH_MUSIC_L, 12, 8)),
-             Blank(),
-             Line(NOISE_FORMAT, NoiseFields(IN_CH_MUSIC_L)),
-             Line(DRC_NO_USE_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MUSIC_L)),
-             Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MUSIC_L)),
-             Line("%d,%d,///(no uses)voc_switch,val",
-                  {Plain(HeaderField(offsetof(SSceneHeader, voc_switch))),
-                   Plain(HeaderField(offsetof(SSceneHeader, voc_val)))}),
-             vbass,
-             Blank(),
-         }});
+    return {"[MUSIC_DATA]",
+            false,
+            {
+                Rows(InputRows(IN_CH_MUSIC_L, 12, 8)),
+                Blank(),
+                Line(NOISE_FORMAT, NoiseFields(IN_CH_MUSIC_L)),
+                Line(DRC_NO_USE_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MUSIC_L)),
+                Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MUSIC_L)),
+                Line("%d,%d,///(no uses)voc_switch,val",
+                     {Plain(HeaderField(offsetof(SSceneHeader, voc_switch))),
+                      Plain(HeaderField(offsetof(SSceneHeader, voc_val)))}),
+                vbass,
+                Blank(),
+            }};
+}
 
+SSection Mic1Section()
+{
     SEntry ffs = Line("%d,%d,%d,%d,%d,///ffs_switch, gain,fc,phase, level",
                       {Plain(HeaderField(offsetof(SSceneHeader, ffs_switch))),
                        Plain(HeaderField(offsetof(SSceneHeader, ffs_gain))),
@@ -316,65 +318,71 @@ std::vector<SSection> BuildLayout()
                        Plain(HeaderField(offsetof(SSceneHeader, ffs_phase))),
                        Plain(HeaderField(offsetof(SSceneHeader, ffs_level)))});
     ffs.setsFfsFc = true;
-    layout.push_back({"[MIC1_DATA]",
-                      false,
-                      {
-                          Rows(InputRows(IN_CH_MIC1, 17, 13)),
-                          Blank(),
-                          Line(NOISE_FORMAT, NoiseFields(IN_CH_MIC1)),
-                          Line(DRC_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MIC1)),
-                          Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MIC1)),
-                          ffs,
-                      }});
-    layout.push_back({"[MIC2_DATA]",
-                      true,
-                      {
-                          Rows(InputRows(IN_CH_MIC2, 17, 13)),
-                          Blank(),
-                          Line(NOISE_FORMAT, NoiseFields(IN_CH_MIC2)),
-                          Line(DRC_NO_USE_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MIC2)),
-                          Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MIC2)),
-                      }});
+    return {"[MIC1_DATA]",
+            false,
+            {
+                Rows(InputRows(IN_CH_MIC1, 17, 13)),
+                Blank(),
+                Line(NOISE_FORMAT, NoiseFields(IN_CH_MIC1)),
+                Line(DRC_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MIC1)),
+                Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MIC1)),
+                ffs,
+            }};
+}
 
+SSection Mic2Section()
+{
+    return {"[MIC2_DATA]",
+            true,
+            {
+                Rows(InputRows(IN_CH_MIC2, 17, 13)),
+                Blank(),
+                Line(NOISE_FORMAT, NoiseFields(IN_CH_MIC2)),
+                Line(DRC_NO_USE_FORMAT, DrcFields<SInChannelRecord>(InField, IN_CH_MIC2)),
+                Line(ENERGY_FORMAT, InEnergyFields(IN_CH_MIC2)),
+            }};
+}
+
+SSection EffectSection()
+{
     SField echoWet = Plain(EchoField(offsetof(SEchoRecord, wet_volume)));
     echoWet.kind = EFieldKind::EchoWet;
-    layout.push_back(
-        {"[EFF_DATA]",
-         true,
-         {
-             Comment("///echo"),
-             Rows({EchoField(offsetof(SEchoRecord, bands)), EFFECT_BAND_RECORDS, "HP - ", "LP - "}),
-             Blank(),
-             Comment("///reverb"),
-             Rows({ReverbField(offsetof(SReverbRecord, bands)), EFFECT_BAND_RECORDS, "HP - ",
-                   "LP - "}),
-             Blank(),
-             Line("%d,%d,%d,%d,%d,%d,///reverb_damp,reverb_roomsize,reverb_width,reverb_dir_volume,"
-                  "reverb_wet_volume,reverb_predelay",
-                  {Plain(ReverbField(offsetof(SReverbRecord, damp))),
-                   Plain(ReverbField(offsetof(SReverbRecord, roomsize))),
-                   Plain(ReverbField(offsetof(SReverbRecord, width))),
-                   Plain(ReverbField(offsetof(SReverbRecord, dir_volume))),
-                   Plain(ReverbField(offsetof(SReverbRecord, wet_volume))),
-                   Plain(ReverbField(offsetof(SReverbRecord, predelay)))}),
-             Line("%d,%d,%d,%d,%d,%d,%d,///echo_predelay,echo_delay,echo_predelayr_pct,echo_delayr-"
-                  "pct,echo_dacay_repeat,echo_din-volume,echo_met_volume",
-                  {Plain(EchoField(offsetof(SEchoRecord, predelay))),
-                   Plain(EchoField(offsetof(SEchoRecord, delay))),
-                   Plain(EchoField(offsetof(SEchoRecord, predelay_r_pct))),
-                   Plain(EchoField(offsetof(SEchoRecord, delay_r_pct))),
-                   Plain(EchoField(offsetof(SEchoRecord, decay_repeat))),
-                   Plain(EchoField(offsetof(SEchoRecord, dry_volume))), echoWet}),
-             Line("%d,%d,///echo_lr_volume,reverb_lr_volume",
-                  {Plain(EchoField(offsetof(SEchoRecord, lr_volume))),
-                   Plain(ReverbField(offsetof(SReverbRecord, lr_volume)))}),
-             Blank(),
-         }});
+    return {
+        "[EFF_DATA]",
+        true,
+        {
+            Comment("///echo"),
+            Rows({EchoField(offsetof(SEchoRecord, bands)), EFFECT_BAND_RECORDS, "HP - ", "LP - "}),
+            Blank(),
+            Comment("///reverb"),
+            Rows({ReverbField(offsetof(SReverbRecord, bands)), EFFECT_BAND_RECORDS, "HP - ",
+                  "LP - "}),
+            Blank(),
+            Line("%d,%d,%d,%d,%d,%d,///reverb_damp,reverb_roomsize,reverb_width,reverb_dir_volume,"
+                 "reverb_wet_volume,reverb_predelay",
+                 {Plain(ReverbField(offsetof(SReverbRecord, damp))),
+                  Plain(ReverbField(offsetof(SReverbRecord, roomsize))),
+                  Plain(ReverbField(offsetof(SReverbRecord, width))),
+                  Plain(ReverbField(offsetof(SReverbRecord, dir_volume))),
+                  Plain(ReverbField(offsetof(SReverbRecord, wet_volume))),
+                  Plain(ReverbField(offsetof(SReverbRecord, predelay)))}),
+            Line("%d,%d,%d,%d,%d,%d,%d,///echo_predelay,echo_delay,echo_predelayr_pct,echo_delayr-"
+                 "pct,echo_dacay_repeat,echo_din-volume,echo_met_volume",
+                 {Plain(EchoField(offsetof(SEchoRecord, predelay))),
+                  Plain(EchoField(offsetof(SEchoRecord, delay))),
+                  Plain(EchoField(offsetof(SEchoRecord, predelay_r_pct))),
+                  Plain(EchoField(offsetof(SEchoRecord, delay_r_pct))),
+                  Plain(EchoField(offsetof(SEchoRecord, decay_repeat))),
+                  Plain(EchoField(offsetof(SEchoRecord, dry_volume))), echoWet}),
+            Line("%d,%d,///echo_lr_volume,reverb_lr_volume",
+                 {Plain(EchoField(offsetof(SEchoRecord, lr_volume))),
+                  Plain(ReverbField(offsetof(SReverbRecord, lr_volume)))}),
+            Blank(),
+        }};
+}
 
-    layout.push_back(OutputSection("[OUTL_DATA]", OUT_CH_MAIN_L, SCENE_BAND_RECORDS));
-    layout.push_back(OutputSection("[OUTR_DATA]", OUT_CH_MAIN_R, SCENE_BAND_RECORDS));
-    layout.push_back(OutputSection("[BASS_DATA]", OUT_CH_SUB, 7));
-
+SSection OtgSection()
+{
     std::vector<SEntry> otg = {
         Rows({OutField(OUT_CH_OTG_L, offsetof(SOutChannelRecord, bands)), 9, "", ""}),
         Blank(),
@@ -382,8 +390,22 @@ std::vector<SSection> BuildLayout()
     };
     for (SEntry &e : RouteLines(OUT_CH_OTG_L))
         otg.push_back(std::move(e));
-    layout.push_back({"[OTG_DATA]", false, std::move(otg)});
-    return layout;
+    return {"[OTG_DATA]", false, std::move(otg)};
+}
+
+std::vector<SSection> BuildLayout()
+{
+    return {
+        TotalVolumeSection(),
+        MusicSection(),
+        Mic1Section(),
+        Mic2Section(),
+        EffectSection(),
+        OutputSection("[OUTL_DATA]", OUT_CH_MAIN_L, SCENE_BAND_RECORDS),
+        OutputSection("[OUTR_DATA]", OUT_CH_MAIN_R, SCENE_BAND_RECORDS),
+        OutputSection("[BASS_DATA]", OUT_CH_SUB, 7),
+        OtgSection(),
+    };
 }
 
 const std::vector<SSection> &Layout()
