@@ -95,8 +95,8 @@ public:
     /// Menu command and button that start (or, the button, end) a connection.
     static constexpr int ID_FILE_CONNECT = 508;
     static constexpr int IDC_BTN_CONNECT = 536;
-    // Controls of the main dialog the link names to its hooks (the master strip's are in
-    // model/mastervolume.h).
+    // Controls of the main dialog the link names to its hooks; the master strip's hooks name
+    // the strip instead.
     static constexpr int IDC_DSP_USAGE = 541;
     static constexpr int IDC_MEMORY_USAGE = 543;
     static constexpr int IDC_MCU_VERSION = 552;
