@@ -20,6 +20,11 @@ using namespace std::chrono_literals;
 
 constexpr int OUTER_WIDTH = 1280;
 
+// Each step takes a fraction of a second on a quiet machine; the bounds only decide how soon a
+// hang is reported, so they leave room for a machine loaded with other suites.
+constexpr auto START_BOUND = 60s;
+constexpr auto FRAME_BOUND = 30s;
+
 // Decorations toggled by a key, and no border left without them, so that the frame's sides
 // change as well as its top.
 constexpr char OPENBOX_CONFIG[] = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -44,7 +49,8 @@ protected:
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
                    QStringLiteral("tcp")});
-        ASSERT_TRUE(WaitFor([&] { return m_xvfb->canReadLine(); }, 10s));
+        ASSERT_TRUE(WaitFor([&] { return m_xvfb->canReadLine(); }, START_BOUND))
+            << m_xvfb->readAllStandardError().toStdString();
         m_env.insert(QStringLiteral("DISPLAY"),
                      QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -58,9 +64,12 @@ protected:
         m_openbox = Start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config});
         ASSERT_TRUE(WaitFor(
             [&] {
-                return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+                return m_openbox->state() != QProcess::Running
+                       || Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
             },
-            10s));
+            START_BOUND));
+        ASSERT_EQ(m_openbox->state(), QProcess::Running)
+            << "openbox ended: " << m_openbox->readAllStandardError().toStdString();
     }
 
     std::unique_ptr<QProcess> Start(const QString &program, const QStringList &arguments)
@@ -117,7 +126,7 @@ protected:
                 outer = (*seen)[0] + (*seen)[1] + (*seen)[2];
                 return outer == OUTER_WIDTH;
             },
-            5s);
+            FRAME_BOUND);
         return outer;
     }
 
@@ -152,7 +161,7 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
                            .trimmed();
             return !m_window.isEmpty();
         },
-        20s));
+        START_BOUND));
     const auto start = LeftRightAndClient();
     ASSERT_TRUE(start.has_value());
     const int left = (*start)[0];
