@@ -87,6 +87,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
     }
     state.counters["VmRSS_MB"] = resident;
     QDir::setCurrent(previous);
+    qunsetenv(LUMO_EXTRA_PORTS);
 }
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -14,6 +14,7 @@
 #include "model/sharedglobals.h"
 #include "sim/firmware.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/portlink.h"
 
 #include <QString>
 
@@ -88,7 +89,8 @@ void BM_ReadAllOverPseudoTerminal(benchmark::State &state)
     CSerialPort port;
     CCommand command;
     CComThreads threads(port, command);
-    if (!threads.OpenComPort(QString::fromStdString(processor.SlavePath()))) {
+    const PortLink processorPort(processor.SlavePath());
+    if (!threads.OpenComPort(processorPort.Path())) {
         state.SkipWithError("the simulator's port did not open");
         return;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 // lumo-sim in a process of its own, on a pseudo-terminal, for the benchmarks that run the tool
-// against the processor.
+// against the processor. Its port is named by a link of the benchmark's own (see PortLink).
+
+#include "tests/support/portlink.h"
 
 #include <QProcess>
 #include <QString>
@@ -12,8 +14,9 @@ public:
     SimulatorProcess()
     {
         m_process.start(QStringLiteral(LUMO_SIM_EXE), {});
-        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000))
-            path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        if (m_process.waitForStarted() && m_process.waitForReadyRead(5000)
+            && m_port.PointAt(m_process.readLine().trimmed().toStdString()))
+            path = m_port.Path();
     }
     ~SimulatorProcess()
     {
@@ -23,9 +26,10 @@ public:
     SimulatorProcess(const SimulatorProcess &) = delete;
     SimulatorProcess &operator=(const SimulatorProcess &) = delete;
 
-    /// The pseudo-terminal's device path; empty when lumo-sim did not start.
+    /// The port's name; empty when lumo-sim did not start.
     QString path;
 
 private:
     QProcess m_process;
+    PortLink m_port;
 };

@@ -108,9 +108,7 @@ TEST_F(LinkFaultsEndToEnd, StatusPollsThatAllFailTheChecksumEndTheConnection)
 // The port is a link re-pointed at the new line, as udev re-points /dev/serial/by-id.
 TEST_F(LinkFaultsEndToEnd, AProcessorPluggedBackWithinTheWatchersPeriodIsConnectedAgain)
 {
-    GuiHarness::Options options = WithSimulator();
-    options.portLink = true;
-    m_harness = std::make_unique<GuiHarness>(options);
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
 
     m_harness->UnplugSimulator();

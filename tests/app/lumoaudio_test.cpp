@@ -5,6 +5,8 @@
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/portlink.h"
+#include "tests/support/withoutports.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -56,6 +59,11 @@ TEST(RealProgram, ARunConnectedToTheProcessorPrintsNothingWithoutLoggingRules)
     sim::ProcessorSimulator simulator;
     std::string error;
     ASSERT_TRUE(simulator.Start(&error)) << error;
+    const PortLink port(simulator.SlavePath());
+    ASSERT_TRUE(port.IsPointing());
+    const std::optional<SCommand> command = WithoutMachinePorts(QStringLiteral(LUMO_PROGRAM));
+    if (!command)
+        GTEST_SKIP() << "no mount namespace to hide the machine's serial ports in";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // A desktop session has its runtime folder (Qt warns without one); a test run may not.
@@ -69,11 +77,10 @@ TEST(RealProgram, ARunConnectedToTheProcessorPrintsNothingWithoutLoggingRules)
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("LUMO_EXTRA_PORTS"),
-                       QString::fromStdString(simulator.SlavePath()) + QStringLiteral(",usb"));
+    environment.insert(QStringLiteral("LUMO_EXTRA_PORTS"), port.Path() + QStringLiteral(",usb"));
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folder.path());
-    program.start(QStringLiteral(LUMO_PROGRAM), {});
+    program.start(command->program, command->arguments);
     ASSERT_TRUE(program.waitForStarted(30000));
 
     // The read-all is 47 requests; a few status polls follow once it is handled.

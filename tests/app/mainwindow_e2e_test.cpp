@@ -37,7 +37,7 @@ TEST_F(MainWindowEndToEnd, TheWindowComesUpConnectedOnTheDevicesScene)
     GuiHarness harness(WithSimulator());
     ASSERT_TRUE(harness.StartConnected());
     CV6Dialog &window = harness.Window();
-    EXPECT_EQ(window.PortName(), QString::fromStdString(harness.Simulator().SlavePath()));
+    EXPECT_EQ(window.PortName(), harness.PortName());
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(window.CurScene(), 9);
     EXPECT_EQ(g_selectedScene, 9);

@@ -1,8 +1,9 @@
 // The main window under a real X server and window manager (Xvfb and openbox), where the frame
 // is the window manager's and may change while the tool runs: the tool as a user starts it,
-// the frame read back as the window manager reports it.
+// the frame read back as the window manager reports it. The tool is given no serial port.
 
 #include "tests/support/wait.h"
+#include "tests/support/withoutports.h"
 
 #include <QDir>
 #include <QProcess>
@@ -43,6 +44,9 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is missing (scripts/deps.sh installs it)";
         }
+        m_toolCommand = WithoutMachinePorts(QStringLiteral(LUMO_PROGRAM));
+        if (!m_toolCommand)
+            GTEST_SKIP() << "no mount namespace to hide the machine's serial ports in";
         ASSERT_TRUE(m_folder.isValid());
         m_xvfb =
             Start(QStringLiteral("Xvfb"),
@@ -145,13 +149,14 @@ protected:
     QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_openbox;
+    std::optional<SCommand> m_toolCommand;
     std::unique_ptr<QProcess> m_tool;
     QByteArray m_window;
 };
 
 TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameChanges)
 {
-    m_tool = Start(QStringLiteral(LUMO_PROGRAM), {});
+    m_tool = Start(m_toolCommand->program, m_toolCommand->arguments);
     const QByteArray pid = QByteArray::number(m_tool->processId());
     ASSERT_TRUE(WaitFor(
         [&] {

@@ -11,6 +11,7 @@
 #include "sim/processorsimulator.h"
 #include "tests/support/linkhost.h"
 #include "tests/support/linktimes.h"
+#include "tests/support/portlink.h"
 #include "tests/support/pty.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
     sim::ProcessorSimulator processor;
     std::string error;
     ASSERT_TRUE(processor.Start(&error)) << error;
+    const PortLink processorPort(processor.SlavePath());
+    ASSERT_TRUE(processorPort.IsPointing());
     g_probeReplySeen = 0;
 
     CSerialPort port;
@@ -59,7 +62,7 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
         EXPECT_FALSE(AnswerSeen(threads, 300ms));
         port.Close();
 
-        ASSERT_TRUE(threads.OpenProbePort(QString::fromStdString(processor.SlavePath())));
+        ASSERT_TRUE(threads.OpenProbePort(processorPort.Path()));
         ASSERT_EQ(port.Write(PROBE_FRAME, sizeof PROBE_FRAME), int(sizeof PROBE_FRAME));
         // The link looks for the answer one probe step later.
         EXPECT_TRUE(AnswerSeen(threads, linktimes::WithMargin(linktimes::PROBE_STEP)));
@@ -69,7 +72,7 @@ TEST(ProbeAgainstTheSimulator, OnlyTheCandidateThatAnswersIsTaken)
         port.Close();
         threads.StopScanThread();
         EXPECT_FALSE(threads.HasScanThread());
-        ASSERT_TRUE(threads.OpenComPort(QString::fromStdString(processor.SlavePath())));
+        ASSERT_TRUE(threads.OpenComPort(processorPort.Path()));
         EXPECT_TRUE(threads.HasReaderThread());
         port.Close();
     }

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "sim/processorsimulator.h"
 #include "tests/sim/testsupport.h"
+#include "tests/support/portlink.h"
 #include "tests/support/wait.h"
 
 #include <QCoreApplication>
@@ -408,7 +409,8 @@ protected:
         std::string error;
         ASSERT_TRUE(m_sim->Start(&error)) << error;
         m_threads = std::make_unique<CComThreads>(m_port, m_command);
-        ASSERT_TRUE(m_threads->OpenComPort(QString::fromStdString(m_sim->SlavePath())));
+        ASSERT_TRUE(m_simPort.PointAt(m_sim->SlavePath()));
+        ASSERT_TRUE(m_threads->OpenComPort(m_simPort.Path()));
     }
 
     void TearDown() override
@@ -473,6 +475,7 @@ protected:
     CSerialPort m_port;
     CCommand m_command;
     std::unique_ptr<sim::ProcessorSimulator> m_sim;
+    PortLink m_simPort;
     std::unique_ptr<CComThreads> m_threads;
     int m_baseThreads = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "sim/framecodec.h"
 #include "sim/processorsimulator.h"
+#include "tests/support/portlink.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -52,7 +53,8 @@ protected:
         g_exportAllMode = -1;
         std::string error;
         ASSERT_TRUE(m_sim.Start(&error)) << error;
-        ASSERT_TRUE(m_port.Open(QString::fromStdString(m_sim.SlavePath())));
+        ASSERT_TRUE(m_simPort.PointAt(m_sim.SlavePath()));
+        ASSERT_TRUE(m_port.Open(m_simPort.Path()));
         ASSERT_TRUE(m_port.Configure(115200, 8, ONESTOPBIT, NOPARITY));
         SetMainWnd(&m_window);
     }
@@ -110,6 +112,7 @@ protected:
     }
 
     sim::ProcessorSimulator m_sim;
+    PortLink m_simPort;
     CSerialPort m_port;
     CCommand m_command;
     TestWindow m_window;

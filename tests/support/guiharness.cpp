@@ -20,8 +20,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <unistd.h>
-
 namespace {
 
 QAction *FindCommand(QMenuBar *bar, int commandId, QMenu **owner)
@@ -47,18 +45,6 @@ void SendMouseMove(QWidget *widget, QPoint position, Qt::MouseButtons buttons)
     QApplication::sendEvent(widget, &move);
 }
 
-/// Makes `link` a symbolic link to `target` in one step (a new link renamed over the old), so
-/// that the path always leads somewhere.
-void PointLink(const QString &link, const QString &target)
-{
-    const QByteArray linkName = QFile::encodeName(link);
-    const QByteArray newLink = linkName + ".new";
-    if (::symlink(QFile::encodeName(target).constData(), newLink.constData()) != 0
-        || ::rename(newLink.constData(), linkName.constData()) != 0)
-        throw std::runtime_error("the port link was not made: "
-                                 + std::string(std::strerror(errno)));
-}
-
 } // namespace
 
 GuiHarness::GuiHarness()
@@ -76,12 +62,8 @@ GuiHarness::GuiHarness(Options options)
     qunsetenv(LUMO_EXTRA_PORTS);
     if (m_options.simulator) {
         m_simulator = StartSimulator();
-        QString port = QString::fromStdString(m_simulator->SlavePath());
-        if (m_options.portLink) {
-            PointLink(PortLinkPath(), port);
-            port = PortLinkPath();
-        }
-        qputenv(LUMO_EXTRA_PORTS, QFile::encodeName(port) + ",usb");
+        NamePort(*m_simulator);
+        qputenv(LUMO_EXTRA_PORTS, QFile::encodeName(m_port.Path()) + ",usb");
     }
 }
 
@@ -139,9 +121,11 @@ std::unique_ptr<sim::ProcessorSimulator> GuiHarness::StartSimulator() const
     return simulator;
 }
 
-QString GuiHarness::PortLinkPath() const
+void GuiHarness::NamePort(const sim::ProcessorSimulator &simulator)
 {
-    return m_folder.FilePath(QStringLiteral("ttyLUMO0"));
+    if (!m_port.PointAt(simulator.SlavePath()))
+        throw std::runtime_error("the port's name was not made: "
+                                 + std::string(std::strerror(errno)));
 }
 
 void GuiHarness::UnplugSimulator()
@@ -152,9 +136,9 @@ void GuiHarness::UnplugSimulator()
 
 void GuiHarness::PlugSimulatorBack()
 {
-    if (!m_options.portLink || !m_pluggedNext)
-        throw std::logic_error("no port link, or nothing unplugged");
-    PointLink(PortLinkPath(), QString::fromStdString(m_pluggedNext->SlavePath()));
+    if (!m_pluggedNext)
+        throw std::logic_error("nothing unplugged");
+    NamePort(*m_pluggedNext);
     m_simulator = std::move(m_pluggedNext);
 }
 

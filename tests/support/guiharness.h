@@ -1,15 +1,16 @@
 #pragma once
 
 // The whole tool in process for end-to-end tests: a temporary working folder with an optional
-// config.ini, the processor simulator found through LUMO_EXTRA_PORTS while the machine's own
-// ports stay out of the listing, the real main window on the offscreen platform, prompts
-// answered by a scripted responder, and real mouse and key events on menus, tabs, buttons
-// and faders. Waits are on conditions, never fixed sleeps.
+// config.ini, the processor simulator found through LUMO_EXTRA_PORTS under a name of the test's
+// own while the machine's own ports stay out of the listing, the real main window on the offscreen
+// platform, prompts answered by a scripted responder, and real mouse and key events on menus, tabs,
+// buttons and faders. Waits are on conditions, never fixed sleeps.
 
 #include "model/channeltab.h"
 #include "platform/prompts.h"
 #include "sim/processorsimulator.h"
 #include "tests/support/linktimes.h"
+#include "tests/support/portlink.h"
 #include "tests/support/wait.h"
 #include "tests/support/workingfolder.h"
 
@@ -36,10 +37,6 @@ public:
         bool simulator = false;
         /// What the simulator holds when it starts.
         std::optional<sim::ProcessorState> processor;
-        /// List the simulator under a symbolic link in the working folder rather than under
-        /// its line's own path, so that PlugSimulatorBack brings a new line back under the
-        /// same name.
-        bool portLink = false;
     };
 
     GuiHarness();
@@ -60,6 +57,8 @@ public:
     ScriptedResponder &Prompts() { return m_prompts; }
     WorkingFolder &Folder() { return m_folder; }
     sim::ProcessorSimulator &Simulator() const { return *m_simulator; }
+    /// The simulator's port as the tool finds it listed.
+    const QString &PortName() const { return m_port.Path(); }
     /// The frames the simulator received, in order.
     std::vector<sim::ReceivedFrame> Frames() const;
     /// Bytes the simulator received that made no whole frame; 0 without a simulator.
@@ -68,8 +67,8 @@ public:
     /// Pulls the simulator's cable: its line hangs up and goes. A fresh simulator already
     /// waits on a line of its own, made while the old one was up, so its number differs.
     void UnplugSimulator();
-    /// Points the port link at the waiting simulator, which becomes Simulator(): the tool
-    /// finds its port under the same path, on a new node. Needs Options::portLink.
+    /// Points the port's name at the waiting simulator, which becomes Simulator(): the tool
+    /// finds its port under the same name, on a new node.
     void PlugSimulatorBack();
 
     /// Opens the menu that holds `commandId` with a click on the menu bar and clicks the entry.
@@ -84,12 +83,14 @@ public:
 
 private:
     std::unique_ptr<sim::ProcessorSimulator> StartSimulator() const;
-    QString PortLinkPath() const;
+    /// Points the port's name at the simulator's line.
+    void NamePort(const sim::ProcessorSimulator &simulator);
 
     Options m_options;
     WorkingFolder m_folder;
     ScriptedResponder m_prompts;
     std::unique_ptr<sim::ProcessorSimulator> m_simulator;
     std::unique_ptr<sim::ProcessorSimulator> m_pluggedNext; // waits for PlugSimulatorBack
+    PortLink m_port;
     std::unique_ptr<CV6Dialog> m_window;
 };

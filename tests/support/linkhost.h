@@ -18,6 +18,7 @@
 #include "platform/portwatcher.h"
 #include "sim/processorsimulator.h"
 #include "tests/sim/testsupport.h"
+#include "tests/support/portlink.h"
 #include "tests/support/wait.h"
 
 #include <QCoreApplication>
@@ -151,9 +152,9 @@ public:
         host.link = link.get();
         processor.SetPartialFrameTimeout(simtest::PARTIAL_FRAME_TIMEOUT);
         std::string error;
-        started = processor.Start(&error);
+        started = processor.Start(&error) && portLink.PointAt(processor.SlavePath());
         EXPECT_TRUE(started) << error;
-        path = QString::fromStdString(processor.SlavePath());
+        path = portLink.Path();
     }
 
     ~LinkHarness()
@@ -272,7 +273,8 @@ public:
     CCommand command;
     std::unique_ptr<RecordingLink> link;
     sim::ProcessorSimulator processor;
-    QString path;
+    PortLink portLink;
+    QString path; // the simulator's port, by portLink's name
     bool started = false;
 };
 

@@ -13,7 +13,7 @@ Pty::Pty()
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-        m_slavePath = QString::fromLocal8Bit(::ptsname(m_master));
+        m_slave.PointAt(::ptsname(m_master));
 }
 
 Pty::~Pty()

@@ -11,9 +11,11 @@
 bool WaitFor(const std::function<bool()> &condition,
              std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-/// Threads of this process, from /proc: a thread that was not joined still counts.
+/// Threads of this process, from /proc: a thread that was not joined still counts, one that
+/// was joined never does. The kernel lists a joined thread a moment longer, ending its exit;
+/// it is not counted then.
 int ThreadCount();
 
-/// ThreadCount() once it is `expected`, or as it stands after a second: the kernel drops a
-/// joined thread from /proc a moment after the join has returned.
+/// ThreadCount() once it is `expected`, or as it stands after a second: a thread stopped or
+/// started by another thread comes and goes a moment after it is told to.
 int ThreadCountSettledAt(int expected);
