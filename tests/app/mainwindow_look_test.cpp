@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -218,6 +219,123 @@ TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
             dialog.open(m_harness);
             EXPECT_TRUE(m_harness.Prompts().ScriptDone());
         }
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
+
+TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
+{
+    // A word-wrapped static whose text takes one line draws it where a plain static of its
+    // place draws it: at the top, in every dialog and every language.
+    const auto expectAtTop = [](QDialog *live) {
+        for (auto *label : live->findChildren<QLabel *>()) {
+            const QString text = label->text();
+            const std::vector<DrawnText> drawn = DrawnTexts(label);
+            if (!label->isVisible() || !label->wordWrap() || drawn.size() != 1)
+                continue;
+            QLabel plain(text);
+            plain.setTextFormat(Qt::PlainText);
+            plain.setFont(label->font());
+            plain.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+            plain.setFrameStyle(label->frameStyle());
+            plain.setGeometry(label->geometry());
+            const std::vector<DrawnText> expected = DrawnTexts(&plain);
+            ASSERT_EQ(expected.size(), 1u) << Describe(label, text);
+            EXPECT_EQ(drawn[0].ink.top(), expected[0].ink.top()) << Describe(label, text);
+        }
+        live->reject();
+    };
+    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        for (int command : {ID_OPERATION_VOLUME_LIMIT, ID_OPERATION_FACTORY_PERMISSION,
+                            ID_OPERATION_CHANGE_EFFECT_NAME}) {
+            SCOPED_TRACE("command " + std::to_string(command) + " in language "
+                         + std::to_string(language));
+            ScriptDialog(m_harness.Prompts(), expectAtTop);
+            ASSERT_TRUE(m_harness.ClickMenu(command));
+            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
+
+TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
+{
+    // Channel names as a user gives them, in music, microphone 1, microphone 2, effect order;
+    // the last Indonesian one is a single word too long for any row.
+    struct SNames
+    {
+        int language;
+        const char *names[4];
+    };
+    const SNames cases[] = {
+        {UI_LANG_ENGLISH,
+         {"Background Karaoke Music", "Lead Vocal", "Second Vocal Microphone Long",
+          "Large Hall Echo Effect"}},
+        {UI_LANG_VIETNAMESE,
+         {"Nhạc Nền Karaoke Phòng Lớn", "Giọng Hát Chính", "Micro Giọng Hát Thứ Hai Dài",
+          "Hiệu Ứng Vang Phòng Lớn"}},
+        {UI_LANG_INDONESIAN,
+         {"Musik Latar Karaoke Panjang", "Vokal Utama", "Mikrofon Vokal Kedua Panjang",
+          "EfekGemaRuanganBesarSekaliPanjangSekali"}},
+        {UI_LANG_CHINESE,
+         {"卡拉OK背景音乐大厅声道", "主唱话筒", "第二个人声话筒特别长的名字",
+          "大厅回声混响效果器"}},
+        {UI_LANG_THAI,
+         {"ดนตรีประกอบคาราโอเกะห้องใหญ่", "เสียงร้องหลัก", "ไมโครโฟนเสียงร้องที่สองยาวมาก",
+          "เอฟเฟกต์เสียงก้องห้องโถงใหญ่"}},
+    };
+    constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // rows from the top
+    constexpr int FIRST_ROW_TOP = 13;                          // dialog units
+    constexpr int ROW_PITCH = 19;
+    constexpr int CAPTION_HEIGHT = 16;
+    constexpr int BUTTONS_TOP = 133;
+    for (const SNames &c : cases) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        for (int tab = 0; tab < 4; ++tab) {
+            ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+                auto *name = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
+                name->selectAll();
+                // Typed through the input method, as Thai and Vietnamese are.
+                QInputMethodEvent typed;
+                typed.setCommitString(QString::fromUtf8(c.names[tab]));
+                QApplication::sendEvent(name, &typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QWidget *tabButton = GetDlgItem(&Window(), IDC_TAB_FIRST + tab);
+            QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
+            ASSERT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+            // Each caption's ink, in the dialog's coordinates, lies between the captions of
+            // the rows above and below as the template places them (the dialog's top above
+            // the first row, OK and Cancel below the last), and in its own control.
+            std::vector<QRectF> inks;
+            const int rows = int(std::size(CAPTIONS));
+            for (int row = 0; row < rows; ++row) {
+                auto *caption = qobject_cast<QLabel *>(GetDlgItem(live, CAPTIONS[row]));
+                SCOPED_TRACE(caption->text().toStdString());
+                const int top = FIRST_ROW_TOP + ROW_PITCH * row;
+                const int bandTop = row == 0 ? 0 : top - ROW_PITCH + CAPTION_HEIGHT;
+                const int bandBottom = row == rows - 1 ? BUTTONS_TOP : top + ROW_PITCH;
+                const QRect band = MapDialogRect(live, {0, bandTop, 1, bandBottom - bandTop});
+                EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+                EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+                QRectF ink;
+                for (const DrawnText &line : DrawnTexts(caption))
+                    ink |= line.ink.translated(caption->pos());
+                ASSERT_FALSE(ink.isEmpty());
+                EXPECT_GE(ink.top(), band.top());
+                EXPECT_LE(ink.bottom(), band.bottom() + 1);
+                for (const QRectF &above : inks)
+                    EXPECT_FALSE(ink.intersects(above));
+                inks.push_back(ink);
+            }
+            live->reject();
+        });
+        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_VOLUME_LIMIT));
+        EXPECT_TRUE(m_harness.Prompts().ScriptDone());
     }
     EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }
