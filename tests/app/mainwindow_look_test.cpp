@@ -96,6 +96,48 @@ protected:
 
     CV6Dialog &Window() { return m_harness.Window(); }
 
+    /// Opens each dialog as a user does, from the menus, a tab or the window's background, in
+    /// every language, and hands it shown to `look` before it is cancelled.
+    void LookAtEveryDialogInEveryLanguage(const std::function<void(QDialog *)> &look)
+    {
+        struct SDialog
+        {
+            const char *name;
+            std::function<void(GuiHarness &)> open;
+        };
+        const auto menu = [](int command) {
+            return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
+        };
+        const SDialog dialogs[] = {
+            {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
+            {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
+            {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
+            {"channel name",
+             [](GuiHarness &harness) {
+                 QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
+                 QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
+             }},
+            {"title",
+             [](GuiHarness &harness) {
+                 QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
+                                    QPoint(2, harness.Window().height() - 2));
+             }},
+        };
+        for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+            ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+            for (const SDialog &dialog : dialogs) {
+                SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
+                ScriptDialog(m_harness.Prompts(), [&look](QDialog *live) {
+                    look(live);
+                    live->reject();
+                });
+                dialog.open(m_harness);
+                EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+            }
+        }
+        EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+    }
+
     /// Every visible control of the window and its shown page.
     std::vector<QWidget *> VisibleControls()
     {
@@ -179,55 +221,20 @@ TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
 
 TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
 {
-    // Each dialog as a user opens it: from the menus, a tab or the window's background.
-    struct SDialog
-    {
-        const char *name;
-        std::function<void(GuiHarness &)> open;
-    };
-    const auto menu = [](int command) {
-        return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
-    };
-    const SDialog dialogs[] = {
-        {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
-        {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
-        {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
-        {"channel name",
-         [](GuiHarness &harness) {
-             QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
-             QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
-         }},
-        {"title",
-         [](GuiHarness &harness) {
-             QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
-                                QPoint(2, harness.Window().height() - 2));
-         }},
-    };
-    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
-        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
-        for (const SDialog &dialog : dialogs) {
-            SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
-            ScriptDialog(m_harness.Prompts(), [](QDialog *live) {
-                for (QWidget *w : live->findChildren<QWidget *>()) {
-                    if (w->isVisible() && !w->isWindow()) {
-                        EXPECT_THAT(CutTexts(w), ::testing::IsEmpty())
-                            << Describe(w, GetWindowText(w));
-                    }
-                }
-                live->reject();
-            });
-            dialog.open(m_harness);
-            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+    LookAtEveryDialogInEveryLanguage([](QDialog *live) {
+        for (QWidget *w : live->findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow()) {
+                EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
+            }
         }
-    }
-    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+    });
 }
 
 TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
 {
     // A word-wrapped static whose text takes one line draws it where a plain static of its
-    // place draws it: at the top, in every dialog and every language.
-    const auto expectAtTop = [](QDialog *live) {
+    // place draws it: at the top.
+    LookAtEveryDialogInEveryLanguage([](QDialog *live) {
         for (auto *label : live->findChildren<QLabel *>()) {
             const QString text = label->text();
             const std::vector<DrawnText> drawn = DrawnTexts(label);
@@ -243,20 +250,7 @@ TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
             ASSERT_EQ(expected.size(), 1u) << Describe(label, text);
             EXPECT_EQ(drawn[0].ink.top(), expected[0].ink.top()) << Describe(label, text);
         }
-        live->reject();
-    };
-    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
-        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
-        for (int command : {ID_OPERATION_VOLUME_LIMIT, ID_OPERATION_FACTORY_PERMISSION,
-                            ID_OPERATION_CHANGE_EFFECT_NAME}) {
-            SCOPED_TRACE("command " + std::to_string(command) + " in language "
-                         + std::to_string(language));
-            ScriptDialog(m_harness.Prompts(), expectAtTop);
-            ASSERT_TRUE(m_harness.ClickMenu(command));
-            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
-        }
-    }
-    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+    });
 }
 
 TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
