@@ -110,7 +110,7 @@ public:
     /// is drawn smaller and then narrower, and at the last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
-        m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}});
+        m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}, {}});
         Fit(m_wrapped.back());
     }
 
@@ -133,11 +133,12 @@ private:
     struct SWrapped
     {
         QPointer<QLabel> label;
-        QRect home;      // the template's place
+        QRect home;      // the place its owner gave it, at first the template's
         QString text;    // the whole text, as its owner set it
         QFont font;      // the font its owner gave it
         QString shown;   // what the last fit showed of it
         QFont shownFont; // and in which font
+        QRect placed;    // and where
     };
 
     /// The band of the dialog, top and bottom, in which the static of `home` may lie.
@@ -173,7 +174,10 @@ private:
 
     void Fit(SWrapped &w)
     {
+        // What differs from the last fit is its owner's since.
         QLabel *label = w.label;
+        if (label->geometry() != w.placed)
+            w.home = label->geometry();
         if (label->text() != w.shown)
             w.text = label->text();
         if (label->font() != w.shownFont)
@@ -205,6 +209,7 @@ private:
         }
         w.shown = shown;
         w.shownFont = font;
+        w.placed = place;
         if (label->font() != font)
             label->setFont(font);
         label->setText(shown);

@@ -22,6 +22,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextLayout>
 
@@ -185,13 +186,14 @@ TEST_F(MainWindowLook, TheFrameIsFixedAndTheWindowIsItsOuterSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), client);
 
-    // Nothing of the template lies outside the client, Save, Load and Connect included, and no
-    // band is left empty under the status row.
+    // Nothing of the template lies outside the client or under the menu bar, Save, Load and
+    // Connect included, and no band is left empty under the status row.
     int lowest = 0;
     for (QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (w->isWindow() || GetDlgCtrlID(w) == 0)
             continue;
         EXPECT_TRUE(window.rect().contains(w->geometry())) << GetDlgCtrlID(w);
+        EXPECT_GT(w->geometry().top(), window.MenuBar()->geometry().bottom()) << GetDlgCtrlID(w);
         lowest = std::max(lowest, w->geometry().bottom());
     }
     const int margin = MapDialogRect(&window, {0, 0, 0, 8}).height();
