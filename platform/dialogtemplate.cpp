@@ -43,18 +43,17 @@ QRect WithLineHeight(QRect rect, int height)
     return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
 }
 
-/// The height `text` takes word-wrapped `width` pixels wide in `font`, with the marks a full
-/// line has beyond the text's own line split above its first line and below its last; its
-/// width in `widest`: more than `width` when a word is longer than a line.
-int WrappedHeight(const QFont &font, const QString &text, int width, int *widest)
+/// The size `text` takes word-wrapped `width` pixels wide in `font`: wider than `width` where
+/// a word is longer than a line, and taller by the marks a full line has beyond the text's own
+/// line, split above its first line and below its last.
+QSize WrappedSize(const QFont &font, const QString &text, int width)
 {
     const QFontMetrics metrics(font);
     const QRect wrapped =
         metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
     const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int ownLine = metrics.boundingRect(unbounded, Qt::TextSingleLine, text).height();
-    *widest = wrapped.width();
-    return wrapped.height() + std::max(0, FullLineHeight(font) - ownLine);
+    return {wrapped.width(), wrapped.height() + std::max(0, FullLineHeight(font) - ownLine)};
 }
 
 /// Whether `text` word-wrapped `width` pixels wide in `font` takes one line, and no more
@@ -103,8 +102,8 @@ public:
     }
 
     /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
-    /// and when its text or font changes while it shows. A text that takes one line stays at
-    /// the top of the template's place. A longer one is wrapped within the room its row gives
+    /// and when a text or font changes while it shows; a place, text or font its owner gives
+    /// it is the one it starts from. A text that takes one line stays at the top of its place. A longer one is wrapped within the room its row gives
     /// it (up to the controls above and below, halfway to a neighbour that is wrapped too),
     /// centred there with the marks of a full line above and below; where it does not fit, it
     /// is drawn smaller and then narrower, and at the last shortened with an ellipsis.
@@ -187,8 +186,8 @@ private:
         const auto [top, bottom] = Room(label, w.home);
         const int room = bottom - top - frame;
         const auto fits = [&](const QFont &font, const QString &text) {
-            int widest = 0;
-            return WrappedHeight(font, text, width, &widest) <= room && widest <= width;
+            const QSize size = WrappedSize(font, text, width);
+            return size.width() <= width && size.height() <= room;
         };
 
         QFont font = w.font;
@@ -201,8 +200,7 @@ private:
         QRect place = WithLineHeight(w.home, FullLineHeight(font));
         Qt::Alignment vertical = Qt::AlignTop;
         if (!OnOneLine(font, shown, width)) {
-            int widest = 0;
-            place = WithLineHeight(w.home, WrappedHeight(font, shown, width, &widest) + frame);
+            place = WithLineHeight(w.home, WrappedSize(font, shown, width).height() + frame);
             place.moveTop(std::clamp(place.top(), top, std::max(top, bottom - place.height())));
             place.setBottom(std::min(place.bottom(), bottom - 1));
             vertical = Qt::AlignVCenter;
