@@ -230,6 +230,14 @@ TEST_F(MainWindowUnderAWindowManager, ConnectKeepsItsGapToTheEdgeOnAFreshStartIn
     QProcess inside;
     QProcessEnvironment env = m_env;
     env.insert(QString::fromLatin1(INSIDE_WINDOW_MANAGER), QStringLiteral("1"));
+    // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer to
+    // the end, which is none of the tool's.
+    const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
+    QFile file(suppressions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("leak:libdbus-1.so\n");
+    file.close();
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     inside.setProcessEnvironment(env);
     inside.setProcessChannelMode(QProcess::MergedChannels);
     inside.start(QCoreApplication::applicationFilePath(),
