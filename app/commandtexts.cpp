@@ -3,6 +3,8 @@
 #include "model/uilanguage.h"
 #include "platform/prompts.h"
 
+#include <QGuiApplication>
+
 namespace {
 
 struct SMessageText
@@ -49,11 +51,11 @@ const SMessageText MESSAGES[] = {
       "ฉาก 1 ถึง 6 ถูกล็อกไว้ ไม่สามารถบันทึกได้", "Cảnh 1 đến 6 đã bị khóa, không thể lưu.",
       "Adegan 1 sampai 6 terkunci dan tidak dapat disimpan."}},
     {ECommandMessage::ScenesSkipped,
-     {"场景1-6已锁定，已跳过；只写入了场景7-16",
-      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 were written.",
-      "ฉาก 1 ถึง 6 ถูกล็อกไว้จึงถูกข้าม เขียนเฉพาะฉาก 7 ถึง 16 แล้ว",
-      "Cảnh 1 đến 6 đã bị khóa nên được bỏ qua; đã ghi các cảnh 7 đến 16.",
-      "Adegan 1 sampai 6 terkunci dan dilewati; adegan 7 sampai 16 telah ditulis."}},
+     {"场景1-6已锁定，已跳过；正在写入场景7-16",
+      "Scenes 1 to 6 are locked and were skipped; scenes 7 to 16 are being written.",
+      "ฉาก 1 ถึง 6 ถูกล็อกไว้จึงถูกข้าม กำลังเขียนฉาก 7 ถึง 16",
+      "Cảnh 1 đến 6 đã bị khóa nên được bỏ qua; đang ghi các cảnh 7 đến 16.",
+      "Adegan 1 sampai 6 terkunci dan dilewati; adegan 7 sampai 16 sedang ditulis."}},
     {ECommandMessage::LoaderMissing,
      {"无法启动固件升级程序（config.ini 的 FirmwareLoader 设置）：",
       "The firmware loader (setting FirmwareLoader in config.ini) cannot be started: ",
@@ -92,8 +94,12 @@ QString CommandMessage(ECommandMessage message, int language)
     return {};
 }
 
-QString CommandCaption(int language)
+QString CommandCaption(ECommandMessage message, int language)
 {
+    // A file that could not be saved is told under the application's title, as the framework's
+    // own message boxes are.
+    if (message == ECommandMessage::SaveFailed)
+        return QGuiApplication::applicationDisplayName();
     return LangString(CAPTION, language);
 }
 
@@ -101,7 +107,7 @@ void ShowCommandMessage(QWidget *parent, ECommandMessage message, const QString 
 {
     MessageBoxRequest request;
     request.text = CommandMessage(message, g_language) + detail;
-    request.caption = CommandCaption(g_language);
+    request.caption = CommandCaption(message, g_language);
     request.type = MB_OK;
     request.messageId = int(message);
     request.language = g_language;

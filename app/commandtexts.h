@@ -24,8 +24,9 @@ enum class ECommandMessage {
 
 /// The message in language (0..4; anything else reads as Chinese).
 QString CommandMessage(ECommandMessage message, int language);
-/// The caption of the commands' message boxes.
-QString CommandCaption(int language);
+/// The caption of the box that shows message in language: the commands' caption, or for a
+/// save failure the application's title.
+QString CommandCaption(ECommandMessage message, int language);
 
 class QWidget;
 

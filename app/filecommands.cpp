@@ -82,7 +82,7 @@ void Report(QWidget *parent, const SFileOutcome &outcome)
         return;
     MessageBoxRequest request;
     request.text = OutcomeText(outcome, g_language);
-    request.caption = CommandCaption(g_language);
+    request.caption = CommandCaption(*outcome.message, g_language);
     request.messageId = int(*outcome.message);
     request.language = g_language;
     MessageBox(parent, request);

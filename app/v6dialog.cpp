@@ -383,6 +383,9 @@ void CV6Dialog::FitToWindowSize()
     if (client != size())
         setFixedSize(client);
     m_menuBar->setGeometry(0, 0, client.width(), m_clientTop);
+    // A caption's free room reaches to the window's edges, which may just have moved.
+    for (QWidget *caption : m_captionHomes.keys())
+        SetFittedText(caption, GetWindowText(caption));
 }
 
 void CV6Dialog::SetFittedText(QWidget *control, const QString &text)

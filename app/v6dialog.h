@@ -255,7 +255,7 @@ private:
     int m_curTab = TAB_MUSIC;
     std::array<CChannelPage *, CHANNEL_TAB_COUNT> m_pages{}; // owned by this window
     QIcon m_hIcon;
-    QHash<const QWidget *, QRect> m_captionHomes; // template places of the fitted captions
+    QHash<QWidget *, QRect> m_captionHomes;       // template places of the fitted captions
     QTranslator m_qtTranslator;                   // Qt's own texts in the current language
 };
 

@@ -14,7 +14,7 @@ void CV6Dialog::OnBnClickedEqReset()
 {
     MessageBoxRequest request;
     request.text = CommandMessage(ECommandMessage::ResetEq, g_language);
-    request.caption = CommandCaption(g_language);
+    request.caption = CommandCaption(ECommandMessage::ResetEq, g_language);
     request.type = MB_OKCANCEL;
     request.messageId = int(ECommandMessage::ResetEq);
     request.language = g_language;

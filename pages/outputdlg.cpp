@@ -7,6 +7,7 @@
 #include "pages/linkdomain.h"
 #include "pages/pageglobals.h"
 #include "pages/pagetexts.h"
+#include "platform/logging.h"
 #include "platform/notify.h"
 
 #include <QComboBox>
@@ -216,7 +217,9 @@ void COutputDlg::OnCommand(int id, unsigned code)
 void COutputDlg::OnCbnSelchangeLink()
 {
     auto *combo = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_LINK_COMBO));
-    ApplyLinkGroup(combo->currentIndex(), m_channel);
+    const int selected = combo->currentIndex();
+    ApplyLinkGroup(selected, m_channel);
+    qCDebug(lcPages, "Link Sel:%d", selected);
 }
 
 void COutputDlg::SelectLinkEntry(int index)

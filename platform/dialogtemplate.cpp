@@ -1,6 +1,7 @@
 #include "platform/dialogtemplate.h"
 
 #include "platform/messages.h"
+#include "platform/textfit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +43,52 @@ QRect WithLineHeight(QRect rect, int height)
     return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
 }
 
+/// The size `text` takes word-wrapped `width` pixels wide in `font`: wider than `width` where
+/// a word is longer than a line, and taller by the marks a full line has beyond the text's own
+/// line, split above its first line and below its last.
+QSize WrappedSize(const QFont &font, const QString &text, int width)
+{
+    const QFontMetrics metrics(font);
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
+    const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int ownLine = metrics.boundingRect(unbounded, Qt::TextSingleLine, text).height();
+    return {wrapped.width(), wrapped.height() + std::max(0, FullLineHeight(font) - ownLine)};
+}
+
+/// Whether `text` word-wrapped `width` pixels wide in `font` takes one line, and no more
+/// than the width.
+bool OnOneLine(const QFont &font, const QString &text, int width)
+{
+    const QFontMetrics metrics(font);
+    const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
+    return wrapped.width() <= width
+           && wrapped.height()
+                  <= metrics.boundingRect(unbounded, Qt::TextSingleLine, text).height();
+}
+
+/// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
+/// its end stay, where a caption names what it is and what of it.
+QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    const QChar ellipsis(0x2026);
+    const auto kept = [&](qsizetype n) {
+        return text.left((n + 1) / 2) + ellipsis + text.right(n / 2);
+    };
+    qsizetype low = 0; // the most characters kept that fits, as far as known
+    qsizetype high = text.size();
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(kept(middle)))
+            low = middle;
+        else
+            high = middle;
+    }
+    return kept(low);
+}
+
 // The controls of one dialog by id, so that a lookup does not walk the widget tree, and its
 // word-wrapped statics.
 class DlgItemRegistry : public QObject
@@ -52,16 +101,16 @@ public:
         dialog->installEventFilter(this);
     }
 
-    /// A word-wrapped static is as tall as its wrapped text and the marks a full line has
-    /// above and below it, in whichever language its text is set: from when it is added, when
-    /// the dialog shows, and when a text changes while it shows. It grows about its middle and
-    /// never shrinks; its lines are centred in it, so that the marks above the first line and
-    /// below the last one have their room.
+    /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
+    /// and when a text or font changes while it shows; a place, text or font its owner gives
+    /// it is the one it starts from. A text that takes one line stays at the top of its place. A longer one is wrapped within the room its row gives
+    /// it (up to the controls above and below, halfway to a neighbour that is wrapped too),
+    /// centred there with the marks of a full line above and below; where it does not fit, it
+    /// is drawn smaller and then narrower, and at the last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
-        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-        m_wrapped.emplace_back(label);
-        FitWrapped(label);
+        m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}, {}});
+        Fit(m_wrapped.back());
     }
 
     QHash<int, QPointer<QWidget>> items;
@@ -71,30 +120,103 @@ protected:
     {
         if (watched == parent()
             && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)) {
-            for (QLabel *label : m_wrapped) {
-                if (label != nullptr)
-                    FitWrapped(label);
+            for (SWrapped &wrapped : m_wrapped) {
+                if (wrapped.label != nullptr)
+                    Fit(wrapped);
             }
         }
         return false;
     }
 
 private:
-    static void FitWrapped(QLabel *label)
+    struct SWrapped
     {
-        // What a full line has beyond the text's own line, split above the first line and
-        // below the last.
-        const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const int ownLine = QFontMetrics(label->font())
-                                .boundingRect(unbounded, Qt::TextSingleLine, label->text())
-                                .height();
-        const int marks = std::max(0, FullLineHeight(label->font()) - ownLine);
-        const int needed = label->heightForWidth(label->width()) + marks;
-        if (needed > label->height())
-            label->setGeometry(WithLineHeight(label->geometry(), needed));
+        QPointer<QLabel> label;
+        QRect home;      // the place its owner gave it, at first the template's
+        QString text;    // the whole text, as its owner set it
+        QFont font;      // the font its owner gave it
+        QString shown;   // what the last fit showed of it
+        QFont shownFont; // and in which font
+        QRect placed;    // and where
+    };
+
+    /// The band of the dialog, top and bottom, in which the static of `home` may lie.
+    std::pair<int, int> Room(const QLabel *label, const QRect &home) const
+    {
+        const QWidget *dialog = label->parentWidget();
+        int top = 0;
+        int bottom = dialog->height();
+        for (const QObject *object : dialog->children()) {
+            const auto *other = qobject_cast<const QWidget *>(object);
+            if (other == nullptr || other == label || other->isWindow() || other->isHidden())
+                continue;
+            const auto wrapped =
+                std::find_if(m_wrapped.begin(), m_wrapped.end(),
+                             [other](const SWrapped &w) { return w.label == other; });
+            const bool bothWrapped = wrapped != m_wrapped.end();
+            const QRect r = bothWrapped ? wrapped->home : other->geometry();
+            if (r.right() < home.left() || r.left() > home.right())
+                continue;
+            const int otherBottom = r.y() + r.height();
+            const int ownBottom = home.y() + home.height();
+            if (otherBottom <= home.top())
+                top = std::max(top, bothWrapped ? (otherBottom + home.top() + 1) / 2 : otherBottom);
+            else if (r.top() >= ownBottom)
+                bottom = std::min(bottom, bothWrapped ? (ownBottom + r.top()) / 2 : r.top());
+            else if (r.contains(home)) {
+                top = std::max(top, r.top());
+                bottom = std::min(bottom, otherBottom);
+            }
+        }
+        return {top, bottom};
     }
 
-    std::vector<QPointer<QLabel>> m_wrapped;
+    void Fit(SWrapped &w)
+    {
+        // What differs from the last fit is its owner's since.
+        QLabel *label = w.label;
+        if (label->geometry() != w.placed)
+            w.home = label->geometry();
+        if (label->text() != w.shown)
+            w.text = label->text();
+        if (label->font() != w.shownFont)
+            w.font = label->font();
+        const int frame = label->height() - label->contentsRect().height();
+        const int width = label->contentsRect().width();
+        const auto [top, bottom] = Room(label, w.home);
+        const int room = bottom - top - frame;
+        const auto fits = [&](const QFont &font, const QString &text) {
+            const QSize size = WrappedSize(font, text, width);
+            return size.width() <= width && size.height() <= room;
+        };
+
+        QFont font = w.font;
+        QString shown = w.text;
+        if (!OnOneLine(font, shown, width)) {
+            font = FittedFont(font, [&](const QFont &f) { return fits(f, shown); });
+            if (!fits(font, shown))
+                shown = ElidedInTheMiddle(w.text, [&](const QString &t) { return fits(font, t); });
+        }
+        QRect place = WithLineHeight(w.home, FullLineHeight(font));
+        Qt::Alignment vertical = Qt::AlignTop;
+        if (!OnOneLine(font, shown, width)) {
+            place = WithLineHeight(w.home, WrappedSize(font, shown, width).height() + frame);
+            place.moveTop(std::clamp(place.top(), top, std::max(top, bottom - place.height())));
+            place.setBottom(std::min(place.bottom(), bottom - 1));
+            vertical = Qt::AlignVCenter;
+        }
+        w.shown = shown;
+        w.shownFont = font;
+        w.placed = place;
+        if (label->font() != font)
+            label->setFont(font);
+        label->setText(shown);
+        label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | vertical);
+        if (label->geometry() != place)
+            label->setGeometry(place);
+    }
+
+    std::vector<SWrapped> m_wrapped;
 };
 
 DlgItemRegistry *Registry(const QWidget *dialog, bool create)

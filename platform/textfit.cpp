@@ -2,13 +2,21 @@
 
 #include <QFontMetrics>
 
-QFont FittedFont(QFont font, const QString &text, int room)
+#include <utility>
+
+QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
 {
-    const auto tooWide = [&] { return QFontMetrics(font).horizontalAdvance(text) > room; };
-    while (font.pointSize() > MIN_TEXT_POINTS && tooWide())
+    while (font.pointSize() > MIN_TEXT_POINTS && !fits(font))
         font.setPointSize(font.pointSize() - 1);
-    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH && tooWide();
+    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH && !fits(font);
          stretch -= TEXT_STRETCH_STEP)
         font.setStretch(stretch);
     return font;
+}
+
+QFont FittedFont(QFont font, const QString &text, int room)
+{
+    return FittedFont(std::move(font), [&](const QFont &f) {
+        return QFontMetrics(f).horizontalAdvance(text) <= room;
+    });
 }

@@ -389,6 +389,10 @@ TEST_F(CommandsEndToEnd, LockedImportAllOffersThePermissionAndWithoutItStartsAtS
     ASSERT_TRUE(WaitFor([&] { return Prompts().ScriptDone(); }));
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ScenesSkipped)});
     EXPECT_EQ(g_mode1To6Unlocked, 0);
+    // The notice shows while the scenes are on their way, and says so.
+    EXPECT_TRUE(Received(CLASS_MCU, sim::MCU_SAVE_SCENE).empty());
+    EXPECT_EQ(Prompts().Asked().back().message.text,
+              QStringLiteral("场景1-6已锁定，已跳过；正在写入场景7-16"));
 
     // The first scene stored is scene 7.
     ASSERT_TRUE(WaitFor([&] { return !Received(CLASS_MCU, sim::MCU_SAVE_SCENE).empty(); },

@@ -9,6 +9,7 @@
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ std::string Shape(const QString &text)
 
 TEST(CommandTexts, EveryMessageHasItsOwnTextInEveryLanguage)
 {
-    // The save failure and the EQ question are the same fixed texts in every language.
+    // The save failure and the EQ question are fixed texts (TheFixedTexts... below): the one
+    // is the same in every language, the other the same in English and Indonesian.
     const ECommandMessage messages[] = {
         ECommandMessage::OpenFailed,          ECommandMessage::ReadFailed,
         ECommandMessage::PresetTooLarge,      ECommandMessage::NotPreset,
@@ -81,8 +83,57 @@ TEST(CommandTexts, TheWindowShowsAMessageInTheChosenLanguage)
         EXPECT_EQ(told.messageId, int(ECommandMessage::OpenFailed));
         EXPECT_EQ(told.text, CommandMessage(ECommandMessage::OpenFailed, OTHER_LANGUAGES[i]));
         EXPECT_NE(told.text, CommandMessage(ECommandMessage::OpenFailed, UI_LANG_ENGLISH));
-        EXPECT_EQ(told.caption, CommandCaption(OTHER_LANGUAGES[i]));
+        EXPECT_EQ(told.caption, CommandCaption(ECommandMessage::OpenFailed, OTHER_LANGUAGES[i]));
     }
+    harness.Window().SetLanguage(UI_LANG_CHINESE);
+}
+
+TEST(CommandTexts, TheFixedTextsAndTheirCaptionsStandAsTheyAreInEveryLanguage)
+{
+    // The EQ question and its caption in each language; the save failure is the one Chinese
+    // text in every language, under the application's title.
+    struct SLanguage
+    {
+        int command;
+        const char *eqQuestion;
+        const char *eqCaption;
+    };
+    const SLanguage languages[UI_LANGUAGE_COUNT] = {
+        {ID_LANGUAGE_CHINESE, "是否重置EQ?", "提示"},
+        {ID_LANGUAGE_ENGLISH, "Reset EQ?", "prompt"},
+        {ID_LANGUAGE_THAI, "รีเซ็ต EQ หรือไม่?", "เคล็ดลับ"},
+        {ID_LANGUAGE_VIETNAMESE, "Đặt lại EQ?", "Mẹo"},
+        {ID_LANGUAGE_INDONESIAN, "Reset EQ?", "Tip"},
+    };
+    GuiHarness harness;
+    harness.Start();
+    ScriptedResponder &prompts = harness.Prompts();
+    const QString noFolder = harness.Folder().FilePath(QStringLiteral("missing/scene"));
+    for (const SLanguage &language : languages) {
+        SCOPED_TRACE(language.eqCaption);
+        ASSERT_TRUE(harness.ClickMenu(language.command));
+
+        prompts.AnswerMessageBox(IDCANCEL);
+        harness.ClickControl(IDC_EQ_RESET);
+        ASSERT_TRUE(prompts.ScriptDone());
+        const MessageBoxRequest question = prompts.Asked().back().message;
+        EXPECT_EQ(question.text, QString::fromUtf8(language.eqQuestion));
+        EXPECT_EQ(question.caption, QString::fromUtf8(language.eqCaption));
+        EXPECT_EQ(question.type, MB_OKCANCEL);
+
+        // Single Export and, offline, Export All into a folder that does not exist.
+        for (int command : {ID_FILE_SINGLE_EXPORT, ID_FILE_EXPORT_ALL}) {
+            prompts.AnswerFileDialog(noFolder);
+            prompts.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(harness.ClickMenu(command));
+            ASSERT_TRUE(WaitFor([&] { return prompts.ScriptDone(); }, 20s));
+            const MessageBoxRequest failure = prompts.Asked().back().message;
+            EXPECT_EQ(failure.text, QStringLiteral("文件保存失败"));
+            EXPECT_EQ(failure.caption, QGuiApplication::applicationDisplayName());
+            EXPECT_EQ(failure.type, MB_OK);
+        }
+    }
+    EXPECT_EQ(prompts.Unexpected(), 0);
     harness.Window().SetLanguage(UI_LANG_CHINESE);
 }
 

@@ -19,8 +19,10 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextLayout>
 
@@ -95,6 +97,48 @@ protected:
 
     CV6Dialog &Window() { return m_harness.Window(); }
 
+    /// Opens each dialog as a user does, from the menus, a tab or the window's background, in
+    /// every language, and hands it shown to `look` before it is cancelled.
+    void LookAtEveryDialogInEveryLanguage(const std::function<void(QDialog *)> &look)
+    {
+        struct SDialog
+        {
+            const char *name;
+            std::function<void(GuiHarness &)> open;
+        };
+        const auto menu = [](int command) {
+            return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
+        };
+        const SDialog dialogs[] = {
+            {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
+            {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
+            {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
+            {"channel name",
+             [](GuiHarness &harness) {
+                 QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
+                 QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
+             }},
+            {"title",
+             [](GuiHarness &harness) {
+                 QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
+                                    QPoint(2, harness.Window().height() - 2));
+             }},
+        };
+        for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+            ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+            for (const SDialog &dialog : dialogs) {
+                SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
+                ScriptDialog(m_harness.Prompts(), [&look](QDialog *live) {
+                    look(live);
+                    live->reject();
+                });
+                dialog.open(m_harness);
+                EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+            }
+        }
+        EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+    }
+
     /// Every visible control of the window and its shown page.
     std::vector<QWidget *> VisibleControls()
     {
@@ -142,13 +186,14 @@ TEST_F(MainWindowLook, TheFrameIsFixedAndTheWindowIsItsOuterSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), client);
 
-    // Nothing of the template lies outside the client, Save, Load and Connect included, and no
-    // band is left empty under the status row.
+    // Nothing of the template lies outside the client or under the menu bar, Save, Load and
+    // Connect included, and no band is left empty under the status row.
     int lowest = 0;
     for (QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (w->isWindow() || GetDlgCtrlID(w) == 0)
             continue;
         EXPECT_TRUE(window.rect().contains(w->geometry())) << GetDlgCtrlID(w);
+        EXPECT_GT(w->geometry().top(), window.MenuBar()->geometry().bottom()) << GetDlgCtrlID(w);
         lowest = std::max(lowest, w->geometry().bottom());
     }
     const int margin = MapDialogRect(&window, {0, 0, 0, 8}).height();
@@ -178,46 +223,115 @@ TEST_F(MainWindowLook, EveryTextIsWholeInEveryLanguageOnEveryPage)
 
 TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
 {
-    // Each dialog as a user opens it: from the menus, a tab or the window's background.
-    struct SDialog
-    {
-        const char *name;
-        std::function<void(GuiHarness &)> open;
-    };
-    const auto menu = [](int command) {
-        return [command](GuiHarness &harness) { ASSERT_TRUE(harness.ClickMenu(command)); };
-    };
-    const SDialog dialogs[] = {
-        {"volume limit", menu(ID_OPERATION_VOLUME_LIMIT)},
-        {"factory permission", menu(ID_OPERATION_FACTORY_PERMISSION)},
-        {"scene names", menu(ID_OPERATION_CHANGE_EFFECT_NAME)},
-        {"channel name",
-         [](GuiHarness &harness) {
-             QWidget *tab = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + TAB_MIC1);
-             QTest::mouseDClick(tab, Qt::LeftButton, {}, tab->rect().center());
-         }},
-        {"title",
-         [](GuiHarness &harness) {
-             QTest::mouseDClick(&harness.Window(), Qt::LeftButton, {},
-                                QPoint(2, harness.Window().height() - 2));
-         }},
-    };
-    for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
-        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
-        for (const SDialog &dialog : dialogs) {
-            SCOPED_TRACE(std::string(dialog.name) + " in language " + std::to_string(language));
-            ScriptDialog(m_harness.Prompts(), [](QDialog *live) {
-                for (QWidget *w : live->findChildren<QWidget *>()) {
-                    if (w->isVisible() && !w->isWindow()) {
-                        EXPECT_THAT(CutTexts(w), ::testing::IsEmpty())
-                            << Describe(w, GetWindowText(w));
-                    }
-                }
-                live->reject();
-            });
-            dialog.open(m_harness);
-            EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+    LookAtEveryDialogInEveryLanguage([](QDialog *live) {
+        for (QWidget *w : live->findChildren<QWidget *>()) {
+            if (w->isVisible() && !w->isWindow()) {
+                EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
+            }
         }
+    });
+}
+
+TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
+{
+    // A word-wrapped static whose text takes one line draws it where a plain static of its
+    // place draws it: at the top.
+    LookAtEveryDialogInEveryLanguage([](QDialog *live) {
+        for (auto *label : live->findChildren<QLabel *>()) {
+            const QString text = label->text();
+            const std::vector<DrawnText> drawn = DrawnTexts(label);
+            if (!label->isVisible() || !label->wordWrap() || drawn.size() != 1)
+                continue;
+            QLabel plain(text);
+            plain.setTextFormat(Qt::PlainText);
+            plain.setFont(label->font());
+            plain.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+            plain.setFrameStyle(label->frameStyle());
+            plain.setGeometry(label->geometry());
+            const std::vector<DrawnText> expected = DrawnTexts(&plain);
+            ASSERT_EQ(expected.size(), 1u) << Describe(label, text);
+            EXPECT_EQ(drawn[0].ink.top(), expected[0].ink.top()) << Describe(label, text);
+        }
+    });
+}
+
+TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
+{
+    // Channel names as a user gives them, in music, microphone 1, microphone 2, effect order;
+    // the last Indonesian one is a single word too long for any row.
+    struct SNames
+    {
+        int language;
+        const char *names[4];
+    };
+    const SNames cases[] = {
+        {UI_LANG_ENGLISH,
+         {"Background Karaoke Music", "Lead Vocal", "Second Vocal Microphone Long",
+          "Large Hall Echo Effect"}},
+        {UI_LANG_VIETNAMESE,
+         {"Nhạc Nền Karaoke Phòng Lớn", "Giọng Hát Chính", "Micro Giọng Hát Thứ Hai Dài",
+          "Hiệu Ứng Vang Phòng Lớn"}},
+        {UI_LANG_INDONESIAN,
+         {"Musik Latar Karaoke Panjang", "Vokal Utama", "Mikrofon Vokal Kedua Panjang",
+          "EfekGemaRuanganBesarSekaliPanjangSekali"}},
+        {UI_LANG_CHINESE,
+         {"卡拉OK背景音乐大厅声道", "主唱话筒", "第二个人声话筒特别长的名字",
+          "大厅回声混响效果器"}},
+        {UI_LANG_THAI,
+         {"ดนตรีประกอบคาราโอเกะห้องใหญ่", "เสียงร้องหลัก", "ไมโครโฟนเสียงร้องที่สองยาวมาก",
+          "เอฟเฟกต์เสียงก้องห้องโถงใหญ่"}},
+    };
+    constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // rows from the top
+    constexpr int FIRST_ROW_TOP = 13;                          // dialog units
+    constexpr int ROW_PITCH = 19;
+    constexpr int CAPTION_HEIGHT = 16;
+    constexpr int BUTTONS_TOP = 133;
+    for (const SNames &c : cases) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        for (int tab = 0; tab < 4; ++tab) {
+            ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+                auto *name = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
+                name->selectAll();
+                // Typed through the input method, as Thai and Vietnamese are.
+                QInputMethodEvent typed;
+                typed.setCommitString(QString::fromUtf8(c.names[tab]));
+                QApplication::sendEvent(name, &typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QWidget *tabButton = GetDlgItem(&Window(), IDC_TAB_FIRST + tab);
+            QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
+            ASSERT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+            // Each caption's ink, in the dialog's coordinates, lies between the captions of
+            // the rows above and below as the template places them (the dialog's top above
+            // the first row, OK and Cancel below the last), and in its own control.
+            std::vector<QRectF> inks;
+            const int rows = int(std::size(CAPTIONS));
+            for (int row = 0; row < rows; ++row) {
+                auto *caption = qobject_cast<QLabel *>(GetDlgItem(live, CAPTIONS[row]));
+                SCOPED_TRACE(caption->text().toStdString());
+                const int top = FIRST_ROW_TOP + ROW_PITCH * row;
+                const int bandTop = row == 0 ? 0 : top - ROW_PITCH + CAPTION_HEIGHT;
+                const int bandBottom = row == rows - 1 ? BUTTONS_TOP : top + ROW_PITCH;
+                const QRect band = MapDialogRect(live, {0, bandTop, 1, bandBottom - bandTop});
+                EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+                EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+                QRectF ink;
+                for (const DrawnText &line : DrawnTexts(caption))
+                    ink |= line.ink.translated(caption->pos());
+                ASSERT_FALSE(ink.isEmpty());
+                EXPECT_GE(ink.top(), band.top());
+                EXPECT_LE(ink.bottom(), band.bottom() + 1);
+                for (const QRectF &above : inks)
+                    EXPECT_FALSE(ink.intersects(above));
+                inks.push_back(ink);
+            }
+            live->reject();
+        });
+        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_VOLUME_LIMIT));
+        EXPECT_TRUE(m_harness.Prompts().ScriptDone());
     }
     EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }

@@ -2,18 +2,24 @@
 // is the window manager's and may change while the tool runs: the tool as a user starts it,
 // the frame read back as the window manager reports it. The tool is given no serial port.
 
+#include "app/v6dialog.h"
+#include "platform/dialogtemplate.h"
+#include "tests/support/guiharness.h"
 #include "tests/support/wait.h"
 #include "tests/support/withoutports.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -180,6 +186,72 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
     EXPECT_EQ(OuterWidthOnceTheFrameIs(0, 0), OUTER_WIDTH);
     Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
     EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+}
+
+/// Set for this suite's own process started under the window manager by the test below.
+constexpr char INSIDE_WINDOW_MANAGER[] = "LUMO_INSIDE_WINDOW_MANAGER";
+
+// The main window started afresh from config.ini in each language, in this suite's own
+// process under the window manager, where its controls' places can be read: Connect keeps the
+// template's narrowest gap to the window's right edge once the frame has arrived.
+class ConnectAtAFreshStart : public ::testing::Test
+{
+public:
+    void TestBody() override
+    {
+        for (int language = 0; language < UI_LANGUAGE_COUNT; ++language) {
+            SCOPED_TRACE("language " + std::to_string(language));
+            GuiHarness::Options options;
+            options.config = "[Config]\nLanguage=" + QByteArray::number(language) + "\n";
+            GuiHarness harness(options);
+            harness.Start();
+            CV6Dialog &window = harness.Window();
+            // The frame comes after the first expose, and the client is fitted to it.
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    const QMargins frame = window.windowHandle()->frameMargins();
+                    const int sides = frame.left() + frame.right();
+                    return sides > 0 && window.width() + sides == OUTER_WIDTH;
+                },
+                FRAME_BOUND));
+            QCoreApplication::processEvents();
+            const QRect place = GetDlgItem(&window, CV6Dialog::IDC_BTN_CONNECT)->geometry();
+            EXPECT_GE(window.width() - (place.x() + place.width()),
+                      MapDialogRect(&window, {0, 0, 3, 0}).width())
+                << "Connect at " << place.x() << ".." << place.x() + place.width()
+                << " in a client " << window.width() << " wide";
+        }
+    }
+};
+
+[[maybe_unused]] const bool CONNECT_AT_A_FRESH_START_REGISTERED =
+    qEnvironmentVariableIsSet(INSIDE_WINDOW_MANAGER)
+    && ::testing::RegisterTest("ConnectAtAFreshStart", "KeepsItsGapToTheEdgeInEveryLanguage",
+                               nullptr, nullptr, __FILE__, __LINE__,
+                               []() -> ::testing::Test * { return new ConnectAtAFreshStart; });
+
+TEST_F(MainWindowUnderAWindowManager, ConnectKeepsItsGapToTheEdgeOnAFreshStartInEveryLanguage)
+{
+    QProcess inside;
+    QProcessEnvironment env = m_env;
+    env.insert(QString::fromLatin1(INSIDE_WINDOW_MANAGER), QStringLiteral("1"));
+    // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer to
+    // the end, which is none of the tool's.
+    const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
+    QFile file(suppressions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("leak:libdbus-1.so\n");
+    file.close();
+    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
+    inside.setProcessEnvironment(env);
+    inside.setProcessChannelMode(QProcess::MergedChannels);
+    inside.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=ConnectAtAFreshStart.*")});
+    ASSERT_TRUE(inside.waitForFinished(
+        int(std::chrono::milliseconds(START_BOUND + UI_LANGUAGE_COUNT * FRAME_BOUND).count())));
+    const QByteArray output = inside.readAll();
+    EXPECT_EQ(inside.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 } // namespace

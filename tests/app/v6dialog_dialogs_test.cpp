@@ -11,15 +11,14 @@
 #include "sim/protocol.h"
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/logcapture.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -353,44 +352,9 @@ TEST_F(DialogCommandTest, VolumeLimitConnectedSendsTheLimitsAndEveryMaster)
     }
 }
 
-/// Every message of Qt's logging while it lives (the link's protocol log included).
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_capture = this;
-        m_previous = qInstallMessageHandler(&LogCapture::Handle);
-        QLoggingCategory::setFilterRules(QStringLiteral("lumo.protocol.debug=true"));
-    }
-    ~LogCapture()
-    {
-        QLoggingCategory::setFilterRules(QString());
-        qInstallMessageHandler(m_previous);
-        s_capture = nullptr;
-    }
-    QString Text() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_text;
-    }
-
-private:
-    static void Handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        std::lock_guard lock(s_capture->m_mutex);
-        s_capture->m_text += message + u'\n';
-    }
-
-    static inline LogCapture *s_capture = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable std::mutex m_mutex; // guards m_text: the reader thread logs too
-    QString m_text;
-};
-
 TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
 {
-    LogCapture log;
+    LogCapture log(QStringLiteral("lumo.protocol.debug=true"));
     StartConnected();
     m_harness->Simulator().ClearLog();
     Expect([](QDialog *d) {

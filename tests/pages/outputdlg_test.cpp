@@ -15,6 +15,7 @@
 #include "pages/pageglobals.h"
 #include "platform/mfcbutton.h"
 #include "tests/pages/pagefixture.h"
+#include "tests/support/logcapture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -437,6 +438,33 @@ TEST_F(MainOut1Test, JoiningTheOtherOutputCopiesShowsReappliesAndSendsTheBatch)
     EXPECT_EQ(Flags(left), FlagSet());
     EXPECT_EQ(Flags(right), FlagSet());
     g_connected = 0;
+}
+
+/// The lines of the log that start with `start`; Qt's own warnings are left out.
+QStringList TraceLines(const LogCapture &log, const char *start)
+{
+    QStringList lines;
+    for (const QString &line : log.Text().split(u'\n')) {
+        if (line.startsWith(QLatin1String(start)))
+            lines << line;
+    }
+    return lines;
+}
+
+// A developer sees each choice of the link combo in the pages' trace, as on the microphone pages.
+TEST_F(MainOut1Test, TheLinkChoiceIsTraced)
+{
+    LogCapture log(QStringLiteral("lumo.pages.debug=true"));
+    Choose(732, 1);
+    Choose(732, 0);
+    EXPECT_EQ(TraceLines(log, "Link Sel"), QStringList({"Link Sel:1", "Link Sel:0"}));
+}
+
+TEST_F(MainOut2Test, TheLinkChoiceIsTraced)
+{
+    LogCapture log(QStringLiteral("lumo.pages.debug=true"));
+    Choose(732, 0);
+    EXPECT_EQ(TraceLines(log, "Link Sel"), QStringList({"Link Sel:0"}));
 }
 
 TEST_F(MainOut1Test, JoinedEditsReachThePartnerApartOnesDoNot)
