@@ -433,6 +433,8 @@ void CV6DialogLink::OnConnectTick()
     KillTimer(HostWindow(), MAIN_TIMER_CONNECT);
     g_portOpen = OpenComPort(m_portName);
     if (g_portOpen) {
+        if (m_portWatcher)
+            m_portWatcher->SetLostPort(QString()); // whatever was lost, this port is open now
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
         qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
@@ -612,7 +614,7 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
         OnBnClickedConnect();
     else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName
              && !m_pSerialPort->IsOpenAt(m_portName))
-        OnCloseComConnect(); // gone, or a new node in its place: not a mere chmod or touch
+        EndLinkOnLostPort(); // gone, or a new node in its place
     return 0;
 }
 
@@ -627,7 +629,15 @@ void CV6DialogLink::OnWriteFailed(WPARAM openId)
 {
     // A failure reported for an opening that is already gone is old news.
     if (g_portOpen && m_pSerialPort->GetOpenId() == std::uint32_t(openId))
-        OnCloseComConnect();
+        EndLinkOnLostPort();
+}
+
+void CV6DialogLink::EndLinkOnLostPort()
+{
+    const QString lost = m_portName;
+    OnCloseComConnect();
+    if (m_portWatcher)
+        m_portWatcher->SetLostPort(lost);
 }
 
 void CV6DialogLink::StartDeviceWatchers()

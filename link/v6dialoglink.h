@@ -241,9 +241,8 @@ private:
     void OnBnClickedConnect();
     void OnFileConnect();
     /// Arrival of a port while idle starts a connection; removal of the open port while
-    /// connected ends it, unless its name still leads to the node that is open (the watcher
-    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
-    /// event.
+    /// connected ends it, unless its name still leads to the node that is open. Returns FALSE
+    /// for every event.
     int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
     LRESULT OnPowerBroadcast(WPARAM event);
     LRESULT OnDeviceSynced();
@@ -316,6 +315,10 @@ private:
     void EndProbe();
     bool IsIdle() const;
     void OnWriteFailed(WPARAM openId);
+    /// The open port hung up or went: the connection ends, and the port watcher hears which
+    /// port was lost, so that it coming back under the same name is news even on a node that
+    /// looks the same.
+    void EndLinkOnLostPort();
     /// What emptying the queue cut short: an all-scenes read, scenes of an import not stored.
     struct SCutShort
     {
