@@ -155,6 +155,13 @@ int FirstPayloadByte(const CSendData &frame)
     return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
 }
 
+PumpClock s_pumpClock = nullptr;
+
+std::chrono::steady_clock::time_point PumpClockNow()
+{
+    return s_pumpClock != nullptr ? s_pumpClock() : std::chrono::steady_clock::now();
+}
+
 /// A rewrite the parser asked for after a damaged answer spends an action of the frame's
 /// wait, so a processor whose every answer fails the checksum ends the link within the same
 /// actions as a silent one. True when `frame` is due to be written again and a rewrite was
@@ -168,6 +175,11 @@ bool TakeRewriteRequest(CSendData &frame)
 }
 
 } // namespace
+
+void SetPumpClock(PumpClock clock)
+{
+    s_pumpClock = clock;
+}
 
 CV6DialogLink::CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command)
     : m_pAudioData(&audioData)
@@ -438,7 +450,7 @@ void CV6DialogLink::OnConnectTick()
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
         qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
-        ArmPumpTimer(std::chrono::steady_clock::now());
+        ArmPumpTimer(PumpClockNow());
         EnableMainWindow(false);
     } else {
         SetConnectButtonColor(CONNECT_COLOR_DOWN);
@@ -663,31 +675,41 @@ void CV6DialogLink::OnPumpTick()
 
 void CV6DialogLink::OnPumpTimer()
 {
+    using namespace std::chrono;
+    constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     // Between batches nine ticks in ten only count towards the next action: the timer fires
-    // once for all of them, sparing the machine a hundred idle wake-ups a second.
-    const std::chrono::steady_clock::time_point due = m_pumpDue;
-    for (int tick = 0; tick < m_pumpTicksArmed; ++tick) {
+    // once for all of them, sparing the machine a hundred idle wake-ups a second. An expiry
+    // the window held up stands for the tick of the schedule it ran at, as a repeating
+    // timer's late tick does: the ticks it missed are not made up.
+    steady_clock::time_point tick = m_pumpDue;
+    const steady_clock::time_point now = PumpClockNow();
+    if (now > tick)
+        tick += (now - tick) / TICK * TICK;
+    for (int t = 0; t < m_pumpTicksArmed; ++t) {
         OnPumpTick();
         if (!g_portOpen)
             return; // the link went down
         if (g_fastPump)
             break;
     }
-    ArmPumpTimer(due);
+    ArmPumpTimer(tick);
 }
 
-void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point from)
+void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point tick)
 {
     using namespace std::chrono;
     constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
-    m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
-    // The expiry follows from the schedule, not from the end of the action just taken: a
-    // write of a few milliseconds fits within its tick. Ticks the machine missed altogether
-    // are skipped, as a repeating timer's are, not made up in a burst.
-    m_pumpDue = from + m_pumpTicksArmed * TICK;
-    const steady_clock::time_point now = steady_clock::now();
-    if (now - m_pumpDue >= TICK)
-        m_pumpDue += (now - m_pumpDue) / TICK * TICK;
+    const steady_clock::time_point now = PumpClockNow();
+    if (now - tick >= TICK) {
+        // The pump ran past the next tick (a write of a few milliseconds on the 8 ms ticks of
+        // an import): the ticks that passed meanwhile come as one, at once.
+        m_pumpTicksArmed = 1;
+        m_pumpDue = tick + (now - tick) / TICK * TICK;
+    } else {
+        // The expiry follows from the schedule, not from the end of the action just taken.
+        m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
+        m_pumpDue = tick + m_pumpTicksArmed * TICK;
+    }
     const milliseconds wait = std::max(ceil<milliseconds>(m_pumpDue - now), milliseconds(0));
     SetTimer(HostWindow(), MAIN_TIMER_PUMP, UINT(wait.count()));
 }
@@ -981,18 +1003,8 @@ int CV6DialogLink::QueueCount() const
 void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                                const std::function<BatchFrames()> &build)
 {
-    switch (pace) {
-    case EBatchPace::Kept:
-        break;
-    case EBatchPace::Normal:
-        g_fastPump = 0;
-        break;
-    case EBatchPace::Fast:
-        g_fastPump = 1;
-        if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
-            ArmPumpTimer(std::chrono::steady_clock::now()); // the batch starts at the next tick
-        break;
-    }
+    if (pace != EBatchPace::Kept)
+        g_fastPump = pace == EBatchPace::Fast ? 1 : 0;
     {
         CSceneImageLock lock;
         m_batchCount = 0;
@@ -1007,6 +1019,10 @@ void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace
         m_batchCount = sequence;
     }
     ShowBatchProgress(window);
+    // A fast batch starts at the next tick after it is queued: the time spent building it is
+    // no tick the pump missed.
+    if (pace == EBatchPace::Fast && IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+        ArmPumpTimer(PumpClockNow());
 }
 
 void CV6DialogLink::QueueReadAll(int scene)

@@ -78,6 +78,12 @@ enum class ESceneWait {
     Factory, // 80 steps, then the read-all with the scene number
 };
 
+/// Where the send pump reads the time for its 8 ms schedule: the steady clock unless replaced.
+/// Tests replace it to stand for a late expiry or a slow action whatever the machine's speed;
+/// nullptr restores the steady clock.
+using PumpClock = std::chrono::steady_clock::time_point (*)();
+void SetPumpClock(PumpClock clock);
+
 /// The program's shared flags a connection sets, back to their values before the first one;
 /// g_connectEqSent stays. The disconnect calls it once the threads have stopped.
 void ResetConnectionGlobals();
@@ -300,9 +306,10 @@ private:
     void OnPumpTick();
     /// The pump timer fired: runs the ticks it was armed for and arms it again.
     void OnPumpTimer();
-    /// Arms the pump timer for one tick while a batch runs, else up to the next action, both
-    /// counted on the 8 ms schedule from the tick at `from`.
-    void ArmPumpTimer(std::chrono::steady_clock::time_point from);
+    /// Arms the pump timer on the 8 ms schedule from `tick`, the tick the pump last ran: for
+    /// the next tick during the all-scenes import, else for the ticks up to the next action.
+    /// When the pump ran past the next tick, the ticks that passed come as one, at once.
+    void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
