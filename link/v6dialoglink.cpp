@@ -700,15 +700,14 @@ void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point tick)
     using namespace std::chrono;
     constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     const steady_clock::time_point now = PumpClockNow();
+    // The expiry follows from the schedule, not from the end of the action just taken.
+    m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
+    m_pumpDue = tick + m_pumpTicksArmed * TICK;
     if (now - tick >= TICK) {
-        // The pump ran past the next tick (a write of a few milliseconds on the 8 ms ticks of
-        // an import): the ticks that passed meanwhile come as one, at once.
-        m_pumpTicksArmed = 1;
-        m_pumpDue = tick + (now - tick) / TICK * TICK;
-    } else {
-        // The expiry follows from the schedule, not from the end of the action just taken.
-        m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
-        m_pumpDue = tick + m_pumpTicksArmed * TICK;
+        // The pump ran past ticks (a write of a few milliseconds on the 8 ms ticks of an
+        // import, or one held up): those that passed meanwhile count as one, the last of them.
+        const steady_clock::time_point last = tick + (now - tick) / TICK * TICK;
+        m_pumpDue = std::max(m_pumpDue, last + (m_pumpTicksArmed - 1) * TICK);
     }
     const milliseconds wait = std::max(ceil<milliseconds>(m_pumpDue - now), milliseconds(0));
     SetTimer(HostWindow(), MAIN_TIMER_PUMP, UINT(wait.count()));

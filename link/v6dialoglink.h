@@ -308,7 +308,7 @@ private:
     void OnPumpTimer();
     /// Arms the pump timer on the 8 ms schedule from `tick`, the tick the pump last ran: for
     /// the next tick during the all-scenes import, else for the ticks up to the next action.
-    /// When the pump ran past the next tick, the ticks that passed come as one, at once.
+    /// Ticks that passed while the pump ran count as one, the last of them.
     void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
     void PumpAction();
     void OnProbeTick();
