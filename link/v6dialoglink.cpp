@@ -201,6 +201,11 @@ QObject *CV6DialogLink::HostWindow() const
     return AfxGetMainWnd();
 }
 
+QWidget *CV6DialogLink::HostWidget() const
+{
+    return qobject_cast<QWidget *>(HostWindow());
+}
+
 bool CV6DialogLink::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result)
 {
     result = 0;
@@ -1203,7 +1208,7 @@ void CV6DialogLink::CreateProgressWindow()
 {
     if (m_pProgressDlg != nullptr)
         return;
-    m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+    m_pProgressDlg = new CConnectIndicatorDlg(HostWidget());
     m_pProgressDlg->HideIndicator();
 }
 
@@ -1214,7 +1219,7 @@ CConnectIndicatorDlg *CV6DialogLink::TakeProgressWindow()
     KillTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS);
     m_popupCloseTicks = 0;
     if (m_pProgressDlg == nullptr) {
-        m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+        m_pProgressDlg = new CConnectIndicatorDlg(HostWidget());
         m_pProgressDlg->CenterWindow();
     }
     return m_pProgressDlg;

@@ -27,6 +27,7 @@ class CConnectIndicatorDlg;
 class CSendData;
 class CSerialPort;
 class PortWatcher;
+class QWidget;
 class SuspendWatcher;
 struct DEV_BROADCAST_HDR;
 
@@ -180,6 +181,9 @@ public:
     int ProbesSent() const { return m_probesSent; }
     /// Frames of the batch queued last.
     int BatchCount() const { return m_batchCount; }
+    /// The host window as a widget: it parents the progress window and owns the prompts of
+    /// the scene and file commands.
+    QWidget *HostWidget() const;
     /// Null while no batch or wait shows.
     const CConnectIndicatorDlg *ProgressWindow() const { return m_pProgressDlg; }
     /// 1..16, 0 while none is chosen.
@@ -187,10 +191,16 @@ public:
     /// Master volume limit `index` (0..7) in steps.
     int VolLimit(int index) const { return m_volLimits[index]; }
 
-protected:
-    // ---- Window-side steps, implemented by the main window (those of CWindowSteps too)
-    virtual void EnableMainWindow(bool /*enable*/) {}
+    // ---- The window's steps that the link and the scene and file commands take, implemented
+    // by the main window
     void ActivateMainWindow() override {}
+    void SelectSceneEntry(int /*entry*/) override {}
+    void ResetLinkCombos() override {}
+    void OnBnClickedMusicTab() override {}
+
+protected:
+    // ---- Window-side steps, implemented by the main window
+    virtual void EnableMainWindow(bool /*enable*/) {}
     virtual void SetConnectButtonColor(COLORREF /*color*/) {}
     virtual void SetMasterSliderRange(int /*strip*/, int /*maximum*/) {}
     virtual void SetMasterSliderPos(int /*strip*/, int /*position*/) {}
@@ -199,14 +209,11 @@ protected:
     virtual void ApplyMic2Volume(int /*writeBack*/) {}
     virtual void ApplyEffectVolume(int /*writeBack*/) {}
     virtual void ApplyDirectVolume(int /*writeBack*/) {}
-    void OnBnClickedMusicTab() override {}
     /// Labels 541, 543 and 552.
     virtual void SetStatusLabel(int /*labelId*/, const QString & /*text*/) {}
     virtual void ShowStatusLabel(int /*labelId*/, bool /*show*/) {}
-    void SelectSceneEntry(int /*entry*/) override {}
     /// Recomputes the Save button 534 from m_curScene and the permission.
     virtual void UpdateSaveButton() {}
-    void ResetLinkCombos() override {}
     /// The music page checks the source radio the processor reports.
     virtual void ShowMusicSource(int /*source*/) {}
     /// The scene Load command, run by the all-scenes import to load scene 1 back.
