@@ -120,8 +120,7 @@ struct SOutgoing
     std::vector<std::uint8_t> bytes;
     std::int32_t tag = BT_NORMAL;
     int sequence = 0;
-    bool progress = false;
-    bool close = false;
+    EProgressStep progress = EProgressStep::None;
 
     ~SOutgoing()
     {
@@ -131,14 +130,13 @@ struct SOutgoing
     }
 };
 
-SOutgoing Take(const CSendData &frame, bool progress, bool close)
+SOutgoing Take(const CSendData &frame, EProgressStep progress)
 {
     SOutgoing out;
     out.bytes.assign(frame.GetData(), frame.GetData() + frame.GetLength());
     out.tag = frame.GetCommandTag();
     out.sequence = frame.GetSequence();
     out.progress = progress;
-    out.close = close;
     return out;
 }
 
@@ -777,6 +775,7 @@ bool CV6DialogLink::CheckReplyTimeout(CSendData &frame, int limit, int attempts)
 struct CV6DialogLink::SHeadStep
 {
     std::optional<SOutgoing> out; // the frame to write
+    int importSceneSaved = 0;     // the import's scene 1..16 the frame saves; 0: none
     bool giveUp = false;          // the answer never came: the connection ends
     bool passwordDropped = false; // the password change left unanswered
 };
@@ -819,7 +818,7 @@ void CV6DialogLink::TakeQueueHead(CSendData &head, SHeadStep &step)
     case BT_SAVE_SCENE_DEVICE:
         // A scene request goes out while the progress window counts its wait: the step
         // must not close the window whose wait ends in the read-back.
-        TakeBatchFrame(head, step, false);
+        TakeBatchFrame(head, step, EProgressStep::Step);
         break;
     case BT_LINK_INCH:
     case BT_LINK_OUTCH:
@@ -828,7 +827,7 @@ void CV6DialogLink::TakeQueueHead(CSendData &head, SHeadStep &step)
     case BT_EQRESET_OUTCH:
     case BT_EQBYPASS_INCH:
     case BT_EQBYPASS_OUTCH:
-        TakeBatchFrame(head, step, true);
+        TakeBatchFrame(head, step, EProgressStep::StepAndClose);
         break;
     case BT_LOAD_SCENE_FILE_ALL:
         TakeImportFrame(head, step);
@@ -846,7 +845,7 @@ void CV6DialogLink::TakeSingleFrame(CSendData &head, SHeadStep &step)
     if (head.GetSendPending() == 0)
         return;
     if (head.GetNoReply() != 0) {
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
         m_pCommand->AckHead();
     } else if (head.GetWaitTicks() >= StatusPollLifetime(StatusReplyLimit())) {
         // Written at every action until answered, but never longer than an unanswered status
@@ -855,7 +854,7 @@ void CV6DialogLink::TakeSingleFrame(CSendData &head, SHeadStep &step)
         step.passwordDropped = true;
     } else {
         head.SetWaitTicks(head.GetWaitTicks() + 1);
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
     }
 }
 
@@ -869,7 +868,7 @@ void CV6DialogLink::TakeReadRequest(CSendData &head, SHeadStep &step)
     if (!sceneLoad && TakeRewriteRequest(head) && !AwaitReadReply(head, step))
         return;
     if (pending) {
-        step.out = Take(head, true, false);
+        step.out = Take(head, EProgressStep::Step);
         head.SetSendPending(0);
     } else if (sceneLoad) {
         g_exportSceneSlot = FirstPayloadByte(head);
@@ -911,7 +910,7 @@ void CV6DialogLink::TakeStatusPoll(CSendData &head, SHeadStep &step)
     if (TakeRewriteRequest(head) && !AwaitStatusReply(head, step))
         return;
     if (pending) {
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
         head.SetSendPending(0);
     } else {
         AwaitStatusReply(head, step);
@@ -924,20 +923,25 @@ bool CV6DialogLink::AwaitStatusReply(CSendData &head, SHeadStep &step)
     return !step.giveUp;
 }
 
-void CV6DialogLink::TakeBatchFrame(CSendData &head, SHeadStep &step, bool close)
+void CV6DialogLink::TakeBatchFrame(CSendData &head, SHeadStep &step, EProgressStep progress)
 {
     if (head.GetSendPending() == 0)
         return;
-    step.out = Take(head, true, close);
+    step.out = Take(head, progress);
     m_pCommand->AckHead();
 }
 
 void CV6DialogLink::TakeImportFrame(CSendData &head, SHeadStep &step)
 {
-    if (head.GetSendPending() != 0 && IsCommand(head, FRAME_MCU, MCU_SAVE_SCENE)
-        && FirstPayloadByte(head) == m_importLastScene)
-        g_fastPump = 0;
-    TakeBatchFrame(head, step, true);
+    if (head.GetSendPending() == 0)
+        return;
+    const int scene = IsCommand(head, FRAME_MCU, MCU_SAVE_SCENE) ? FirstPayloadByte(head) : 0;
+    if (scene >= 1 && scene <= SCENE_SLOT_COUNT) {
+        step.importSceneSaved = scene;
+        if (scene == m_importLastScene)
+            g_fastPump = 0;
+    }
+    TakeBatchFrame(head, step, EProgressStep::StepAndClose);
 }
 
 void CV6DialogLink::TakeConnectEqFrame(CSendData &head, SHeadStep &step)
@@ -945,7 +949,7 @@ void CV6DialogLink::TakeConnectEqFrame(CSendData &head, SHeadStep &step)
     if (head.GetSendPending() == 0 || g_connectEqSent)
         return;
     g_connectEqSent = 1;
-    step.out = Take(head, true, false);
+    step.out = Take(head, EProgressStep::Step);
     m_pCommand->PopHead();
 }
 
@@ -956,17 +960,15 @@ void CV6DialogLink::WriteTakenFrame(const SHeadStep &step)
     if (lcProtocol().isDebugEnabled())
         qCDebug(lcProtocol).noquote()
             << FormatFrameLog(out.bytes.data(), length, TagPrefix(out.tag)).join(QString());
-    if (out.progress)
-        StepBatchProgress(out.sequence, out.tag, out.close);
+    if (out.progress != EProgressStep::None)
+        StepBatchProgress(out.sequence, out.tag, out.progress);
     if (m_pSerialPort->Write(out.bytes.data(), length) != length) {
         PostMessage(HostWindow(), WM_LINK_WRITE_FAILED, m_pSerialPort->GetOpenId(), 0);
         return;
     }
     // A scene of the import counts as written once its save request has gone out whole.
-    const std::uint8_t *b = out.bytes.data();
-    if (out.tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
-        && b[3] == MCU_SAVE_SCENE && b[4] >= 1 && b[4] <= SCENE_SLOT_COUNT)
-        m_importScenesLeft &= std::uint16_t(~(1u << (b[4] - 1)));
+    if (step.importSceneSaved != 0)
+        m_importScenesLeft &= std::uint16_t(~(1u << (step.importSceneSaved - 1)));
 }
 
 // ---- Command batches
@@ -1167,7 +1169,7 @@ void CV6DialogLink::ShowBatchProgress(EBatchWindow window)
         ActivateMainWindow();
 }
 
-void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close)
+void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, EProgressStep progress)
 {
     if (m_pProgressDlg == nullptr)
         return;
@@ -1176,7 +1178,7 @@ void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close
         return;
     }
     m_pProgressDlg->StepTo(m_batchCount - 1);
-    if (!close)
+    if (progress != EProgressStep::StepAndClose)
         return;
     DeleteProgressWindow();
     if (!g_fastPump && tag == BT_LOAD_SCENE_FILE_ALL) {

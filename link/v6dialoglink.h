@@ -72,6 +72,10 @@ enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead, Eq };
 /// every tenth tick), or fast (an action on every tick, for the all-scenes import).
 enum class EBatchPace { Kept, Normal, Fast };
 
+/// What writing a frame of the queue does to the progress window: nothing, a step of its bar,
+/// or a step that closes the window at the batch's last frame.
+enum class EProgressStep { None, Step, StepAndClose };
+
 /// The fixed waits that cover the processor's work on a scene request.
 enum class ESceneWait {
     Save,    // 100 bar steps; the window closes itself at the end
@@ -221,29 +225,11 @@ protected:
     /// sceneMask: the scenes an ImportAborted concerns, bit n - 1 for scene n; 0 otherwise.
     virtual void OnLinkNotice(ELinkNotice /*notice*/, std::uint16_t /*sceneMask*/) {}
 
-    // ---- State (members of the main dialog)
-    CAudioData *m_pAudioData;   // not owned
-    CSerialPort *m_pSerialPort; // not owned
-    CCommand *m_pCommand;       // not owned
-    CComThreads m_comThreads;   // the reader and scan threads
-
-    QStringList m_portNames; // candidate ports in listing order
-    std::uint8_t m_portCount = 0;
-    int m_portsFound = 0;
-    QString m_portName; // the port MAIN_TIMER_CONNECT opens
-    int m_probeIndex = 0;
-    int m_probesSent = 0;
-    int m_popupCloseTicks = 0;
+    // ---- State the main window shares (members of the main dialog)
+    CAudioData *m_pAudioData; // not owned
     int m_volLimits[VOLUME_LIMIT_COUNT] =
         {};             // steps 0..64: music, mic, effect, direct; start and end each
     int m_curScene = 0; // 1..16, 0 while none is chosen
-
-    int m_pumpDivider = 0; // ticks towards the next pump action
-    // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
-    int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
-    std::chrono::steady_clock::time_point m_pumpDue;
-    int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
-    int m_batchCount = 0;        // frames of the batch built last
     CConnectIndicatorDlg *m_pProgressDlg = nullptr; // a child of the host window
 
 private:
@@ -287,10 +273,11 @@ private:
     /// The status poll, and the wait for its answer.
     void TakeStatusPoll(CSendData &head, SHeadStep &step);
     bool AwaitStatusReply(CSendData &head, SHeadStep &step);
-    /// A frame of a batch or a scene request: written once, steps the progress window and
-    /// leaves the queue; the batch's last frame closes the window when `close` is set.
-    void TakeBatchFrame(CSendData &head, SHeadStep &step, bool close);
-    /// A frame of the all-scenes import: the save of its last scene ends the fast pace.
+    /// A frame of a batch or a scene request: written once, steps the progress window as
+    /// `progress` says and leaves the queue.
+    void TakeBatchFrame(CSendData &head, SHeadStep &step, EProgressStep progress);
+    /// A frame of the all-scenes import: the save of its last scene ends the fast pace, and a
+    /// scene's save counts the scene as written once it has gone out.
     void TakeImportFrame(CSendData &head, SHeadStep &step);
     /// The EQ frame of a connection, written once in the program's run.
     void TakeConnectEqFrame(CSendData &head, SHeadStep &step);
@@ -303,8 +290,8 @@ private:
     bool CheckReplyTimeout(CSendData &frame, int limit, int attempts);
 
     /// Moves the progress bar for the frame about to be written; at the batch's last frame
-    /// closes the window when `close` is set.
-    void StepBatchProgress(int sequence, std::int32_t tag, bool close);
+    /// closes the window when `progress` says so.
+    void StepBatchProgress(int sequence, std::int32_t tag, EProgressStep progress);
     /// For a batch or a wait: the progress window, created and centred over the host when
     /// there is none. A pending close after a sync is called off, so the window stays until
     /// the new batch or wait ends it.
@@ -345,6 +332,26 @@ private:
     /// The status poll's reply limit: longer while the progress window counts a wait.
     int StatusReplyLimit() const;
     void ShowBatchProgress(EBatchWindow window);
+
+    // ---- State of the link alone (members of the main dialog)
+    CSerialPort *m_pSerialPort; // not owned
+    CCommand *m_pCommand;       // not owned
+    CComThreads m_comThreads;   // the reader and scan threads
+
+    QStringList m_portNames; // candidate ports in listing order
+    std::uint8_t m_portCount = 0;
+    int m_portsFound = 0;
+    QString m_portName; // the port MAIN_TIMER_CONNECT opens
+    int m_probeIndex = 0;
+    int m_probesSent = 0;
+    int m_popupCloseTicks = 0;
+
+    int m_pumpDivider = 0; // ticks towards the next pump action
+    // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
+    int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
+    std::chrono::steady_clock::time_point m_pumpDue;
+    int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
+    int m_batchCount = 0;        // frames of the batch built last
 
     std::unique_ptr<PortWatcher> m_portWatcher;
     std::unique_ptr<SuspendWatcher> m_suspendWatcher;
