@@ -148,7 +148,8 @@ public:
     using BatchFrames = std::vector<std::unique_ptr<CSendData>>;
     /// Sets the pump's `pace`, runs `build` under the image lock, so the reader thread sees all
     /// of the batch or none, queues its frames tagged `tag` and numbered from 0 (a null frame
-    /// is left out), and shows `window` over them. An empty EQ batch shows nothing.
+    /// is left out), and shows `window` over them. An empty EQ batch shows nothing. A fast
+    /// batch's first frame goes at the next tick after that.
     void QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                     const std::function<BatchFrames()> &build);
     /// Empties the queue. During an all-scenes read it also ends that read: the scene shown

@@ -17,6 +17,7 @@
 #include "sim/protocol.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/linktimes.h"
+#include "tests/support/nodechanges.h"
 
 #include <QFile>
 
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <functional>
 #include <mutex>
 #include <set>
 
@@ -37,26 +37,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace linktimes;
-
-/// Changes of the port's node such as udev re-applying its rules makes: the node stays, its
-/// status change time moves.
-struct SNodeChange
-{
-    const char *name;
-    int (*change)(const char *path, const struct stat &node);
-};
-
-constexpr SNodeChange NODE_CHANGES[] = {
-    {"chmod",
-     [](const char *path, const struct stat &node) {
-         return ::chmod(path, (node.st_mode & 07777) ^ S_IROTH);
-     }},
-    {"touch",
-     [](const char *path, const struct stat &) { return ::utimensat(AT_FDCWD, path, nullptr, 0); }},
-    // To the same owner and group, which needs no privilege and still moves the time.
-    {"chown", [](const char *path,
-                 const struct stat &node) { return ::chown(path, node.st_uid, node.st_gid); }},
-};
 
 class LinkFaultsEndToEnd : public ::testing::Test
 {

@@ -3,6 +3,8 @@
 
 #include "platform/portwatcher.h"
 
+#include "tests/support/nodechanges.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -112,22 +114,7 @@ protected:
 
 TEST_F(PortWatcherTest, AChangeOfModeTimesOrOwnerKeepsTheNodeAndIsNoNews)
 {
-    struct SCase
-    {
-        const char *name;
-        int (*change)(const char *path, const struct stat &node);
-    };
-    const SCase cases[] = {
-        {"chmod",
-         [](const char *path, const struct stat &node) {
-             return ::chmod(path, (node.st_mode & 07777) ^ S_IROTH);
-         }},
-        {"touch", [](const char *path,
-                     const struct stat &) { return ::utimensat(AT_FDCWD, path, nullptr, 0); }},
-        {"chown", [](const char *path,
-                     const struct stat &node) { return ::chown(path, node.st_uid, node.st_gid); }},
-    };
-    for (const SCase &c : cases) {
+    for (const SNodeChange &c : NODE_CHANGES) {
         SCOPED_TRACE(c.name);
         ChangeNode("ttyA", c.change);
         EXPECT_EQ(Look(), Notices{});
