@@ -215,8 +215,9 @@ QString OutcomeText(const SFileOutcome &outcome, int language)
     }
 }
 
-void SingleImport(CV6DialogLink &link, CWindowSteps &window, QWidget *parent)
+void SingleImport(CV6DialogLink &window)
 {
+    QWidget *parent = window.HostWidget();
     const QString path = AskFile(parent, true, PRESET_FILTER, PRESET_SUFFIX);
     if (path.isEmpty())
         return;
@@ -225,19 +226,19 @@ void SingleImport(CV6DialogLink &link, CWindowSteps &window, QWidget *parent)
         Report(parent, outcome);
         return;
     }
-    CAudioData &d = link.AudioData();
+    CAudioData &d = window.AudioData();
     g_importingPreset = 1;
     d.LoadFromScene(&g_sceneImage);
     g_importingPreset = 0;
     d.SetAllChangedFlags(0);
     d.InitLinkGroups();
     window.ResetLinkCombos();
-    link.RefreshMasterStrips();
+    window.RefreshMasterStrips();
     window.OnBnClickedMusicTab();
     d.SetAllChangedFlags(0);
-    link.ClearQueue();
+    window.ClearQueue();
     if (g_connected)
-        link.SendCurrentScene();
+        window.SendCurrentScene();
     window.ActivateMainWindow();
     Report(parent, outcome);
 }
@@ -249,13 +250,13 @@ void SingleExport(QWidget *parent)
         Report(parent, ExportPresetFile(path));
 }
 
-void ImportAll(CV6DialogLink &link, CWindowSteps &window, QWidget *parent,
-               const std::function<void()> &askPermission)
+void ImportAll(CV6DialogLink &window, const std::function<void()> &askPermission)
 {
+    QWidget *parent = window.HostWidget();
     const QString path = AskFile(parent, true, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (path.isEmpty())
         return;
-    const SFileOutcome outcome = ImportArchiveFile(link.AudioData(), path);
+    const SFileOutcome outcome = ImportArchiveFile(window.AudioData(), path);
     if (!outcome.done) {
         Report(parent, outcome);
         return;
@@ -268,30 +269,32 @@ void ImportAll(CV6DialogLink &link, CWindowSteps &window, QWidget *parent,
             slots = SaveableSceneSlots(false);
     }
     if (g_connected)
-        link.SendAllScenes(slots);
+        window.SendAllScenes(slots);
     window.ActivateMainWindow();
     Report(parent, outcome);
     if (slots != CV6DialogLink::ALL_SCENE_SLOTS)
         ShowCommandMessage(parent, ECommandMessage::ScenesSkipped);
 }
 
-void ExportAll(CV6DialogLink &link, QWidget *parent)
+void ExportAll(CV6DialogLink &window)
 {
     if (g_connected) {
-        link.ReadAllScenes();
+        window.ReadAllScenes();
         return;
     }
+    QWidget *parent = window.HostWidget();
     const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (!path.isEmpty())
-        Report(parent, ExportArchiveFile(link.AudioData(), path, true));
+        Report(parent, ExportArchiveFile(window.AudioData(), path, true));
 }
 
-void AllScenesRead(CV6DialogLink &link, QWidget *parent)
+void AllScenesRead(CV6DialogLink &window)
 {
     g_exportAllMode = -1;
     g_exportSceneSlot = 0;
     SetTimer(AfxGetMainWnd(), MAIN_TIMER_CLOSE_PROGRESS, MAIN_TIMER_CLOSE_PROGRESS_MS);
+    QWidget *parent = window.HostWidget();
     const QString path = AskFile(parent, false, ARCHIVE_FILTER, ARCHIVE_SUFFIX);
     if (!path.isEmpty())
-        Report(parent, ExportArchiveFile(link.AudioData(), path, false));
+        Report(parent, ExportArchiveFile(window.AudioData(), path, false));
 }

@@ -15,7 +15,6 @@
 
 class CAudioData;
 class CV6DialogLink;
-class CWindowSteps;
 class QWidget;
 
 /// File dialogs of the commands: titles and filters, the same in every UI language.
@@ -59,22 +58,21 @@ SFileOutcome ExportArchiveFile(CAudioData &model, const QString &path, bool copy
 /// The message box text of an outcome in language, counts filled in.
 QString OutcomeText(const SFileOutcome &outcome, int language);
 
-// ---- The commands, on the link half of the main window and the window whose steps they take;
-// prompts go through the platform's responder with parent as their owner.
+// ---- The commands, on the main window through its link half, whose steps they take; prompts
+// go through the platform's responder, owned by the window.
 
 /// 506: a preset into the current scene, the model and the controls; sent when connected.
 /// A refused file changes nothing and sends nothing.
-void SingleImport(CV6DialogLink &link, CWindowSteps &window, QWidget *parent);
+void SingleImport(CV6DialogLink &window);
 /// 507: the current scene as a preset.
 void SingleExport(QWidget *parent);
 /// 554: an archive into the 16 slots, written to the processor when connected. Without the
 /// factory-settings permission askPermission runs first (it may grant it); still without it
 /// only scenes 7..16 are written and the user is told.
-void ImportAll(CV6DialogLink &link, CWindowSteps &window, QWidget *parent,
-               const std::function<void()> &askPermission);
+void ImportAll(CV6DialogLink &window, const std::function<void()> &askPermission);
 /// 555: while connected starts the all-scenes read; otherwise saves 16 copies of the current
 /// scene.
-void ExportAll(CV6DialogLink &link, QWidget *parent);
+void ExportAll(CV6DialogLink &window);
 /// End of the all-scenes read: the progress window closes on its timer whatever the user
 /// answers; the 16 scenes read are saved where the user says.
-void AllScenesRead(CV6DialogLink &link, QWidget *parent);
+void AllScenesRead(CV6DialogLink &window);

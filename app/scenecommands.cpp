@@ -8,15 +8,15 @@
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
 
-bool SaveScene(CV6DialogLink &link, CWindowSteps &window, int scene, QWidget *parent)
+bool SaveScene(CV6DialogLink &window, int scene)
 {
     if (!SaveEnabledFor(scene, g_mode1To6Unlocked != 0)) {
-        ShowCommandMessage(parent, ECommandMessage::ScenesLocked);
+        ShowCommandMessage(window.HostWidget(), ECommandMessage::ScenesLocked);
         return false;
     }
-    link.AudioData().SetSaveScene(scene);
+    window.AudioData().SetSaveScene(scene);
     if (g_connected)
-        link.StartSceneWait(ESceneWait::Save);
+        window.StartSceneWait(ESceneWait::Save);
     window.ActivateMainWindow();
     return true;
 }
@@ -28,26 +28,26 @@ void LoadScene(CV6DialogLink &link, int scene)
         link.StartSceneWait(ESceneWait::Load);
 }
 
-void ResetFactory(CV6DialogLink &link, CWindowSteps &window, QWidget *parent)
+void ResetFactory(CV6DialogLink &window)
 {
     MessageBoxRequest request;
     request.text = QStringLiteral("Load Effect From Factory Settings?");
     request.caption = QStringLiteral("Yes/No");
     request.type = MB_OKCANCEL;
     request.language = g_language;
-    if (MessageBox(parent, request) != IDOK || !g_connected)
+    if (MessageBox(window.HostWidget(), request) != IDOK || !g_connected)
         return;
-    link.ClearQueue();
+    window.ClearQueue();
     g_selectedScene = 0;
-    link.AudioData().SetLoadScene(0);
+    window.AudioData().SetLoadScene(0);
     window.SelectSceneEntry(0);
-    link.StartSceneWait(ESceneWait::Factory);
+    window.StartSceneWait(ESceneWait::Factory);
 }
 
-void UpdateFirmware(CV6DialogLink &link, const QString &loaderPath, QWidget *parent)
+void UpdateFirmware(CV6DialogLink &window, const QString &loaderPath)
 {
     if (g_connected)
-        link.OnCloseComConnect();
+        window.OnCloseComConnect();
     if (StartFirmwareLoader(loaderPath) != ELoaderStart::Started)
-        ShowCommandMessage(parent, ECommandMessage::LoaderMissing, loaderPath);
+        ShowCommandMessage(window.HostWidget(), ECommandMessage::LoaderMissing, loaderPath);
 }

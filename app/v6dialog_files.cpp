@@ -6,7 +6,7 @@
 
 void CV6Dialog::OnSingleImport()
 {
-    SingleImport(*this, *this, this);
+    SingleImport(*this);
 }
 
 void CV6Dialog::OnSingleExport()
@@ -16,16 +16,16 @@ void CV6Dialog::OnSingleExport()
 
 void CV6Dialog::OnImportAll()
 {
-    ImportAll(*this, *this, this, [this] { OnFactoryPermission(); });
+    ImportAll(*this, [this] { OnFactoryPermission(); });
 }
 
 void CV6Dialog::OnExportAll()
 {
-    ExportAll(*this, this);
+    ExportAll(*this);
 }
 
 LRESULT CV6Dialog::OnAllScenesRead(WPARAM, LPARAM)
 {
-    AllScenesRead(*this, this);
+    AllScenesRead(*this);
     return 0;
 }

@@ -19,7 +19,7 @@ void CV6Dialog::OnCbnSelchangeSceneCombo()
 
 void CV6Dialog::OnBnClickedSave()
 {
-    SaveScene(*this, *this, m_comboScene->currentIndex() + 1, this);
+    SaveScene(*this, m_comboScene->currentIndex() + 1);
 }
 
 void CV6Dialog::OnBnClickedLoad()
@@ -29,11 +29,10 @@ void CV6Dialog::OnBnClickedLoad()
 
 void CV6Dialog::OnResetFactory()
 {
-    ResetFactory(*this, *this, this);
+    ResetFactory(*this);
 }
 
 void CV6Dialog::OnDspUpdate()
 {
-    UpdateFirmware(*this, ReadConfigText(CONFIG_KEY_FIRMWARE_LOADER, DefaultFirmwareLoaderPath()),
-                   this);
+    UpdateFirmware(*this, ReadConfigText(CONFIG_KEY_FIRMWARE_LOADER, DefaultFirmwareLoaderPath()));
 }

@@ -120,8 +120,7 @@ struct SOutgoing
     std::vector<std::uint8_t> bytes;
     std::int32_t tag = BT_NORMAL;
     int sequence = 0;
-    bool progress = false;
-    bool close = false;
+    EProgressStep progress = EProgressStep::None;
 
     ~SOutgoing()
     {
@@ -131,14 +130,13 @@ struct SOutgoing
     }
 };
 
-SOutgoing Take(const CSendData &frame, bool progress, bool close)
+SOutgoing Take(const CSendData &frame, EProgressStep progress)
 {
     SOutgoing out;
     out.bytes.assign(frame.GetData(), frame.GetData() + frame.GetLength());
     out.tag = frame.GetCommandTag();
     out.sequence = frame.GetSequence();
     out.progress = progress;
-    out.close = close;
     return out;
 }
 
@@ -155,6 +153,13 @@ int FirstPayloadByte(const CSendData &frame)
     return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
 }
 
+PumpClock s_pumpClock = nullptr;
+
+std::chrono::steady_clock::time_point PumpClockNow()
+{
+    return s_pumpClock != nullptr ? s_pumpClock() : std::chrono::steady_clock::now();
+}
+
 /// A rewrite the parser asked for after a damaged answer spends an action of the frame's
 /// wait, so a processor whose every answer fails the checksum ends the link within the same
 /// actions as a silent one. True when `frame` is due to be written again and a rewrite was
@@ -168,6 +173,11 @@ bool TakeRewriteRequest(CSendData &frame)
 }
 
 } // namespace
+
+void SetPumpClock(PumpClock clock)
+{
+    s_pumpClock = clock;
+}
 
 CV6DialogLink::CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command)
     : m_pAudioData(&audioData)
@@ -187,6 +197,11 @@ CV6DialogLink::~CV6DialogLink()
 QObject *CV6DialogLink::HostWindow() const
 {
     return AfxGetMainWnd();
+}
+
+QWidget *CV6DialogLink::HostWidget() const
+{
+    return qobject_cast<QWidget *>(HostWindow());
 }
 
 bool CV6DialogLink::OnLinkMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result)
@@ -433,10 +448,12 @@ void CV6DialogLink::OnConnectTick()
     KillTimer(HostWindow(), MAIN_TIMER_CONNECT);
     g_portOpen = OpenComPort(m_portName);
     if (g_portOpen) {
+        if (m_portWatcher)
+            m_portWatcher->SetLostPort(QString()); // whatever was lost, this port is open now
         QueueReadAll(0);
         m_pAudioData->SetAllChangedFlags(0);
         qCDebug(lcLink).noquote() << QStringLiteral("串口名称:%1").arg(m_portName);
-        ArmPumpTimer(std::chrono::steady_clock::now());
+        ArmPumpTimer(PumpClockNow());
         EnableMainWindow(false);
     } else {
         SetConnectButtonColor(CONNECT_COLOR_DOWN);
@@ -612,7 +629,7 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
         OnBnClickedConnect();
     else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName
              && !m_pSerialPort->IsOpenAt(m_portName))
-        OnCloseComConnect(); // gone, or a new node in its place: not a mere chmod or touch
+        EndLinkOnLostPort(); // gone, or a new node in its place
     return 0;
 }
 
@@ -627,7 +644,15 @@ void CV6DialogLink::OnWriteFailed(WPARAM openId)
 {
     // A failure reported for an opening that is already gone is old news.
     if (g_portOpen && m_pSerialPort->GetOpenId() == std::uint32_t(openId))
-        OnCloseComConnect();
+        EndLinkOnLostPort();
+}
+
+void CV6DialogLink::EndLinkOnLostPort()
+{
+    const QString lost = m_portName;
+    OnCloseComConnect();
+    if (m_portWatcher)
+        m_portWatcher->SetLostPort(lost);
 }
 
 void CV6DialogLink::StartDeviceWatchers()
@@ -653,31 +678,40 @@ void CV6DialogLink::OnPumpTick()
 
 void CV6DialogLink::OnPumpTimer()
 {
+    using namespace std::chrono;
+    constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     // Between batches nine ticks in ten only count towards the next action: the timer fires
-    // once for all of them, sparing the machine a hundred idle wake-ups a second.
-    const std::chrono::steady_clock::time_point due = m_pumpDue;
-    for (int tick = 0; tick < m_pumpTicksArmed; ++tick) {
+    // once for all of them, sparing the machine a hundred idle wake-ups a second. An expiry
+    // the window held up stands for the tick of the schedule it ran at, as a repeating
+    // timer's late tick does: the ticks it missed are not made up.
+    steady_clock::time_point tick = m_pumpDue;
+    const steady_clock::time_point now = PumpClockNow();
+    if (now > tick)
+        tick += (now - tick) / TICK * TICK;
+    for (int t = 0; t < m_pumpTicksArmed; ++t) {
         OnPumpTick();
         if (!g_portOpen)
             return; // the link went down
         if (g_fastPump)
             break;
     }
-    ArmPumpTimer(due);
+    ArmPumpTimer(tick);
 }
 
-void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point from)
+void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point tick)
 {
     using namespace std::chrono;
     constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
+    const steady_clock::time_point now = PumpClockNow();
+    // The expiry follows from the schedule, not from the end of the action just taken.
     m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
-    // The expiry follows from the schedule, not from the end of the action just taken: a
-    // write of a few milliseconds fits within its tick. Ticks the machine missed altogether
-    // are skipped, as a repeating timer's are, not made up in a burst.
-    m_pumpDue = from + m_pumpTicksArmed * TICK;
-    const steady_clock::time_point now = steady_clock::now();
-    if (now - m_pumpDue >= TICK)
-        m_pumpDue += (now - m_pumpDue) / TICK * TICK;
+    m_pumpDue = tick + m_pumpTicksArmed * TICK;
+    if (now - tick >= TICK) {
+        // The pump ran past ticks (a write of a few milliseconds on the 8 ms ticks of an
+        // import, or one held up): those that passed meanwhile count as one, the last of them.
+        const steady_clock::time_point last = tick + (now - tick) / TICK * TICK;
+        m_pumpDue = std::max(m_pumpDue, last + (m_pumpTicksArmed - 1) * TICK);
+    }
     const milliseconds wait = std::max(ceil<milliseconds>(m_pumpDue - now), milliseconds(0));
     SetTimer(HostWindow(), MAIN_TIMER_PUMP, UINT(wait.count()));
 }
@@ -741,6 +775,7 @@ bool CV6DialogLink::CheckReplyTimeout(CSendData &frame, int limit, int attempts)
 struct CV6DialogLink::SHeadStep
 {
     std::optional<SOutgoing> out; // the frame to write
+    int importSceneSaved = 0;     // the import's scene 1..16 the frame saves; 0: none
     bool giveUp = false;          // the answer never came: the connection ends
     bool passwordDropped = false; // the password change left unanswered
 };
@@ -783,7 +818,7 @@ void CV6DialogLink::TakeQueueHead(CSendData &head, SHeadStep &step)
     case BT_SAVE_SCENE_DEVICE:
         // A scene request goes out while the progress window counts its wait: the step
         // must not close the window whose wait ends in the read-back.
-        TakeBatchFrame(head, step, false);
+        TakeBatchFrame(head, step, EProgressStep::Step);
         break;
     case BT_LINK_INCH:
     case BT_LINK_OUTCH:
@@ -792,7 +827,7 @@ void CV6DialogLink::TakeQueueHead(CSendData &head, SHeadStep &step)
     case BT_EQRESET_OUTCH:
     case BT_EQBYPASS_INCH:
     case BT_EQBYPASS_OUTCH:
-        TakeBatchFrame(head, step, true);
+        TakeBatchFrame(head, step, EProgressStep::StepAndClose);
         break;
     case BT_LOAD_SCENE_FILE_ALL:
         TakeImportFrame(head, step);
@@ -810,7 +845,7 @@ void CV6DialogLink::TakeSingleFrame(CSendData &head, SHeadStep &step)
     if (head.GetSendPending() == 0)
         return;
     if (head.GetNoReply() != 0) {
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
         m_pCommand->AckHead();
     } else if (head.GetWaitTicks() >= StatusPollLifetime(StatusReplyLimit())) {
         // Written at every action until answered, but never longer than an unanswered status
@@ -819,7 +854,7 @@ void CV6DialogLink::TakeSingleFrame(CSendData &head, SHeadStep &step)
         step.passwordDropped = true;
     } else {
         head.SetWaitTicks(head.GetWaitTicks() + 1);
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
     }
 }
 
@@ -833,7 +868,7 @@ void CV6DialogLink::TakeReadRequest(CSendData &head, SHeadStep &step)
     if (!sceneLoad && TakeRewriteRequest(head) && !AwaitReadReply(head, step))
         return;
     if (pending) {
-        step.out = Take(head, true, false);
+        step.out = Take(head, EProgressStep::Step);
         head.SetSendPending(0);
     } else if (sceneLoad) {
         g_exportSceneSlot = FirstPayloadByte(head);
@@ -875,7 +910,7 @@ void CV6DialogLink::TakeStatusPoll(CSendData &head, SHeadStep &step)
     if (TakeRewriteRequest(head) && !AwaitStatusReply(head, step))
         return;
     if (pending) {
-        step.out = Take(head, false, false);
+        step.out = Take(head, EProgressStep::None);
         head.SetSendPending(0);
     } else {
         AwaitStatusReply(head, step);
@@ -888,20 +923,25 @@ bool CV6DialogLink::AwaitStatusReply(CSendData &head, SHeadStep &step)
     return !step.giveUp;
 }
 
-void CV6DialogLink::TakeBatchFrame(CSendData &head, SHeadStep &step, bool close)
+void CV6DialogLink::TakeBatchFrame(CSendData &head, SHeadStep &step, EProgressStep progress)
 {
     if (head.GetSendPending() == 0)
         return;
-    step.out = Take(head, true, close);
+    step.out = Take(head, progress);
     m_pCommand->AckHead();
 }
 
 void CV6DialogLink::TakeImportFrame(CSendData &head, SHeadStep &step)
 {
-    if (head.GetSendPending() != 0 && IsCommand(head, FRAME_MCU, MCU_SAVE_SCENE)
-        && FirstPayloadByte(head) == m_importLastScene)
-        g_fastPump = 0;
-    TakeBatchFrame(head, step, true);
+    if (head.GetSendPending() == 0)
+        return;
+    const int scene = IsCommand(head, FRAME_MCU, MCU_SAVE_SCENE) ? FirstPayloadByte(head) : 0;
+    if (scene >= 1 && scene <= SCENE_SLOT_COUNT) {
+        step.importSceneSaved = scene;
+        if (scene == m_importLastScene)
+            g_fastPump = 0;
+    }
+    TakeBatchFrame(head, step, EProgressStep::StepAndClose);
 }
 
 void CV6DialogLink::TakeConnectEqFrame(CSendData &head, SHeadStep &step)
@@ -909,7 +949,7 @@ void CV6DialogLink::TakeConnectEqFrame(CSendData &head, SHeadStep &step)
     if (head.GetSendPending() == 0 || g_connectEqSent)
         return;
     g_connectEqSent = 1;
-    step.out = Take(head, true, false);
+    step.out = Take(head, EProgressStep::Step);
     m_pCommand->PopHead();
 }
 
@@ -920,17 +960,15 @@ void CV6DialogLink::WriteTakenFrame(const SHeadStep &step)
     if (lcProtocol().isDebugEnabled())
         qCDebug(lcProtocol).noquote()
             << FormatFrameLog(out.bytes.data(), length, TagPrefix(out.tag)).join(QString());
-    if (out.progress)
-        StepBatchProgress(out.sequence, out.tag, out.close);
+    if (out.progress != EProgressStep::None)
+        StepBatchProgress(out.sequence, out.tag, out.progress);
     if (m_pSerialPort->Write(out.bytes.data(), length) != length) {
         PostMessage(HostWindow(), WM_LINK_WRITE_FAILED, m_pSerialPort->GetOpenId(), 0);
         return;
     }
     // A scene of the import counts as written once its save request has gone out whole.
-    const std::uint8_t *b = out.bytes.data();
-    if (out.tag == BT_LOAD_SCENE_FILE_ALL && length > FRAME_OVERHEAD && b[2] == FRAME_MCU
-        && b[3] == MCU_SAVE_SCENE && b[4] >= 1 && b[4] <= SCENE_SLOT_COUNT)
-        m_importScenesLeft &= std::uint16_t(~(1u << (b[4] - 1)));
+    if (step.importSceneSaved != 0)
+        m_importScenesLeft &= std::uint16_t(~(1u << (step.importSceneSaved - 1)));
 }
 
 // ---- Command batches
@@ -971,18 +1009,8 @@ int CV6DialogLink::QueueCount() const
 void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                                const std::function<BatchFrames()> &build)
 {
-    switch (pace) {
-    case EBatchPace::Kept:
-        break;
-    case EBatchPace::Normal:
-        g_fastPump = 0;
-        break;
-    case EBatchPace::Fast:
-        g_fastPump = 1;
-        if (IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
-            ArmPumpTimer(std::chrono::steady_clock::now()); // the batch starts at the next tick
-        break;
-    }
+    if (pace != EBatchPace::Kept)
+        g_fastPump = pace == EBatchPace::Fast ? 1 : 0;
     {
         CSceneImageLock lock;
         m_batchCount = 0;
@@ -997,6 +1025,10 @@ void CV6DialogLink::QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace
         m_batchCount = sequence;
     }
     ShowBatchProgress(window);
+    // A fast batch starts at the next tick after it is queued: the time spent building it is
+    // no tick the pump missed.
+    if (pace == EBatchPace::Fast && IsTimerSet(HostWindow(), MAIN_TIMER_PUMP))
+        ArmPumpTimer(PumpClockNow());
 }
 
 void CV6DialogLink::QueueReadAll(int scene)
@@ -1137,7 +1169,7 @@ void CV6DialogLink::ShowBatchProgress(EBatchWindow window)
         ActivateMainWindow();
 }
 
-void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close)
+void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, EProgressStep progress)
 {
     if (m_pProgressDlg == nullptr)
         return;
@@ -1146,7 +1178,7 @@ void CV6DialogLink::StepBatchProgress(int sequence, std::int32_t tag, bool close
         return;
     }
     m_pProgressDlg->StepTo(m_batchCount - 1);
-    if (!close)
+    if (progress != EProgressStep::StepAndClose)
         return;
     DeleteProgressWindow();
     if (!g_fastPump && tag == BT_LOAD_SCENE_FILE_ALL) {
@@ -1178,7 +1210,7 @@ void CV6DialogLink::CreateProgressWindow()
 {
     if (m_pProgressDlg != nullptr)
         return;
-    m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+    m_pProgressDlg = new CConnectIndicatorDlg(HostWidget());
     m_pProgressDlg->HideIndicator();
 }
 
@@ -1189,7 +1221,7 @@ CConnectIndicatorDlg *CV6DialogLink::TakeProgressWindow()
     KillTimer(HostWindow(), MAIN_TIMER_CLOSE_PROGRESS);
     m_popupCloseTicks = 0;
     if (m_pProgressDlg == nullptr) {
-        m_pProgressDlg = new CConnectIndicatorDlg(qobject_cast<QWidget *>(HostWindow()));
+        m_pProgressDlg = new CConnectIndicatorDlg(HostWidget());
         m_pProgressDlg->CenterWindow();
     }
     return m_pProgressDlg;

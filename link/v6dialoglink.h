@@ -27,6 +27,7 @@ class CConnectIndicatorDlg;
 class CSendData;
 class CSerialPort;
 class PortWatcher;
+class QWidget;
 class SuspendWatcher;
 struct DEV_BROADCAST_HDR;
 
@@ -71,12 +72,22 @@ enum class EBatchWindow { ReadAll, Channel, Scene, SceneRead, Eq };
 /// every tenth tick), or fast (an action on every tick, for the all-scenes import).
 enum class EBatchPace { Kept, Normal, Fast };
 
+/// What writing a frame of the queue does to the progress window: nothing, a step of its bar,
+/// or a step that closes the window at the batch's last frame.
+enum class EProgressStep { None, Step, StepAndClose };
+
 /// The fixed waits that cover the processor's work on a scene request.
 enum class ESceneWait {
     Save,    // 100 bar steps; the window closes itself at the end
     Load,    // 60 steps, then the read-all of the loaded scene
     Factory, // 80 steps, then the read-all with the scene number
 };
+
+/// Where the send pump reads the time for its 8 ms schedule: the steady clock unless replaced.
+/// Tests replace it to stand for a late expiry or a slow action whatever the machine's speed;
+/// nullptr restores the steady clock.
+using PumpClock = std::chrono::steady_clock::time_point (*)();
+void SetPumpClock(PumpClock clock);
 
 /// The program's shared flags a connection sets, back to their values before the first one;
 /// g_connectEqSent stays. The disconnect calls it once the threads have stopped.
@@ -137,7 +148,8 @@ public:
     using BatchFrames = std::vector<std::unique_ptr<CSendData>>;
     /// Sets the pump's `pace`, runs `build` under the image lock, so the reader thread sees all
     /// of the batch or none, queues its frames tagged `tag` and numbered from 0 (a null frame
-    /// is left out), and shows `window` over them. An empty EQ batch shows nothing.
+    /// is left out), and shows `window` over them. An empty EQ batch shows nothing. A fast
+    /// batch's first frame goes at the next tick after that.
     void QueueBatch(std::int32_t tag, EBatchWindow window, EBatchPace pace,
                     const std::function<BatchFrames()> &build);
     /// Empties the queue. During an all-scenes read it also ends that read: the scene shown
@@ -174,6 +186,9 @@ public:
     int ProbesSent() const { return m_probesSent; }
     /// Frames of the batch queued last.
     int BatchCount() const { return m_batchCount; }
+    /// The host window as a widget: it parents the progress window and owns the prompts of
+    /// the scene and file commands.
+    QWidget *HostWidget() const;
     /// Null while no batch or wait shows.
     const CConnectIndicatorDlg *ProgressWindow() const { return m_pProgressDlg; }
     /// 1..16, 0 while none is chosen.
@@ -181,10 +196,16 @@ public:
     /// Master volume limit `index` (0..7) in steps.
     int VolLimit(int index) const { return m_volLimits[index]; }
 
-protected:
-    // ---- Window-side steps, implemented by the main window (those of CWindowSteps too)
-    virtual void EnableMainWindow(bool /*enable*/) {}
+    // ---- The window's steps that the link and the scene and file commands take, implemented
+    // by the main window
     void ActivateMainWindow() override {}
+    void SelectSceneEntry(int /*entry*/) override {}
+    void ResetLinkCombos() override {}
+    void OnBnClickedMusicTab() override {}
+
+protected:
+    // ---- Window-side steps, implemented by the main window
+    virtual void EnableMainWindow(bool /*enable*/) {}
     virtual void SetConnectButtonColor(COLORREF /*color*/) {}
     virtual void SetMasterSliderRange(int /*strip*/, int /*maximum*/) {}
     virtual void SetMasterSliderPos(int /*strip*/, int /*position*/) {}
@@ -193,14 +214,11 @@ protected:
     virtual void ApplyMic2Volume(int /*writeBack*/) {}
     virtual void ApplyEffectVolume(int /*writeBack*/) {}
     virtual void ApplyDirectVolume(int /*writeBack*/) {}
-    void OnBnClickedMusicTab() override {}
     /// Labels 541, 543 and 552.
     virtual void SetStatusLabel(int /*labelId*/, const QString & /*text*/) {}
     virtual void ShowStatusLabel(int /*labelId*/, bool /*show*/) {}
-    void SelectSceneEntry(int /*entry*/) override {}
     /// Recomputes the Save button 534 from m_curScene and the permission.
     virtual void UpdateSaveButton() {}
-    void ResetLinkCombos() override {}
     /// The music page checks the source radio the processor reports.
     virtual void ShowMusicSource(int /*source*/) {}
     /// The scene Load command, run by the all-scenes import to load scene 1 back.
@@ -208,29 +226,11 @@ protected:
     /// sceneMask: the scenes an ImportAborted concerns, bit n - 1 for scene n; 0 otherwise.
     virtual void OnLinkNotice(ELinkNotice /*notice*/, std::uint16_t /*sceneMask*/) {}
 
-    // ---- State (members of the main dialog)
-    CAudioData *m_pAudioData;   // not owned
-    CSerialPort *m_pSerialPort; // not owned
-    CCommand *m_pCommand;       // not owned
-    CComThreads m_comThreads;   // the reader and scan threads
-
-    QStringList m_portNames; // candidate ports in listing order
-    std::uint8_t m_portCount = 0;
-    int m_portsFound = 0;
-    QString m_portName; // the port MAIN_TIMER_CONNECT opens
-    int m_probeIndex = 0;
-    int m_probesSent = 0;
-    int m_popupCloseTicks = 0;
+    // ---- State the main window shares (members of the main dialog)
+    CAudioData *m_pAudioData; // not owned
     int m_volLimits[VOLUME_LIMIT_COUNT] =
         {};             // steps 0..64: music, mic, effect, direct; start and end each
     int m_curScene = 0; // 1..16, 0 while none is chosen
-
-    int m_pumpDivider = 0; // ticks towards the next pump action
-    // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
-    int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
-    std::chrono::steady_clock::time_point m_pumpDue;
-    int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
-    int m_batchCount = 0;        // frames of the batch built last
     CConnectIndicatorDlg *m_pProgressDlg = nullptr; // a child of the host window
 
 private:
@@ -241,9 +241,8 @@ private:
     void OnBnClickedConnect();
     void OnFileConnect();
     /// Arrival of a port while idle starts a connection; removal of the open port while
-    /// connected ends it, unless its name still leads to the node that is open (the watcher
-    /// reports a node whose mode or times changed as gone and back). Returns FALSE for every
-    /// event.
+    /// connected ends it, unless its name still leads to the node that is open. Returns FALSE
+    /// for every event.
     int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
     LRESULT OnPowerBroadcast(WPARAM event);
     LRESULT OnDeviceSynced();
@@ -275,10 +274,11 @@ private:
     /// The status poll, and the wait for its answer.
     void TakeStatusPoll(CSendData &head, SHeadStep &step);
     bool AwaitStatusReply(CSendData &head, SHeadStep &step);
-    /// A frame of a batch or a scene request: written once, steps the progress window and
-    /// leaves the queue; the batch's last frame closes the window when `close` is set.
-    void TakeBatchFrame(CSendData &head, SHeadStep &step, bool close);
-    /// A frame of the all-scenes import: the save of its last scene ends the fast pace.
+    /// A frame of a batch or a scene request: written once, steps the progress window as
+    /// `progress` says and leaves the queue.
+    void TakeBatchFrame(CSendData &head, SHeadStep &step, EProgressStep progress);
+    /// A frame of the all-scenes import: the save of its last scene ends the fast pace, and a
+    /// scene's save counts the scene as written once it has gone out.
     void TakeImportFrame(CSendData &head, SHeadStep &step);
     /// The EQ frame of a connection, written once in the program's run.
     void TakeConnectEqFrame(CSendData &head, SHeadStep &step);
@@ -291,8 +291,8 @@ private:
     bool CheckReplyTimeout(CSendData &frame, int limit, int attempts);
 
     /// Moves the progress bar for the frame about to be written; at the batch's last frame
-    /// closes the window when `close` is set.
-    void StepBatchProgress(int sequence, std::int32_t tag, bool close);
+    /// closes the window when `progress` says so.
+    void StepBatchProgress(int sequence, std::int32_t tag, EProgressStep progress);
     /// For a batch or a wait: the progress window, created and centred over the host when
     /// there is none. A pending close after a sync is called off, so the window stays until
     /// the new batch or wait ends it.
@@ -301,9 +301,10 @@ private:
     void OnPumpTick();
     /// The pump timer fired: runs the ticks it was armed for and arms it again.
     void OnPumpTimer();
-    /// Arms the pump timer for one tick while a batch runs, else up to the next action, both
-    /// counted on the 8 ms schedule from the tick at `from`.
-    void ArmPumpTimer(std::chrono::steady_clock::time_point from);
+    /// Arms the pump timer on the 8 ms schedule from `tick`, the tick the pump last ran: for
+    /// the next tick during the all-scenes import, else for the ticks up to the next action.
+    /// Ticks that passed while the pump ran count as one, the last of them.
+    void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
@@ -316,6 +317,10 @@ private:
     void EndProbe();
     bool IsIdle() const;
     void OnWriteFailed(WPARAM openId);
+    /// The open port hung up or went: the connection ends, and the port watcher hears which
+    /// port was lost, so that it coming back under the same name is news even on a node that
+    /// looks the same.
+    void EndLinkOnLostPort();
     /// What emptying the queue cut short: an all-scenes read, scenes of an import not stored.
     struct SCutShort
     {
@@ -328,6 +333,26 @@ private:
     /// The status poll's reply limit: longer while the progress window counts a wait.
     int StatusReplyLimit() const;
     void ShowBatchProgress(EBatchWindow window);
+
+    // ---- State of the link alone (members of the main dialog)
+    CSerialPort *m_pSerialPort; // not owned
+    CCommand *m_pCommand;       // not owned
+    CComThreads m_comThreads;   // the reader and scan threads
+
+    QStringList m_portNames; // candidate ports in listing order
+    std::uint8_t m_portCount = 0;
+    int m_portsFound = 0;
+    QString m_portName; // the port MAIN_TIMER_CONNECT opens
+    int m_probeIndex = 0;
+    int m_probesSent = 0;
+    int m_popupCloseTicks = 0;
+
+    int m_pumpDivider = 0; // ticks towards the next pump action
+    // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
+    int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
+    std::chrono::steady_clock::time_point m_pumpDue;
+    int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
+    int m_batchCount = 0;        // frames of the batch built last
 
     std::unique_ptr<PortWatcher> m_portWatcher;
     std::unique_ptr<SuspendWatcher> m_suspendWatcher;

@@ -46,13 +46,15 @@ inline constexpr SMasterVolume MASTER_VOLUMES[MASTER_VOLUME_COUNT] = {
     {4, STRIP_DIRECT, &SSceneHeader::dir_volume, &g_directVolSteps, DirectVolToStep, 6},
 };
 
-/// The master a fader shows and the processor reports for it: the first of the strip's rows.
+/// The master a fader shows and the processor reports for it: the first of the strip's rows;
+/// -1 for no strip.
 constexpr int StripMaster(int strip)
 {
-    int master = 0;
-    while (MASTER_VOLUMES[master].strip != strip)
-        ++master;
-    return master;
+    for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
+        if (MASTER_VOLUMES[master].strip == strip)
+            return master;
+    }
+    return -1;
 }
 
 /// The master whose volume frame and reply carry channel `code`; -1 for a code of none.
@@ -65,13 +67,16 @@ constexpr int CodeMaster(int code)
     return -1;
 }
 
-/// The master whose step table converts volume limit 0..7.
+/// The master whose step table converts volume limit 0..7; -1 for another number.
 constexpr int LimitMaster(int limit)
 {
-    int master = 0;
-    while (MASTER_VOLUMES[master].limitStart != limit - limit % 2)
-        ++master;
-    return master;
+    if (limit < 0 || limit >= VOLUME_LIMIT_COUNT)
+        return -1;
+    for (int master = 0; master < MASTER_VOLUME_COUNT; ++master) {
+        if (MASTER_VOLUMES[master].limitStart == limit - limit % 2)
+            return master;
+    }
+    return -1;
 }
 
 /// g_volumeDbMode[master], read under the image lock: the reply decoder sets it on the reader

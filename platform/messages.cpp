@@ -123,3 +123,9 @@ bool IsTimerSet(const QObject *window, UINT id)
     const QTimer *timer = FindTimer(window, id);
     return timer != nullptr && timer->isActive();
 }
+
+UINT TimerInterval(const QObject *window, UINT id)
+{
+    const QTimer *timer = FindTimer(window, id);
+    return timer != nullptr ? UINT(timer->interval()) : 0;
+}

@@ -92,3 +92,5 @@ LRESULT NotifyParent(QWidget *control, unsigned code = 0);
 void SetTimer(QObject *window, UINT id, UINT intervalMs);
 void KillTimer(QObject *window, UINT id);
 bool IsTimerSet(const QObject *window, UINT id);
+/// The interval the timer was last set with, whether it runs or not; 0 for a timer never set.
+UINT TimerInterval(const QObject *window, UINT id);

@@ -47,6 +47,13 @@ void PortWatcher::Stop()
     m_timer->stop();
 }
 
+void PortWatcher::SetLostPort(const QString &port)
+{
+    m_lostPort = port;
+    // A look before this call may have seen the node come back already.
+    m_stamps.clear();
+}
+
 PortWatcher::SNodeStamp PortWatcher::Stamp(const QString &path)
 {
     SNodeStamp stamp;
@@ -54,6 +61,7 @@ PortWatcher::SNodeStamp PortWatcher::Stamp(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
+    stamp.fileSystem = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.device = st.st_rdev;
     stamp.changeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
@@ -82,19 +90,37 @@ void PortWatcher::OnCheckPorts()
     Stamps nodes;
     for (const QString &port : present)
         nodes[port] = Stamp(port);
-    const auto renewed = [&](const QString &port) {
+    // Ports present before and now whose node is new; for the lost port a new change time
+    // is enough.
+    QStringList renewed;
+    for (const QString &port : present) {
         const auto was = m_knownNodes.find(port);
-        return was != m_knownNodes.end() && was->second != nodes[port];
-    };
+        const SNodeStamp &now = nodes[port];
+        if (was != m_knownNodes.end()
+            && (!was->second.SameNode(now)
+                || (port == m_lostPort && was->second.changeNs != now.changeNs)))
+            renewed.append(port);
+    }
     for (const QString &port : std::as_const(m_known)) {
-        if (!present.contains(port) || renewed(port))
+        if (!present.contains(port) || renewed.contains(port))
             PostPortChange(m_target, DBT_DEVICEREMOVECOMPLETE, port);
     }
+    Stamps reported;
     for (const QString &port : present) {
-        if (!m_known.contains(port) || renewed(port))
+        const auto was = m_knownNodes.find(port);
+        if (was == m_knownNodes.end() || renewed.contains(port)) {
             PostPortChange(m_target, DBT_DEVICEARRIVAL, port);
+            reported[port] = nodes[port];
+            if (port == m_lostPort)
+                m_lostPort.clear(); // back, and said so
+        } else {
+            // The same node: its change time stays the one it was reported with.
+            reported[port] = was->second;
+        }
     }
+    if (!present.contains(m_lostPort))
+        m_lostPort.clear(); // gone: its return will be an arrival
     m_known = present;
-    m_knownNodes = std::move(nodes);
+    m_knownNodes = std::move(reported);
     m_stamps = TakeStamps();
 }

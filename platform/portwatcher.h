@@ -48,11 +48,11 @@ void PostPortChange(QObject *target, WPARAM event, const QString &portName);
 
 // Tells the target which ports came and which went. Listing the ports in full walks the
 // system's device tree, so once a second it only looks at a few nodes: the folders where
-// ports appear and each port it knows. The full listing runs when one of them changed. A
-// port whose node was made anew (another device number, inode or change time) is reported
-// gone and back, so a quick replug is not missed; so is one whose mode, owner or times
-// changed, and whoever holds that port open tells the two apart by its descriptor. The list it
-// starts from is the one present when it starts, so ports already there are no news.
+// ports appear and each port it knows. The full listing runs when one of them changed. A port
+// whose name leads to another node (another device, inode or device number: a real replug
+// makes the node anew) is reported gone and back, so a quick replug is not missed. A node
+// whose mode, owner or times changed is still the same port and no news. The list it starts
+// from is the one present when it starts, so ports already there are no news either.
 class PortWatcher : public QObject
 {
     Q_OBJECT
@@ -66,6 +66,11 @@ public:
 
     void Start(int intervalMs = 1000);
     void Stop();
+    /// The target just lost `port` by a hang-up or a removal; empty: none. A pseudo-terminal
+    /// whose number is handed out again comes back as the same node by every identity, so for
+    /// this port alone a new status change time counts as a node made anew, until the port is
+    /// next reported. The next look lists in full.
+    void SetLostPort(const QString &port);
     /// One look: when anything watched changed, a full listing, then a removal for each port
     /// gone or made anew, then an arrival for each new or renewed one.
     void OnCheckPorts();
@@ -75,11 +80,18 @@ private:
     struct SNodeStamp
     {
         bool exists = false;
+        std::uint64_t fileSystem = 0; // the device the node lives on
         std::uint64_t inode = 0;
         std::uint64_t device = 0;  // the device number a device node stands for
         std::int64_t changeNs = 0; // status change time
         std::int64_t modifyNs = 0; // folders only: an entry came or went
         bool operator==(const SNodeStamp &) const = default;
+        /// The same node, whatever its mode, owner or times.
+        bool SameNode(const SNodeStamp &other) const
+        {
+            return exists == other.exists && fileSystem == other.fileSystem && inode == other.inode
+                   && device == other.device;
+        }
     };
     using Stamps = std::map<QString, SNodeStamp>;
     static SNodeStamp Stamp(const QString &path);
@@ -90,7 +102,8 @@ private:
     PortLister m_lister;
     PortLister m_watched;
     QStringList m_known;
-    Stamps m_knownNodes; // the known ports' nodes as the last listing found them
+    Stamps m_knownNodes; // the known ports' nodes as last reported
     Stamps m_stamps;     // every node looked at, at the last look
+    QString m_lostPort;  // see SetLostPort
     QTimer *m_timer;     // child
 };

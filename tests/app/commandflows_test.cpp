@@ -82,7 +82,7 @@ TEST_F(CommandFlowsTest, SingleImportSendsTheSceneOnlyWhileConnected)
 
     // Offline: the model takes the values, nothing is queued.
     m_prompts.AnswerFileDialog(path);
-    SingleImport(*h.link, *h.link, nullptr);
+    SingleImport(*h.link);
     EXPECT_EQ(h.model->GetInData(IN_CH_MIC1)->GetBand(2)->GetGainIndex(), 280);
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     EXPECT_EQ(h.link->Count("link combos"), 1);
@@ -92,7 +92,7 @@ TEST_F(CommandFlowsTest, SingleImportSendsTheSceneOnlyWhileConnected)
     Connect();
     ASSERT_EQ(h.processor.State().current.inputs[sim::INPUT_MIC1].bands[3].gain, 25600);
     m_prompts.AnswerFileDialog(path);
-    SingleImport(*h.link, *h.link, nullptr);
+    SingleImport(*h.link);
     EXPECT_GT(h.command.GetQueueCount(), 0);
     h.Drain();
     EXPECT_EQ(h.processor.State().current.inputs[sim::INPUT_MIC1].bands[3].gain, 26000);
@@ -111,7 +111,7 @@ TEST_F(CommandFlowsTest, RefusedPresetChangesAndSendsNothing)
 
     m_prompts.AnswerFileDialog(file.fileName());
     m_prompts.AnswerMessageBox(IDOK);
-    SingleImport(*h.link, *h.link, nullptr);
+    SingleImport(*h.link);
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::NotPreset)});
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     EXPECT_EQ(std::memcmp(&before, &g_sceneImage, sizeof before), 0);
@@ -145,7 +145,7 @@ TEST_F(CommandFlowsTest, LockedImportAllWritesScenesSevenToSixteenAndSaysSo)
         prompts.AnswerFileDialog(path);
         prompts.AnswerMessageBox(IDOK);
         int asked = 0;
-        ImportAll(*h.link, *h.link, nullptr, [&] {
+        ImportAll(*h.link, [&] {
             ++asked;
             g_mode1To6Unlocked = c.grant ? 1 : 0;
         });
@@ -173,7 +173,7 @@ TEST_F(CommandFlowsTest, ArchiveOfWrongSizeIsReportedAndNothingIsSent)
 
     m_prompts.AnswerFileDialog(file.fileName());
     m_prompts.AnswerMessageBox(IDOK);
-    ImportAll(*h.link, *h.link, nullptr, [&] { ++asked; });
+    ImportAll(*h.link, [&] { ++asked; });
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::NotArchive)});
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(h.command.GetQueueCount(), 0);
@@ -187,7 +187,7 @@ TEST_F(CommandFlowsTest, ConnectedExportAllSavesTheScenesReadAndClosesTheWindowO
         s.scenes[15].masters[sim::MASTER_MIC1].value = 50;
     });
     Connect();
-    ExportAll(*h.link, nullptr);
+    ExportAll(*h.link);
     EXPECT_TRUE(m_prompts.Asked().empty()); // nothing asked before the scenes are read
     h.Drain();
     ASSERT_TRUE(WaitFor([&] {
@@ -199,7 +199,7 @@ TEST_F(CommandFlowsTest, ConnectedExportAllSavesTheScenesReadAndClosesTheWindowO
 
     const QString path = m_dir.filePath(QStringLiteral("device"));
     m_prompts.AnswerFileDialog(path);
-    AllScenesRead(*h.link, nullptr);
+    AllScenesRead(*h.link);
     EXPECT_EQ(g_exportAllMode, -1);
     EXPECT_TRUE(IsTimerSet(&h.host, MAIN_TIMER_CLOSE_PROGRESS));
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".Data")).size(), ARCHIVE_BYTES);
@@ -207,7 +207,7 @@ TEST_F(CommandFlowsTest, ConnectedExportAllSavesTheScenesReadAndClosesTheWindowO
     // Cancel: nothing saved, the window still closes on the timer.
     KillTimer(&h.host, MAIN_TIMER_CLOSE_PROGRESS);
     m_prompts.AnswerFileDialog(QString());
-    AllScenesRead(*h.link, nullptr);
+    AllScenesRead(*h.link);
     EXPECT_TRUE(IsTimerSet(&h.host, MAIN_TIMER_CLOSE_PROGRESS));
 }
 
@@ -215,19 +215,19 @@ TEST_F(CommandFlowsTest, LockedScenesAreRefusedWhateverTheButtonShows)
 {
     Connect();
     m_prompts.AnswerMessageBox(IDOK);
-    EXPECT_FALSE(SaveScene(*h.link, *h.link, 3, nullptr));
+    EXPECT_FALSE(SaveScene(*h.link, 3));
     EXPECT_EQ(AskedMessages(), std::vector<int>{int(ECommandMessage::ScenesLocked)});
     EXPECT_EQ(h.model->GetSaveSceneChanged(), 0);
     EXPECT_EQ(h.link->ProgressWindow(), nullptr);
 
-    EXPECT_TRUE(SaveScene(*h.link, *h.link, 8, nullptr));
+    EXPECT_TRUE(SaveScene(*h.link, 8));
     EXPECT_EQ(h.link->ProgressWindow()->GetMode(), PROGRESS_MODE_SAVE_SCENE);
     for (int i = 0; i < 20 && McuCommands(0x05).empty(); ++i)
         h.ActAndSettle();
     EXPECT_EQ(McuCommands(0x05), std::vector<int>{8});
 
     g_mode1To6Unlocked = 1;
-    EXPECT_TRUE(SaveScene(*h.link, *h.link, 3, nullptr));
+    EXPECT_TRUE(SaveScene(*h.link, 3));
 }
 
 TEST_F(CommandFlowsTest, ResetFactoryOnlyWhenConfirmedAndConnected)
@@ -236,13 +236,13 @@ TEST_F(CommandFlowsTest, ResetFactoryOnlyWhenConfirmedAndConnected)
     h.model->SetSaveScene(9); // a request that the reset must not drop: it is no frame yet
     h.command.AddSendData(h.model->BuildPollFrame());
     m_prompts.AnswerMessageBox(IDCANCEL);
-    ResetFactory(*h.link, *h.link, nullptr);
+    ResetFactory(*h.link);
     EXPECT_EQ(h.command.GetQueueCount(), 1);
     EXPECT_EQ(h.link->Count("scene entry 0"), 0);
 
     m_prompts.AnswerMessageBox(IDOK);
     g_selectedScene = 5;
-    ResetFactory(*h.link, *h.link, nullptr);
+    ResetFactory(*h.link);
     EXPECT_EQ(h.command.GetQueueCount(), 0);
     EXPECT_EQ(g_selectedScene, 0);
     EXPECT_EQ(h.model->GetLoadScene(), 0);
@@ -265,7 +265,7 @@ TEST_F(CommandFlowsTest, FirmwareLoaderFindsThePortFree)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("LUMO_TEST_PORT", h.path.toLocal8Bit());
 
-    UpdateFirmware(*h.link, loader, nullptr);
+    UpdateFirmware(*h.link, loader);
     EXPECT_EQ(g_connected, 0);
     QFile ran(m_dir.filePath(QStringLiteral("ran.txt")));
     ASSERT_TRUE(WaitFor([&] { return ran.exists() && ran.size() > 0; }, 10s));
@@ -274,7 +274,7 @@ TEST_F(CommandFlowsTest, FirmwareLoaderFindsThePortFree)
     EXPECT_TRUE(m_prompts.Asked().empty());
 
     m_prompts.AnswerMessageBox(IDOK);
-    UpdateFirmware(*h.link, m_dir.filePath(QStringLiteral("gone.exe")), nullptr);
+    UpdateFirmware(*h.link, m_dir.filePath(QStringLiteral("gone.exe")));
     ASSERT_EQ(m_prompts.Asked().size(), 1u);
     EXPECT_EQ(m_prompts.Asked()[0].message.messageId, int(ECommandMessage::LoaderMissing));
     // The message says where the path comes from, so the user knows what to set.

@@ -6,23 +6,32 @@
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/custombutton.h"
+#include "controls/slider.h"
 #include "link/command.h"
+#include "link/portenum.h"
+#include "model/audiodata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
+#include "platform/messages.h"
 #include "sim/protocol.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/linktimes.h"
+#include "tests/support/nodechanges.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <mutex>
 #include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +74,38 @@ protected:
         }));
     }
 
+    /// The tool leaves the idle state: a probe, an open under way or done, the window disabled.
+    bool Connecting() const
+    {
+        return IsTimerSet(&Window(), MAIN_TIMER_CONNECT) || IsTimerSet(&Window(), MAIN_TIMER_PROBE)
+               || g_portOpen != 0 || !Window().isEnabled();
+    }
+
+    /// Full listings of the ports from now on: the port watcher's, after it saw a node change,
+    /// and those of a connection starting.
+    static void CountListings()
+    {
+        s_listings = 0;
+        SetSystemPortLister([] {
+            ++s_listings;
+            return std::vector<SSerInfo>{};
+        });
+    }
+
+    /// Makes `change` to the port's node and waits until the port watcher has seen it and
+    /// listed the ports; false when it never did.
+    bool ChangePortNode(const SNodeChange &change) const
+    {
+        const QByteArray port = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+        struct stat node = {};
+        const int listed = s_listings;
+        if (::stat(port.constData(), &node) != 0 || change.change(port.constData(), node) != 0)
+            return false;
+        return WaitFor([&] { return s_listings > listed; }, WithMargin(WATCHER_PERIOD));
+    }
+
     std::unique_ptr<GuiHarness> m_harness;
+    static inline std::atomic<int> s_listings{0};
 };
 
 sim::Misbehaviour EveryChecksumBad()
@@ -207,6 +247,69 @@ TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorRecon
     EXPECT_EQ(Received(sim::CLASS_MCU, sim::MCU_IDENTIFY), 1u); // the one read-all in full
     EXPECT_EQ(m_harness->Prompts().Asked().size(), 1u);         // the file dialog, no notice
     EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
+}
+
+// Offline on purpose with an edit made offline: a package reloading the udev rules changes the
+// port's mode, owner and times. The processor never left, so nothing is news: the tool stays
+// offline, writes nothing, and the edit stays for the user to send or drop.
+TEST_F(LinkFaultsEndToEnd,
+       OfflineAChmodTouchOrChownOfThePortNeitherConnectsNorWritesAndTheEditStays)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT);
+    ASSERT_TRUE(CleanlyDown());
+    const int shown = Window().MasterSlider(STRIP_MUSIC)->value();
+    const int edited = shown >= 2 ? shown - 2 : shown + 2;
+    m_harness->DragFader(IDC_MUSIC_SLIDER, edited);
+    ASSERT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
+    m_harness->Simulator().ClearLog();
+    CountListings();
+
+    for (const SNodeChange &change : NODE_CHANGES) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(ChangePortNode(change)) << "the port watcher never looked";
+        EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
+    }
+    EXPECT_EQ(s_listings, int(std::size(NODE_CHANGES))); // the watcher's, no connection's
+    EXPECT_TRUE(CleanlyDown());
+    EXPECT_TRUE(m_harness->Frames().empty());
+    EXPECT_EQ(Window().MasterSlider(STRIP_MUSIC)->value(), edited);
+    EXPECT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
+}
+
+// The processor stopped answering and the link timed out: a later change of the port's mode
+// is no sign of it coming back, and no probe is written for it.
+TEST_F(LinkFaultsEndToEnd, AfterALinkThatTimedOutAChmodOfThePortWritesNothing)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    sim::Misbehaviour silentPolls;
+    silentPolls.silent.push_back({{sim::CLASS_MCU, sim::MCU_POLL}, -1});
+    m_harness->Simulator().SetMisbehaviour(silentPolls);
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_POLL)));
+    m_harness->Simulator().ClearLog();
+    CountListings();
+
+    ASSERT_TRUE(ChangePortNode(NODE_CHANGES[0])) << "the port watcher never looked";
+    EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
+    EXPECT_TRUE(CleanlyDown());
+    EXPECT_TRUE(m_harness->Frames().empty());
+}
+
+// The port's path goes while the line stays up (the by-id link removed, the adapter's node
+// deleted): nothing fails a write, so only the port watcher's removal ends the link.
+TEST_F(LinkFaultsEndToEnd, RemovingTheOpenPortsPathEndsTheLink)
+{
+    GuiHarness::Options options = WithSimulator();
+    options.portLink = true;
+    m_harness = std::make_unique<GuiHarness>(options);
+    ASSERT_TRUE(m_harness->StartConnected());
+    const QByteArray path = QFile::encodeName(Window().PortName());
+    ASSERT_EQ(::unlink(path.constData()), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    EXPECT_TRUE(m_harness->Simulator().IsRunning()); // the line itself never went down
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace linktest;
@@ -204,6 +206,34 @@ TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)
     h.processor.Stop();
     ASSERT_TRUE(WaitFor([] { return g_connected == 0; }, WithMargin(WATCHER_PERIOD)));
     EXPECT_TRUE(h.link->ButtonIsRed());
+}
+
+// The processor's line goes and a new one comes under the same pseudo-terminal number before
+// the port watcher looks again: the node is the same by every identity but its change time.
+// The port was just lost, so that is enough for it to count as plugged back.
+TEST_F(ConnectionTest, APortLostAndBackUnderTheSameNumberIsConnectedAgain)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    h.link->StartDeviceWatchers();
+    ASSERT_TRUE(ConnectAndSync(h));
+    struct stat before = {};
+    ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &before), 0);
+
+    h.processor.Stop();
+    // The link ends at its next write, and the number is free once its end is closed.
+    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_TRUE(h.processor.Start());
+    if (QString::fromStdString(h.processor.SlavePath()) != h.path)
+        GTEST_SKIP() << "another process took the pseudo-terminal's number";
+    struct stat after = {};
+    ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
+    EXPECT_TRUE(h.link->ButtonIsGreen());
 }
 
 int CountFrames(const LinkHarness &h, std::uint8_t frameClass, std::uint8_t command)

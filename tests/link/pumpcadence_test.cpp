@@ -56,12 +56,19 @@ TEST(PumpCadence, AnImportGoesOutOneFramePerTickAndThenThePumpActsEveryTenthTick
         slot.header.vbass_flag = 1;
     h.processor.ClearLog();
     h.link->SendAllScenes(0xC000); // two scenes, 258 frames: about two seconds at the tick
+    const Clock::time_point queued = Clock::now();
     const std::size_t frames = std::size_t(h.link->BatchCount());
     ASSERT_TRUE(WaitFor([&] { return h.processor.ReceivedCount() >= frames; }, 30s));
     std::vector<sim::ReceivedFrame> log = h.processor.ReceivedFrames();
     log.resize(frames);
-    // 8 ms on the schedule; counted from the end of each write it would be 13 ms or more.
-    EXPECT_LT(MedianGap(log, [](const sim::Bytes &) { return true; }), 10500us);
+    // The first frame a tick after the batch was queued: building it took many ticks, and
+    // those are no ticks the pump missed and makes up at once.
+    EXPECT_GE(log.front().time - queued, 7ms);
+    // 8 ms on the schedule; counted from the end of each write it would be 13 ms or more, and
+    // a pump faster than the tick would go under it.
+    const Clock::duration gap = MedianGap(log, [](const sim::Bytes &) { return true; });
+    EXPECT_LT(gap, 10500us);
+    EXPECT_GT(gap, 7500us);
 
     // Back between batches: an action every ten ticks.
     h.processor.ClearLog();

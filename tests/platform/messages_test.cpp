@@ -91,6 +91,11 @@ TEST_F(MessagesTest, TimerSendsWmTimerUntilKilled)
     EXPECT_EQ(window.received[0].wParam, 42u);
     KillTimer(&window, 42);
     EXPECT_FALSE(IsTimerSet(&window, 42));
+    // Set again with another interval: the one set last, kept once the timer stopped.
+    SetTimer(&window, 42, 80);
+    KillTimer(&window, 42);
+    EXPECT_EQ(TimerInterval(&window, 42), 80u);
+    EXPECT_EQ(TimerInterval(&window, 43), 0u);
 }
 
 } // namespace
