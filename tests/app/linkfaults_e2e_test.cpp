@@ -302,7 +302,6 @@ TEST_F(LinkFaultsEndToEnd, AfterALinkThatTimedOutAChmodOfThePortWritesNothing)
 TEST_F(LinkFaultsEndToEnd, RemovingTheOpenPortsPathEndsTheLink)
 {
     GuiHarness::Options options = WithSimulator();
-    options.portLink = true;
     m_harness = std::make_unique<GuiHarness>(options);
     ASSERT_TRUE(m_harness->StartConnected());
     const QByteArray path = QFile::encodeName(Window().PortName());

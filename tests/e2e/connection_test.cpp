@@ -221,12 +221,15 @@ TEST_F(ConnectionTest, APortLostAndBackUnderTheSameNumberIsConnectedAgain)
     struct stat before = {};
     ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &before), 0);
 
+    const std::string number = h.processor.SlavePath();
     h.processor.Stop();
-    // The link ends at its next write, and the number is free once its end is closed.
+    // The link ends at its next write; the number is free once the port's name lets it go.
     ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD)));
+    h.portLink.Cut();
     ASSERT_TRUE(h.processor.Start());
-    if (QString::fromStdString(h.processor.SlavePath()) != h.path)
+    if (h.processor.SlavePath() != number)
         GTEST_SKIP() << "another process took the pseudo-terminal's number";
+    ASSERT_TRUE(h.portLink.PointAt(number));
     struct stat after = {};
     ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
