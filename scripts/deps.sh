@@ -34,8 +34,9 @@ for p in "${packages[@]}"; do
     [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if ((${#missing[@]})); then
-    as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}"
+    source "$here/scripts/packagelock.sh"
+    apt_get_when_free update -qq
+    DEBIAN_FRONTEND=noninteractive apt_get_when_free install -y -qq "${missing[@]}"
 fi
 
 # One comma-decimal locale for the locale-independence tests.

@@ -16,11 +16,32 @@ by_memory=$(awk '/^MemAvailable:/ { print int($2 / 400000) }' /proc/meminfo)
 jobs=$((by_cpu < by_memory ? by_cpu : by_memory))
 ((jobs > 0)) || jobs=1
 
+# Each flavour's ctest writes a JUnit report; at the end, whatever ended the run, every skipped
+# test is listed with the reason it gave, which ctest itself keeps only in its log.
+flavours=(tsan asan plain)
+reports=()
+for flavour in "${flavours[@]}"; do
+    rm -f "build/$flavour/junit.xml"
+    reports+=("$flavour=$here/build/$flavour/junit.xml")
+done
+list_skipped() {
+    local skipped
+    skipped=$(bash scripts/skipped.sh "${reports[@]}")
+    if [ -n "$skipped" ]; then
+        echo "== skipped tests and why"
+        echo "$skipped"
+    fi
+}
+trap 'status=$?; list_skipped || true; exit "$status"' EXIT
+run_tests() {
+    ctest --test-dir "build/$1" --output-on-failure -j "$jobs" --output-junit "$here/build/$1/junit.xml"
+}
+
 echo "== threaded suites under ThreadSanitizer"
 tsan_targets=(link_test sim_test e2e_test app_tsan_test)
 bash scripts/build.sh build/tsan -DLUMO_TSAN=ON -DLUMO_BENCH=OFF --target "${tsan_targets[@]}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan.supp \
-    ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+    run_tests tsan
 
 if [ -f scripts/fuzz.sh ]; then
     echo "== fuzzing: reply parser, text preset reader"
@@ -30,11 +51,11 @@ fi
 echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
 bash scripts/build.sh build/asan -DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs"
+    run_tests asan
 
 echo "== plain"
 bash scripts/build.sh build/plain
-ctest --test-dir build/plain --output-on-failure -j "$jobs"
+run_tests plain
 
 echo "== the README's commands on a clean clone"
 bash scripts/readme_check.sh

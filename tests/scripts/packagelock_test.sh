@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The install script's wait for the package manager, on a lock file of its own that another
+# process holds: it waits for the holder to let go, and past its time it fails naming the holder.
+#   packagelock_test.sh <scripts/packagelock.sh>
+set -euo pipefail
+source "$1"
+work=$(mktemp -d)
+holder=
+finish() {
+    if [ -n "$holder" ]; then
+        pkill -P "$holder" 2>/dev/null || true
+        kill "$holder" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+lock=$work/lock-frontend
+touch "$lock"
+package_locks=("$work/absent" "$lock")
+
+# Holds the lock for `seconds` in a process of its own; sets `holder` to that process.
+hold() {
+    flock --close "$lock" sleep "$1" >/dev/null 2>&1 &
+    holder=$!
+    until [ -n "$(package_lock_holder)" ]; do sleep 0.05; done
+}
+
+echo "== free: no wait, no word"
+[ -z "$(package_lock_holder)" ] || fail "a free lock has a holder: $(package_lock_holder)"
+SECONDS=0
+output=$(wait_for_package_manager $((SECONDS + 5)) 2>&1) || fail "a free lock was not taken"
+[ -z "$output" ] || fail "a free lock was waited for: $output"
+
+echo "== held for a moment: waits, names the holder, goes on when it lets go"
+hold 2
+package_lock_wait=30
+output=$(wait_for_package_manager $((SECONDS + package_lock_wait)) 2>&1) \
+    || fail "gave up before the holder let go: $output"
+grep -q "Waiting up to 30 s for the package manager: process [0-9]* (flock --close $lock sleep 2) holds $lock" \
+    <<<"$output" || fail "the wait did not say who holds the lock: $output"
+[ -z "$(package_lock_holder)" ] || fail "returned while the lock was still held"
+wait "$holder"
+holder=
+
+echo "== held past the time: fails and says who holds it"
+hold 60
+package_lock_wait=1
+status=0
+output=$(wait_for_package_manager $((SECONDS + package_lock_wait)) 2>&1) || status=$?
+((status != 0)) || fail "took a lock that another process holds"
+grep -q "still busy after 1 s: process $holder (flock --close $lock sleep 60) holds $lock" <<<"$output" \
+    || fail "the failure did not say who holds the lock: $output"
