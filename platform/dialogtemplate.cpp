@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -70,15 +71,22 @@ bool OnOneLine(const QFont &font, const QString &text, int width)
 }
 
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
-/// its end stay, where a caption names what it is and what of it.
+/// its end stay, where a caption names what it is and what of it. It is cut only between whole
+/// characters, so that no Thai vowel or tone mark, combining accent or half of a surrogate pair
+/// is parted from what it belongs to.
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
 {
+    std::vector<qsizetype> starts; // where each character starts, and the end
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary())
+        starts.push_back(at);
+    const qsizetype count = qsizetype(starts.size()) - 1;
     const QChar ellipsis(0x2026);
     const auto kept = [&](qsizetype n) {
-        return text.left((n + 1) / 2) + ellipsis + text.right(n / 2);
+        return text.left(starts[(n + 1) / 2]) + ellipsis + text.mid(starts[count - n / 2]);
     };
     qsizetype low = 0; // the most characters kept that fits, as far as known
-    qsizetype high = text.size();
+    qsizetype high = count;
     while (high - low > 1) {
         const qsizetype middle = (low + high) / 2;
         if (fits(kept(middle)))
@@ -103,10 +111,11 @@ public:
 
     /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
     /// and when a text or font changes while it shows; a place, text or font its owner gives
-    /// it is the one it starts from. A text that takes one line stays at the top of its place. A longer one is wrapped within the room its row gives
-    /// it (up to the controls above and below, halfway to a neighbour that is wrapped too),
-    /// centred there with the marks of a full line above and below; where it does not fit, it
-    /// is drawn smaller and then narrower, and at the last shortened with an ellipsis.
+    /// it is the one it starts from. A text that takes one line stays at the top of its place. A
+    /// longer one is wrapped within the room its row gives it (up to the controls above and below,
+    /// halfway to a neighbour that is wrapped too), centred there with the marks of a full line
+    /// above and below; where it does not fit, it is drawn smaller and then narrower, and at the
+    /// last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
         m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}, {}});
