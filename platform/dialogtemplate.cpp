@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char *REGISTRY_NAME = "lumoDlgItems";
+constexpr const char *TEMPLATE_RECT_PROPERTY = "lumoDlgTemplateRect";
 constexpr const char *LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 /// A rectangle shorter than `height` grows to it about its own middle, so that the text stays
@@ -431,7 +432,9 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
         if (item.kind != DlgKind::RadioButton)
             radioGroup = nullptr;
 
-        QRect rect = MapDialogRect(dialog, {item.x, item.y, item.cx, item.cy});
+        const QRect dialogUnits(item.x, item.y, item.cx, item.cy);
+        control->setProperty(TEMPLATE_RECT_PROPERTY, dialogUnits);
+        QRect rect = MapDialogRect(dialog, dialogUnits);
         // A combo box's template height is its dropped-down height; the closed box is as high
         // as its text needs in any of the languages.
         if (item.kind == DlgKind::ComboBox) {
@@ -454,6 +457,11 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
         if (item.id > 0)
             registry->items.insert(item.id, control);
     }
+}
+
+QRect GetDlgItemTemplateRect(const QWidget *control)
+{
+    return control->property(TEMPLATE_RECT_PROPERTY).toRect();
 }
 
 QWidget *GetDlgItem(const QWidget *dialog, int id)
