@@ -69,6 +69,15 @@ protected:
                      QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_env.remove(QStringLiteral("LUMO_EXTRA_PORTS"));
+        // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer
+        // to the end, which is none of the tool's.
+        const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
+        QFile suppressionFile(suppressions);
+        ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
+        suppressionFile.write("leak:libdbus-1.so\n");
+        suppressionFile.close();
+        m_env.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=") + suppressions);
 
         const QString config = m_folder.filePath(QStringLiteral("rc.xml"));
         QFile file(config);
@@ -241,7 +250,7 @@ TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolWhateverPromptIsOpen)
         EXPECT_TRUE(m_tool->waitForFinished(int(std::chrono::milliseconds(QUIT_BOUND).count())))
             << "the tool runs on";
         EXPECT_EQ(m_tool->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_tool->exitCode(), 0);
+        EXPECT_EQ(m_tool->exitCode(), 0) << m_tool->readAllStandardError().toStdString();
         if (m_tool->state() != QProcess::NotRunning) {
             m_tool->kill();
             m_tool->waitForFinished();
@@ -296,14 +305,6 @@ TEST_F(MainWindowUnderAWindowManager, ConnectKeepsItsGapToTheEdgeOnAFreshStartIn
     QProcess inside;
     QProcessEnvironment env = m_env;
     env.insert(QString::fromLatin1(INSIDE_WINDOW_MANAGER), QStringLiteral("1"));
-    // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer to
-    // the end, which is none of the tool's.
-    const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
-    QFile file(suppressions);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("leak:libdbus-1.so\n");
-    file.close();
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     inside.setProcessEnvironment(env);
     inside.setProcessChannelMode(QProcess::MergedChannels);
     inside.start(QCoreApplication::applicationFilePath(),
