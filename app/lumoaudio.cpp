@@ -6,7 +6,9 @@
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "platform/prompts.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -20,7 +22,8 @@ CLumoAudioApp theApp;
 namespace {
 
 // SIGINT and SIGTERM arrive on any thread at any moment: the handler only writes a byte to
-// a socket that the user-interface thread watches, and the window closes from there.
+// a socket that the user-interface thread watches, and the prompts and the window close from
+// there.
 int g_signalSocket[2] = {-1, -1};
 
 void OnQuitSignal(int)
@@ -29,8 +32,8 @@ void OnQuitSignal(int)
     [[maybe_unused]] const auto written = ::write(g_signalSocket[0], &byte, 1);
 }
 
-/// Closes `window` as its close box does when SIGINT or SIGTERM arrives, until the
-/// returned notifier goes.
+/// When SIGINT or SIGTERM arrives, until the returned notifier goes: cancels the prompts open
+/// above `window`, then closes it as its close box does.
 std::unique_ptr<QSocketNotifier> CloseOnQuitSignals(QDialog *window)
 {
     if (g_signalSocket[0] < 0
@@ -40,7 +43,10 @@ std::unique_ptr<QSocketNotifier> CloseOnQuitSignals(QDialog *window)
     QObject::connect(notifier.get(), &QSocketNotifier::activated, window, [window] {
         char byte;
         [[maybe_unused]] const auto read = ::read(g_signalSocket[1], &byte, 1);
-        window->reject();
+        CancelOpenPrompts([window = QPointer<QDialog>(window)] {
+            if (window != nullptr)
+                window->reject();
+        });
     });
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;

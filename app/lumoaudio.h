@@ -23,7 +23,8 @@ public:
     /// one of `language` (0 Chinese, anything else English) into the active table.
     static void BuildLabelTables(int language);
     /// The whole program: InitObjects, then the main window run modally; returns the exit
-    /// code. SIGINT and SIGTERM close the main window as its close box does.
+    /// code. SIGINT and SIGTERM cancel the prompts open above the main window, then close it
+    /// as its close box does.
     int InitInstance();
 
     std::unique_ptr<CAudioData> m_pAudioData;

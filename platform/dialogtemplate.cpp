@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr const char *REGISTRY_NAME = "lumoDlgItems";
+constexpr const char *TEMPLATE_RECT_PROPERTY = "lumoDlgTemplateRect";
 constexpr const char *LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 /// A rectangle shorter than `height` grows to it about its own middle, so that the text stays
@@ -70,15 +72,22 @@ bool OnOneLine(const QFont &font, const QString &text, int width)
 }
 
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
-/// its end stay, where a caption names what it is and what of it.
+/// its end stay, where a caption names what it is and what of it. It is cut only between whole
+/// characters, so that no Thai vowel or tone mark, combining accent or half of a surrogate pair
+/// is parted from what it belongs to.
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
 {
+    std::vector<qsizetype> starts; // where each character starts, and the end
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary())
+        starts.push_back(at);
+    const qsizetype count = qsizetype(starts.size()) - 1;
     const QChar ellipsis(0x2026);
     const auto kept = [&](qsizetype n) {
-        return text.left((n + 1) / 2) + ellipsis + text.right(n / 2);
+        return text.left(starts[(n + 1) / 2]) + ellipsis + text.mid(starts[count - n / 2]);
     };
     qsizetype low = 0; // the most characters kept that fits, as far as known
-    qsizetype high = text.size();
+    qsizetype high = count;
     while (high - low > 1) {
         const qsizetype middle = (low + high) / 2;
         if (fits(kept(middle)))
@@ -103,10 +112,11 @@ public:
 
     /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
     /// and when a text or font changes while it shows; a place, text or font its owner gives
-    /// it is the one it starts from. A text that takes one line stays at the top of its place. A longer one is wrapped within the room its row gives
-    /// it (up to the controls above and below, halfway to a neighbour that is wrapped too),
-    /// centred there with the marks of a full line above and below; where it does not fit, it
-    /// is drawn smaller and then narrower, and at the last shortened with an ellipsis.
+    /// it is the one it starts from. A text that takes one line stays at the top of its place. A
+    /// longer one is wrapped within the room its row gives it (up to the controls above and below,
+    /// halfway to a neighbour that is wrapped too), centred there with the marks of a full line
+    /// above and below; where it does not fit, it is drawn smaller and then narrower, and at the
+    /// last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
         m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}, {}});
@@ -422,7 +432,9 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
         if (item.kind != DlgKind::RadioButton)
             radioGroup = nullptr;
 
-        QRect rect = MapDialogRect(dialog, {item.x, item.y, item.cx, item.cy});
+        const QRect dialogUnits(item.x, item.y, item.cx, item.cy);
+        control->setProperty(TEMPLATE_RECT_PROPERTY, dialogUnits);
+        QRect rect = MapDialogRect(dialog, dialogUnits);
         // A combo box's template height is its dropped-down height; the closed box is as high
         // as its text needs in any of the languages.
         if (item.kind == DlgKind::ComboBox) {
@@ -445,6 +457,11 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
         if (item.id > 0)
             registry->items.insert(item.id, control);
     }
+}
+
+QRect GetDlgItemTemplateRect(const QWidget *control)
+{
+    return control->property(TEMPLATE_RECT_PROPERTY).toRect();
 }
 
 QWidget *GetDlgItem(const QWidget *dialog, int id)

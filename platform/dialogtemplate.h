@@ -105,6 +105,10 @@ void SetFixedFrame(QWidget *window);
 void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate,
                               const DlgControlFactory &factory = {});
 
+/// The rectangle in dialog units that its dialog's template gives `control`; empty for a
+/// control no template made.
+QRect GetDlgItemTemplateRect(const QWidget *control);
+
 /// The control with the given id among the dialog's descendants, or nullptr.
 QWidget *GetDlgItem(const QWidget *dialog, int id);
 

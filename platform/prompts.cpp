@@ -1,12 +1,55 @@
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
 PromptResponder *g_responder = nullptr;
+
+// The prompts running, outermost first, and what to do once CancelOpenPrompts has ended them.
+std::vector<QPointer<QDialog>> g_openPrompts;
+std::function<void()> g_whenPromptsCancelled;
+
+void CancelInnermostPrompt()
+{
+    while (!g_openPrompts.empty() && g_openPrompts.back() == nullptr)
+        g_openPrompts.pop_back();
+    if (g_openPrompts.empty()) {
+        if (auto then = std::exchange(g_whenPromptsCancelled, nullptr))
+            then();
+        return;
+    }
+    QDialog *prompt = g_openPrompts.back();
+    // A message box closed answers as its Esc does; a dialog rejected gives IDCANCEL.
+    if (qobject_cast<QMessageBox *>(prompt) != nullptr)
+        prompt->close();
+    else
+        prompt->reject();
+}
+
+// Keeps a prompt among the open ones while it runs. When it ends while CancelOpenPrompts is
+// at work, the next one is ended from the loop of the prompt below it, after the code that
+// asked this one has gone on.
+class OpenPrompt
+{
+public:
+    explicit OpenPrompt(QDialog *prompt) { g_openPrompts.emplace_back(prompt); }
+    ~OpenPrompt()
+    {
+        g_openPrompts.pop_back();
+        if (g_whenPromptsCancelled)
+            QMetaObject::invokeMethod(qApp, &CancelInnermostPrompt, Qt::QueuedConnection);
+    }
+    OpenPrompt(const OpenPrompt &) = delete;
+    OpenPrompt &operator=(const OpenPrompt &) = delete;
+};
 
 int FromStandardButton(QMessageBox::StandardButton button)
 {
@@ -73,6 +116,7 @@ int MessageBox(QWidget *parent, const MessageBoxRequest &request)
                     parent);
     // Texts may contain names the user typed: never read them as markup.
     box.setTextFormat(Qt::PlainText);
+    const OpenPrompt open(&box);
     return FromStandardButton(QMessageBox::StandardButton(box.exec()));
 }
 
@@ -80,15 +124,25 @@ QString FileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     if (g_responder != nullptr)
         return g_responder->OnFileDialog(request);
-    const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
-    return request.open ? QFileDialog::getOpenFileName(parent, request.title, {}, request.filter,
-                                                       nullptr, options)
-                        : QFileDialog::getSaveFileName(parent, request.title, {}, request.filter,
-                                                       nullptr, options);
+    QFileDialog dialog(parent, request.title, {}, request.filter);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const OpenPrompt open(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void CancelOpenPrompts(std::function<void()> then)
+{
+    g_whenPromptsCancelled = std::move(then);
+    CancelInnermostPrompt();
 }
 
 int RunModalDialog(QDialog *dialog)
 {
+    const OpenPrompt open(dialog);
     if (g_responder == nullptr) {
         dialog->exec();
         return ResultOf(dialog);

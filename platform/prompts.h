@@ -71,6 +71,13 @@ QString FileDialog(QWidget *parent, const FileDialogRequest &request);
 /// `done(IDCANCEL)`, ...). Esc and the close box, which reject, give IDCANCEL.
 int RunModalDialog(QDialog *dialog);
 
+/// Ends every prompt that is open, innermost first, as its Cancel would: a dialog is rejected,
+/// a message box gets the answer of its Esc and close box (Cancel where it has one), a file
+/// dialog chooses nothing. Each prompt ends once the one inside it has returned to the code
+/// that asked it, and a prompt that code asks meanwhile is ended too; `then` runs when none is
+/// left, at once when none is open.
+void CancelOpenPrompts(std::function<void()> then);
+
 /// A responder that answers from a script, in order, and records every prompt. A prompt the
 /// script does not expect is recorded, answered IDCANCEL (or Cancel), and counted in
 /// Unexpected().

@@ -235,22 +235,26 @@ TEST_F(MainWindowLook, EveryDialogsTextIsWholeInEveryLanguage)
 TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
 {
     // A word-wrapped static whose text takes one line draws it where a plain static of its
-    // place draws it: at the top.
+    // template place draws it: at the top of that place, grown to a full line about its middle.
     LookAtEveryDialogInEveryLanguage([](QDialog *live) {
         for (auto *label : live->findChildren<QLabel *>()) {
             const QString text = label->text();
             const std::vector<DrawnText> drawn = DrawnTexts(label);
             if (!label->isVisible() || !label->wordWrap() || drawn.size() != 1)
                 continue;
+            QRect place = MapDialogRect(live, GetDlgItemTemplateRect(label));
+            const int grow = std::max(0, FullLineHeight(label->font()) - place.height());
+            place.adjust(0, -(grow / 2), 0, grow - grow / 2);
             QLabel plain(text);
             plain.setTextFormat(Qt::PlainText);
             plain.setFont(label->font());
             plain.setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
             plain.setFrameStyle(label->frameStyle());
-            plain.setGeometry(label->geometry());
+            plain.setGeometry(place);
             const std::vector<DrawnText> expected = DrawnTexts(&plain);
             ASSERT_EQ(expected.size(), 1u) << Describe(label, text);
-            EXPECT_EQ(drawn[0].ink.top(), expected[0].ink.top()) << Describe(label, text);
+            EXPECT_EQ(drawn[0].ink.top() + label->y(), expected[0].ink.top() + place.y())
+                << Describe(label, text);
         }
     });
 }

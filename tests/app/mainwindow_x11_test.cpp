@@ -1,6 +1,7 @@
 // The main window under a real X server and window manager (Xvfb and openbox), where the frame
 // is the window manager's and may change while the tool runs: the tool as a user starts it,
-// the frame read back as the window manager reports it. The tool is given no serial port.
+// the frame read back as the window manager reports it, and the tool stopped from its terminal.
+// The tool is given no serial port.
 
 #include "app/v6dialog.h"
 #include "platform/dialogtemplate.h"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr int OUTER_WIDTH = 1280;
 // hang is reported, so they leave room for a machine loaded with other suites.
 constexpr auto START_BOUND = 60s;
 constexpr auto FRAME_BOUND = 30s;
+// Ctrl+C ends the tool within a second; the bound only tells an end from a tool that runs on.
+constexpr auto QUIT_BOUND = 10s;
+
+constexpr char NO_NAMESPACE[] = "no mount namespace to hide the machine's serial ports in";
 
 // Decorations toggled by a key, and no border left without them, so that the frame's sides
 // change as well as its top.
@@ -50,9 +57,6 @@ protected:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is missing (scripts/deps.sh installs it)";
         }
-        m_toolCommand = WithoutMachinePorts(QStringLiteral(LUMO_PROGRAM));
-        if (!m_toolCommand)
-            GTEST_SKIP() << "no mount namespace to hide the machine's serial ports in";
         ASSERT_TRUE(m_folder.isValid());
         m_xvfb =
             Start(QStringLiteral("Xvfb"),
@@ -65,6 +69,15 @@ protected:
                      QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_env.remove(QStringLiteral("LUMO_EXTRA_PORTS"));
+        // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer
+        // to the end, which is none of the tool's.
+        const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
+        QFile suppressionFile(suppressions);
+        ASSERT_TRUE(suppressionFile.open(QIODevice::WriteOnly));
+        suppressionFile.write("leak:libdbus-1.so\n");
+        suppressionFile.close();
+        m_env.insert(QStringLiteral("LSAN_OPTIONS"),
+                     QStringLiteral("suppressions=") + suppressions);
 
         const QString config = m_folder.filePath(QStringLiteral("rc.xml"));
         QFile file(config);
@@ -90,6 +103,34 @@ protected:
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted()) << program.toStdString();
         return process;
+    }
+
+    /// Starts the tool as a user does, where it sees none of the machine's serial ports; false
+    /// where no mount namespace hides them.
+    bool StartTool()
+    {
+        const std::optional<SCommand> command = WithoutMachinePorts(QStringLiteral(LUMO_PROGRAM));
+        if (!command)
+            return false;
+        m_tool = Start(command->program, command->arguments);
+        return true;
+    }
+
+    /// The tool's visible windows once there are `count` of them; fewer when they do not come.
+    QList<QByteArray> ToolWindows(int count)
+    {
+        const QByteArray pid = QByteArray::number(m_tool->processId());
+        QList<QByteArray> windows;
+        WaitFor(
+            [&] {
+                windows = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                              .trimmed()
+                              .split('\n');
+                windows.removeAll(QByteArray());
+                return windows.size() >= count;
+            },
+            START_BOUND);
+        return windows;
     }
 
     /// Runs an X client to its end; its standard output.
@@ -155,24 +196,16 @@ protected:
     QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_openbox;
-    std::optional<SCommand> m_toolCommand;
     std::unique_ptr<QProcess> m_tool;
     QByteArray m_window;
 };
 
 TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameChanges)
 {
-    m_tool = Start(m_toolCommand->program, m_toolCommand->arguments);
-    const QByteArray pid = QByteArray::number(m_tool->processId());
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            m_window = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
-                           .split('\n')
-                           .value(0)
-                           .trimmed();
-            return !m_window.isEmpty();
-        },
-        START_BOUND));
+    if (!StartTool())
+        GTEST_SKIP() << NO_NAMESPACE;
+    m_window = ToolWindows(1).value(0);
+    ASSERT_FALSE(m_window.isEmpty());
     const auto start = LeftRightAndClient();
     ASSERT_TRUE(start.has_value());
     const int left = (*start)[0];
@@ -186,6 +219,43 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
     EXPECT_EQ(OuterWidthOnceTheFrameIs(0, 0), OUTER_WIDTH);
     Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
     EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+}
+
+TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolWhateverPromptIsOpen)
+{
+    // Each prompt opened from the menus with the keys a user presses; Ctrl+C in the terminal
+    // that started the tool then ends the prompt as its Cancel would, the window, and the tool.
+    struct SPrompt
+    {
+        const char *name;
+        const char *menu;
+        const char *entry;
+    };
+    const SPrompt prompts[] = {
+        {"the volume-limit dialog", "alt+o", "l"},
+        {"the factory-reset box", "alt+o", "r"},
+        {"the import file dialog", "alt+f", "o"},
+    };
+    for (const SPrompt &prompt : prompts) {
+        SCOPED_TRACE(prompt.name);
+        if (!StartTool())
+            GTEST_SKIP() << NO_NAMESPACE;
+        m_window = ToolWindows(1).value(0);
+        ASSERT_FALSE(m_window.isEmpty());
+        Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", prompt.menu});
+        Run({"xdotool", "key", "--delay", "200", prompt.entry});
+        ASSERT_EQ(ToolWindows(2).size(), 2) << "no prompt above the window";
+
+        ASSERT_EQ(::kill(pid_t(m_tool->processId()), SIGINT), 0);
+        EXPECT_TRUE(m_tool->waitForFinished(int(std::chrono::milliseconds(QUIT_BOUND).count())))
+            << "the tool runs on";
+        EXPECT_EQ(m_tool->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_tool->exitCode(), 0) << m_tool->readAllStandardError().toStdString();
+        if (m_tool->state() != QProcess::NotRunning) {
+            m_tool->kill();
+            m_tool->waitForFinished();
+        }
+    }
 }
 
 /// Set for this suite's own process started under the window manager by the test below.
@@ -235,14 +305,6 @@ TEST_F(MainWindowUnderAWindowManager, ConnectKeepsItsGapToTheEdgeOnAFreshStartIn
     QProcess inside;
     QProcessEnvironment env = m_env;
     env.insert(QString::fromLatin1(INSIDE_WINDOW_MANAGER), QStringLiteral("1"));
-    // Under AddressSanitizer: the D-Bus library that the xcb platform loads keeps a buffer to
-    // the end, which is none of the tool's.
-    const QString suppressions = m_folder.filePath(QStringLiteral("lsan.supp"));
-    QFile file(suppressions);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("leak:libdbus-1.so\n");
-    file.close();
-    env.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions);
     inside.setProcessEnvironment(env);
     inside.setProcessChannelMode(QProcess::MergedChannels);
     inside.start(QCoreApplication::applicationFilePath(),

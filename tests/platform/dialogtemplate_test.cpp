@@ -15,10 +15,12 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -204,6 +206,49 @@ TEST(DialogTemplate, ChildPageCreatedHiddenStaysHiddenWithItsParentShown)
     window.show();
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(window.windowTitle(), QString());
+}
+
+TEST(DialogTemplate, AShortenedNameKeepsWholeCharacters)
+{
+    // Names too long for a row between two edits, where most places between two code units
+    // lie inside a character: Thai vowels and tone marks on their consonants, Vietnamese typed
+    // with its marks as separate code points, emoji of two code units each. At each width the
+    // name is shortened in the middle, and the ellipsis stands between whole characters.
+    const QString names[] = {
+        QStringLiteral("ที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่น"),
+        QStringLiteral("Nguyễn Thị Huyền Trường Phượng Nguyễn Thị Huyền Trường Phượng")
+            .normalized(QString::NormalizationForm_D),
+        QStringLiteral("Mic 🎤🎶").repeated(12),
+    };
+    constexpr int NAME = 2;
+    for (const QString &name : names) {
+        for (int width = 40; width <= 64; width += 4) {
+            SCOPED_TRACE(name.toStdString() + " in " + std::to_string(width) + " units");
+            const DlgItem items[] = {
+                {1, DlgKind::Edit, "", 4, 4, width, 12, 0},
+                {NAME, DlgKind::Static, "", 4, 18, width, 8, 0},
+                {3, DlgKind::Edit, "", 4, 28, width, 12, 0},
+            };
+            QDialog dialog;
+            CreateDialogFromTemplate(&dialog, {width + 8, 44, "", "Arial", 9, items});
+            SetDlgItemText(&dialog, NAME, name);
+            dialog.show();
+            QCoreApplication::processEvents();
+
+            const QString shown = GetDlgItemText(&dialog, NAME);
+            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+            ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
+            const qsizetype start = ellipsis;
+            const qsizetype end = name.size() - (shown.size() - ellipsis - 1);
+            EXPECT_TRUE(name.startsWith(shown.left(start))) << shown.toStdString();
+            EXPECT_TRUE(name.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+            characters.setPosition(start);
+            EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
+            characters.setPosition(end);
+            EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
+        }
+    }
 }
 
 } // namespace

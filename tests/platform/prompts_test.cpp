@@ -1,11 +1,16 @@
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +103,68 @@ TEST(RunModalDialog, ResultIsWhatTheLiveDialogEndedWith)
         ASSERT_EQ(responder.Asked().size(), 1u);
         EXPECT_EQ(responder.Asked()[0].dialogTitle, QStringLiteral("Name"));
     }
+}
+
+// The real prompts, each in its own modal loop, ended from inside the innermost as the tool's
+// stop signals end them: innermost first, each with the answer of its Cancel, the code that
+// asked each going on before the next ends, a prompt that code asks meanwhile ended too, and
+// the caller's last step only when none is left.
+TEST(CancelOpenPrompts, EndsEveryPromptInnermostFirstAsItsCancelWould)
+{
+    struct SBox
+    {
+        unsigned type;
+        int answer;
+    };
+    const SBox boxes[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNO, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+    };
+    for (const SBox &box : boxes) {
+        SCOPED_TRACE(box.type);
+        std::vector<std::string> ended;
+        const auto whenShown = [](std::function<void()> act) {
+            QTimer::singleShot(0, [act = std::move(act)] {
+                QWidget *prompt = QApplication::activeModalWidget();
+                ASSERT_NE(prompt, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(prompt));
+                act();
+            });
+        };
+        NameDialog dialog;
+        whenShown([&] {
+            whenShown([&] {
+                whenShown([&] { CancelOpenPrompts([&] { ended.push_back("then"); }); });
+                ended.push_back(
+                    "file "
+                    + FileDialog(&dialog, {true, QStringLiteral("Open"), {}}).toStdString());
+            });
+            const int answer = MessageBox(&dialog, {QStringLiteral("Sure?"), {}, box.type});
+            ended.push_back("box " + std::to_string(answer));
+            // Asked on the way out: ended as well.
+            ended.push_back(
+                "after "
+                + std::to_string(MessageBox(&dialog, {QStringLiteral("Done"), {}, MB_OKCANCEL})));
+        });
+        ended.push_back("dialog " + std::to_string(RunModalDialog(&dialog)));
+        // The loop below the outermost prompt, as the main window's is.
+        QCoreApplication::processEvents();
+        const std::vector<std::string> expected = {"file ", "box " + std::to_string(box.answer),
+                                                   "after " + std::to_string(IDCANCEL),
+                                                   "dialog " + std::to_string(IDCANCEL), "then"};
+        EXPECT_EQ(ended, expected);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// With nothing open the caller's last step comes at once.
+TEST(CancelOpenPrompts, WithNoPromptOpenGoesOnAtOnce)
+{
+    bool then = false;
+    CancelOpenPrompts([&then] { then = true; });
+    EXPECT_TRUE(then);
 }
 
 } // namespace
