@@ -153,13 +153,6 @@ int FirstPayloadByte(const CSendData &frame)
     return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
 }
 
-PumpClock s_pumpClock = nullptr;
-
-std::chrono::steady_clock::time_point PumpClockNow()
-{
-    return s_pumpClock != nullptr ? s_pumpClock() : std::chrono::steady_clock::now();
-}
-
 /// A rewrite the parser asked for after a damaged answer spends an action of the frame's
 /// wait, so a processor whose every answer fails the checksum ends the link within the same
 /// actions as a silent one. True when `frame` is due to be written again and a rewrite was
@@ -173,11 +166,6 @@ bool TakeRewriteRequest(CSendData &frame)
 }
 
 } // namespace
-
-void SetPumpClock(PumpClock clock)
-{
-    s_pumpClock = clock;
-}
 
 CV6DialogLink::CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command)
     : m_pAudioData(&audioData)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CAudioData;
@@ -82,12 +83,6 @@ enum class ESceneWait {
     Load,    // 60 steps, then the read-all of the loaded scene
     Factory, // 80 steps, then the read-all with the scene number
 };
-
-/// Where the send pump reads the time for its 8 ms schedule: the steady clock unless replaced.
-/// Tests replace it to stand for a late expiry or a slow action whatever the machine's speed;
-/// nullptr restores the steady clock.
-using PumpClock = std::chrono::steady_clock::time_point (*)();
-void SetPumpClock(PumpClock clock);
 
 /// The program's shared flags a connection sets, back to their values before the first one;
 /// g_connectEqSent stays. The disconnect calls it once the threads have stopped.
@@ -195,6 +190,13 @@ public:
     int CurScene() const { return m_curScene; }
     /// Master volume limit `index` (0..7) in steps.
     int VolLimit(int index) const { return m_volLimits[index]; }
+
+    // ---- Send pump
+    /// Where the pump reads the time for its 8 ms schedule: the steady clock unless replaced.
+    /// Tests replace it to stand for a late expiry or a slow action whatever the machine's
+    /// speed.
+    using PumpClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetPumpClock(PumpClock clock) { m_pumpClock = std::move(clock); }
 
     // ---- The window's steps that the link and the scene and file commands take, implemented
     // by the main window
@@ -305,6 +307,7 @@ private:
     /// the next tick during the all-scenes import, else for the ticks up to the next action.
     /// Ticks that passed while the pump ran count as one, the last of them.
     void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
+    std::chrono::steady_clock::time_point PumpClockNow() const { return m_pumpClock(); }
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
@@ -351,6 +354,7 @@ private:
     // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
     int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
     std::chrono::steady_clock::time_point m_pumpDue;
+    PumpClock m_pumpClock = std::chrono::steady_clock::now;
     int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
     int m_batchCount = 0;        // frames of the batch built last
 
