@@ -2,7 +2,7 @@
 // timer is delivered at a time the test chooses, and the interval the pump armed next is read
 // from its timer. A late expiry (the window held up by a stall) must stand for the tick it ran
 // at, so the next action comes ten ticks later, or one tick later during an import; never at
-// once.
+// once. Ticks that pass while an action is held up count as one.
 
 #include "link/v6dialoglink.h"
 #include "tests/support/linkhost.h"
@@ -95,6 +95,42 @@ TEST_F(PumpScheduleTest, AnImportSendsOneFramePerTickAndALateTickIsNotMadeUp)
         EXPECT_EQ(Fire(late), TICK - late % TICK);
     }
     EXPECT_EQ(m_h.processor.ReceivedCount(), before + 23);
+}
+
+TEST_F(PumpScheduleTest, TicksThatPassWhileAnActionIsHeldUpCountAsOneAndTheNextActionWaits)
+{
+    Connect();
+    for (SSceneImage &slot : g_scenes)
+        slot.header.vbass_flag = 1;
+    // The import's last frame hands over to the window's Load, within the action that writes
+    // it; the clock moves while the window holds the pump there. The import's pace ends with
+    // that frame: ten ticks to the next action, the ticks that passed counting as the first.
+    struct Case
+    {
+        milliseconds held;
+        milliseconds armed; // to the next action, from the end of the held action
+    };
+    const Case cases[] = {
+        {3ms, 77ms},   // no tick passed: ten ticks from the action's own
+        {8ms, 72ms},   // the next tick reached as the action ends
+        {20ms, 68ms},  // two ticks passed: as one, the last of them at 16 ms
+        {300ms, 68ms}, // far past the next action's time: still nine ticks to go, not at once
+    };
+    int loads = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.held.count());
+        m_h.link->onLoad = [&] { m_now += c.held; };
+        m_h.link->SendAllScenes(0x8000);
+        while (m_h.command.GetQueueCount() > 1 && g_portOpen)
+            EXPECT_EQ(Fire(0ms), TICK);
+        const std::size_t before = m_h.processor.ReceivedCount();
+        EXPECT_EQ(Fire(0ms), c.armed);
+        EXPECT_EQ(m_h.link->Count("load"), ++loads);
+        EXPECT_EQ(m_h.processor.ReceivedCount(), before + 1);
+        EXPECT_EQ(m_h.command.GetQueueCount(), 0);
+        // Back on the schedule from there.
+        EXPECT_EQ(Fire(0ms), ACTION);
+    }
 }
 
 } // namespace
