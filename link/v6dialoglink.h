@@ -305,7 +305,6 @@ private:
     void OnPumpTimer();
     /// Arms the pump timer on the 8 ms schedule from `tick`, the tick the pump last ran: for
     /// the next tick during the all-scenes import, else for the ticks up to the next action.
-    /// Ticks that passed while the pump ran count as one, the last of them.
     void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
     std::chrono::steady_clock::time_point PumpClockNow() const { return m_pumpClock(); }
     void PumpAction();
