@@ -7,7 +7,6 @@
 
 #include "link/comthreads.h"
 #include "link/linkstate.h"
-#include "link/windowsteps.h"
 #include "model/mastervolume.h"
 #include "platform/colorref.h"
 #include "platform/messages.h"
@@ -95,7 +94,7 @@ constexpr COLORREF CONNECT_COLOR_UP = RGB(0, 255, 0);
 // Every member runs on the user-interface thread. The reader thread shares the queue, the
 // resend counter, the scene image and the export globals; each use of them here holds the
 // image lock (CSceneImageLock), and nothing joins a thread or ends the connection under it.
-class CV6DialogLink : public CWindowSteps
+class CV6DialogLink
 {
 public:
     /// Menu command and button that start (or, the button, end) a connection.
@@ -200,10 +199,14 @@ public:
 
     // ---- The window's steps that the link and the scene and file commands take, implemented
     // by the main window
-    void ActivateMainWindow() override {}
-    void SelectSceneEntry(int /*entry*/) override {}
-    void ResetLinkCombos() override {}
-    void OnBnClickedMusicTab() override {}
+    /// Makes the main dialog the active window again after the progress window showed.
+    virtual void ActivateMainWindow() {}
+    /// Scene combo 533 selects `entry` (scene entry + 1).
+    virtual void SelectSceneEntry(int /*entry*/) {}
+    /// Link combos 708 and 732 back to one channel per group, after InitLinkGroups.
+    virtual void ResetLinkCombos() {}
+    /// Shows the music tab.
+    virtual void OnBnClickedMusicTab() {}
 
 protected:
     // ---- Window-side steps, implemented by the main window
