@@ -153,11 +153,16 @@ int FirstPayloadByte(const CSendData &frame)
     return frame.GetLength() > FRAME_OVERHEAD ? frame.GetData()[4] : 0;
 }
 
-PumpClock s_pumpClock = nullptr;
+constexpr std::chrono::milliseconds PUMP_TICK{MAIN_TIMER_PUMP_MS};
 
-std::chrono::steady_clock::time_point PumpClockNow()
+/// The tick of the pump's 8 ms schedule through `tick` that stands for `now`: `tick` until
+/// it has passed, else the last tick that has. Ticks that pass while the pump is held up (its
+/// expiry late, or an action of several ticks) count as one, as a repeating timer's expiries
+/// that wait behind a busy window come as one.
+std::chrono::steady_clock::time_point TickReached(std::chrono::steady_clock::time_point tick,
+                                                  std::chrono::steady_clock::time_point now)
 {
-    return s_pumpClock != nullptr ? s_pumpClock() : std::chrono::steady_clock::now();
+    return now > tick ? tick + (now - tick) / PUMP_TICK * PUMP_TICK : tick;
 }
 
 /// A rewrite the parser asked for after a damaged answer spends an action of the frame's
@@ -173,11 +178,6 @@ bool TakeRewriteRequest(CSendData &frame)
 }
 
 } // namespace
-
-void SetPumpClock(PumpClock clock)
-{
-    s_pumpClock = clock;
-}
 
 CV6DialogLink::CV6DialogLink(CAudioData &audioData, CSerialPort &serialPort, CCommand &command)
     : m_pAudioData(&audioData)
@@ -678,16 +678,11 @@ void CV6DialogLink::OnPumpTick()
 
 void CV6DialogLink::OnPumpTimer()
 {
-    using namespace std::chrono;
-    constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     // Between batches nine ticks in ten only count towards the next action: the timer fires
     // once for all of them, sparing the machine a hundred idle wake-ups a second. An expiry
-    // the window held up stands for the tick of the schedule it ran at, as a repeating
-    // timer's late tick does: the ticks it missed are not made up.
-    steady_clock::time_point tick = m_pumpDue;
-    const steady_clock::time_point now = PumpClockNow();
-    if (now > tick)
-        tick += (now - tick) / TICK * TICK;
+    // the window held up stands for the tick of the schedule it ran at: the ticks it missed
+    // are not made up.
+    const std::chrono::steady_clock::time_point tick = TickReached(m_pumpDue, PumpClockNow());
     for (int t = 0; t < m_pumpTicksArmed; ++t) {
         OnPumpTick();
         if (!g_portOpen)
@@ -701,17 +696,12 @@ void CV6DialogLink::OnPumpTimer()
 void CV6DialogLink::ArmPumpTimer(std::chrono::steady_clock::time_point tick)
 {
     using namespace std::chrono;
-    constexpr milliseconds TICK{MAIN_TIMER_PUMP_MS};
     const steady_clock::time_point now = PumpClockNow();
-    // The expiry follows from the schedule, not from the end of the action just taken.
+    // The expiry follows from the schedule, not from the end of the action just taken: the
+    // first tick armed is the one after `tick`, or the last that passed while the pump ran (a
+    // write of a few milliseconds on the 8 ms ticks of an import, or one held up).
     m_pumpTicksArmed = g_fastPump ? 1 : PUMP_TICKS_PER_ACTION - m_pumpDivider;
-    m_pumpDue = tick + m_pumpTicksArmed * TICK;
-    if (now - tick >= TICK) {
-        // The pump ran past ticks (a write of a few milliseconds on the 8 ms ticks of an
-        // import, or one held up): those that passed meanwhile count as one, the last of them.
-        const steady_clock::time_point last = tick + (now - tick) / TICK * TICK;
-        m_pumpDue = std::max(m_pumpDue, last + (m_pumpTicksArmed - 1) * TICK);
-    }
+    m_pumpDue = TickReached(tick + PUMP_TICK, now) + (m_pumpTicksArmed - 1) * PUMP_TICK;
     const milliseconds wait = std::max(ceil<milliseconds>(m_pumpDue - now), milliseconds(0));
     SetTimer(HostWindow(), MAIN_TIMER_PUMP, UINT(wait.count()));
 }

@@ -7,7 +7,6 @@
 
 #include "link/comthreads.h"
 #include "link/linkstate.h"
-#include "link/windowsteps.h"
 #include "model/mastervolume.h"
 #include "platform/colorref.h"
 #include "platform/messages.h"
@@ -19,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CAudioData;
@@ -83,12 +83,6 @@ enum class ESceneWait {
     Factory, // 80 steps, then the read-all with the scene number
 };
 
-/// Where the send pump reads the time for its 8 ms schedule: the steady clock unless replaced.
-/// Tests replace it to stand for a late expiry or a slow action whatever the machine's speed;
-/// nullptr restores the steady clock.
-using PumpClock = std::chrono::steady_clock::time_point (*)();
-void SetPumpClock(PumpClock clock);
-
 /// The program's shared flags a connection sets, back to their values before the first one;
 /// g_connectEqSent stays. The disconnect calls it once the threads have stopped.
 void ResetConnectionGlobals();
@@ -100,7 +94,7 @@ constexpr COLORREF CONNECT_COLOR_UP = RGB(0, 255, 0);
 // Every member runs on the user-interface thread. The reader thread shares the queue, the
 // resend counter, the scene image and the export globals; each use of them here holds the
 // image lock (CSceneImageLock), and nothing joins a thread or ends the connection under it.
-class CV6DialogLink : public CWindowSteps
+class CV6DialogLink
 {
 public:
     /// Menu command and button that start (or, the button, end) a connection.
@@ -196,12 +190,23 @@ public:
     /// Master volume limit `index` (0..7) in steps.
     int VolLimit(int index) const { return m_volLimits[index]; }
 
+    // ---- Send pump
+    /// Where the pump reads the time for its 8 ms schedule: the steady clock unless replaced.
+    /// Tests replace it to stand for a late expiry or a slow action whatever the machine's
+    /// speed.
+    using PumpClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetPumpClock(PumpClock clock) { m_pumpClock = std::move(clock); }
+
     // ---- The window's steps that the link and the scene and file commands take, implemented
     // by the main window
-    void ActivateMainWindow() override {}
-    void SelectSceneEntry(int /*entry*/) override {}
-    void ResetLinkCombos() override {}
-    void OnBnClickedMusicTab() override {}
+    /// Makes the main dialog the active window again after the progress window showed.
+    virtual void ActivateMainWindow() {}
+    /// Scene combo 533 selects `entry` (scene entry + 1).
+    virtual void SelectSceneEntry(int /*entry*/) {}
+    /// Link combos 708 and 732 back to one channel per group, after InitLinkGroups.
+    virtual void ResetLinkCombos() {}
+    /// Shows the music tab.
+    virtual void OnBnClickedMusicTab() {}
 
 protected:
     // ---- Window-side steps, implemented by the main window
@@ -303,8 +308,8 @@ private:
     void OnPumpTimer();
     /// Arms the pump timer on the 8 ms schedule from `tick`, the tick the pump last ran: for
     /// the next tick during the all-scenes import, else for the ticks up to the next action.
-    /// Ticks that passed while the pump ran count as one, the last of them.
     void ArmPumpTimer(std::chrono::steady_clock::time_point tick);
+    std::chrono::steady_clock::time_point PumpClockNow() const { return m_pumpClock(); }
     void PumpAction();
     void OnProbeTick();
     void OnCloseProgressTick();
@@ -351,6 +356,7 @@ private:
     // 8 ms ticks the pump timer stands for when it fires, and the schedule's time of the last.
     int m_pumpTicksArmed = PUMP_TICKS_PER_ACTION;
     std::chrono::steady_clock::time_point m_pumpDue;
+    PumpClock m_pumpClock = std::chrono::steady_clock::now;
     int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
     int m_batchCount = 0;        // frames of the batch built last
 
