@@ -32,9 +32,10 @@ if [ -z "${LUMO_EXTRA_PORTS:-}" ] && [ -z "${LUMO_NO_SIMULATOR:-}" ] && ! usb_ad
     sim_out=$(mktemp)
     build/plain/sim/lumo-sim >"$sim_out" &
     sim_pid=$!
-    for _ in $(seq 100); do
+    # It prints its path as soon as the line is open, within a few milliseconds.
+    for _ in $(seq 500); do
         [ -s "$sim_out" ] && break
-        sleep 0.05
+        sleep 0.01
     done
     sim_path=$(head -n 1 "$sim_out")
     if [ -z "$sim_path" ]; then
