@@ -649,10 +649,11 @@ void CV6DialogLink::OnWriteFailed(WPARAM openId)
 
 void CV6DialogLink::EndLinkOnLostPort()
 {
-    const QString lost = m_portName;
-    OnCloseComConnect();
+    // Marked before the close: the close may show a box, and an arrival in its loop may open
+    // another port.
     if (m_portWatcher)
-        m_portWatcher->SetLostPort(lost);
+        m_portWatcher->SetLostPort(m_portName);
+    OnCloseComConnect();
 }
 
 void CV6DialogLink::StartDeviceWatchers()

@@ -30,7 +30,9 @@
 #include <set>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -249,16 +251,84 @@ TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorRecon
     EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
 }
 
-// Offline on purpose with an edit made offline: a package reloading the udev rules changes the
-// port's mode, owner and times. The processor never left, so nothing is news: the tool stays
-// offline, writes nothing, and the edit stays for the user to send or drop.
-TEST_F(LinkFaultsEndToEnd,
-       OfflineAChmodTouchOrChownOfThePortNeitherConnectsNorWritesAndTheEditStays)
+/// A way the connected tool goes offline while the port's node stays where it was.
+struct SOffline
+{
+    const char *name;
+    /// Takes the connected tool offline; false when it did not go down.
+    bool (*goOffline)(GuiHarness &harness);
+    /// The tool lost the port: the port watcher then looks at it once more, at once.
+    bool lost;
+};
+
+bool LinkEnds()
+{
+    return WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD));
+}
+
+/// Runs `request` on a descriptor of the simulator's line of the test's own, which root opens
+/// past the tool's exclusive flag.
+bool OnTheLine(const GuiHarness &harness, unsigned long request, int argument = 0)
+{
+    const int fd =
+        ::open(harness.Simulator().SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const bool done = fd >= 0 && ::ioctl(fd, request, argument) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+constexpr SOffline OFFLINE_WAYS[] = {
+    {"ConnectClicked",
+     [](GuiHarness &h) {
+         h.ClickControl(CV6Dialog::IDC_BTN_CONNECT);
+         return g_portOpen == 0;
+     },
+     false},
+    {"PollsUnanswered",
+     [](GuiHarness &h) {
+         sim::Misbehaviour silentPolls;
+         silentPolls.silent.push_back({{sim::CLASS_MCU, sim::MCU_POLL}, -1});
+         h.Simulator().SetMisbehaviour(silentPolls);
+         return WaitFor([] { return g_portOpen == 0; }, WithMargin(UNANSWERED_POLL));
+     },
+     false},
+    // The kernel hangs up every opening of the line; its node and its far end stay. The tool's
+    // close of a hung-up line cannot take back its exclusive flag: a real line's last close
+    // does.
+    {"LineHungUp",
+     [](GuiHarness &h) {
+         return OnTheLine(h, TIOCVHANGUP) && LinkEnds() && OnTheLine(h, TIOCNXCL);
+     },
+     true},
+    // The far end takes no more bytes, as a processor that stopped reading: the tool's next
+    // write times out. Then the line flows again.
+    {"WriteFailed",
+     [](GuiHarness &h) {
+         return OnTheLine(h, TCXONC, TCOOFF) && LinkEnds() && OnTheLine(h, TCXONC, TCOON);
+     },
+     true},
+};
+
+class LinkFaultsOffline : public LinkFaultsEndToEnd, public ::testing::WithParamInterface<SOffline>
+{
+};
+
+// Offline with an edit made offline, a second and more after the link went down: a package
+// reloading the udev rules changes the port's mode, owner and times. The processor never left,
+// so nothing is news: the tool stays offline, writes nothing, and the edit stays for the user
+// to send or drop.
+TEST_P(LinkFaultsOffline, AChmodTouchOrChownOfThePortNeitherConnectsNorWritesAndTheEditStays)
 {
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
-    m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT);
-    ASSERT_TRUE(CleanlyDown());
+    CountListings();
+    ASSERT_TRUE(GetParam().goOffline(*m_harness));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    if (GetParam().lost) {
+        ASSERT_TRUE(WaitFor([] { return s_listings > 0; }, WithMargin(WATCHER_PERIOD)))
+            << "the port watcher never looked after the loss";
+    }
     const int shown = Window().MasterSlider(STRIP_MUSIC)->value();
     const int edited = shown >= 2 ? shown - 2 : shown + 2;
     m_harness->DragFader(IDC_MUSIC_SLIDER, edited);
@@ -278,24 +348,10 @@ TEST_F(LinkFaultsEndToEnd,
     EXPECT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
 }
 
-// The processor stopped answering and the link timed out: a later change of the port's mode
-// is no sign of it coming back, and no probe is written for it.
-TEST_F(LinkFaultsEndToEnd, AfterALinkThatTimedOutAChmodOfThePortWritesNothing)
-{
-    m_harness = std::make_unique<GuiHarness>(WithSimulator());
-    ASSERT_TRUE(m_harness->StartConnected());
-    sim::Misbehaviour silentPolls;
-    silentPolls.silent.push_back({{sim::CLASS_MCU, sim::MCU_POLL}, -1});
-    m_harness->Simulator().SetMisbehaviour(silentPolls);
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_POLL)));
-    m_harness->Simulator().ClearLog();
-    CountListings();
-
-    ASSERT_TRUE(ChangePortNode(NODE_CHANGES[0])) << "the port watcher never looked";
-    EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
-    EXPECT_TRUE(CleanlyDown());
-    EXPECT_TRUE(m_harness->Frames().empty());
-}
+INSTANTIATE_TEST_SUITE_P(, LinkFaultsOffline, ::testing::ValuesIn(OFFLINE_WAYS),
+                         [](const ::testing::TestParamInfo<SOffline> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The port's path goes while the line stays up (the by-id link removed, the adapter's node
 // deleted): nothing fails a write, so only the port watcher's removal ends the link.
