@@ -353,7 +353,13 @@ void CV6DialogLink::OnFileConnect()
 
 int CV6DialogLink::ListCandidatePorts()
 {
-    return ::ListCandidatePorts(m_portNames, m_portName);
+    QStringList refused;
+    const int found = ::ListCandidatePorts(m_portNames, m_portName, &refused);
+    // udev sets a new node's group and mode a few milliseconds after the kernel makes it: for
+    // a port refused in between, that change is its arrival.
+    if (m_portWatcher && !refused.isEmpty())
+        m_portWatcher->SetLostPort(refused.last());
+    return found;
 }
 
 int CV6DialogLink::OpenComPort(const QString &portName)

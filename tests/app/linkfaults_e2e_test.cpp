@@ -30,8 +30,10 @@
 #include <set>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -352,6 +354,73 @@ INSTANTIATE_TEST_SUITE_P(, LinkFaultsOffline, ::testing::ValuesIn(OFFLINE_WAYS),
                          [](const ::testing::TestParamInfo<SOffline> &info) {
                              return std::string(info.param.name);
                          });
+
+/// While it lives, this thread's opens are held to the node's mode as an ordinary user's are:
+/// root's override of file permissions is off for it (capabilities are the thread's own).
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        m_held = ::syscall(SYS_capget, &m_header, m_caps) == 0;
+        if (!m_held)
+            return;
+        __user_cap_data_struct without[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(m_caps), std::end(m_caps), std::begin(without));
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            without[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        m_held = ::syscall(SYS_capset, &m_header, without) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_held)
+            ::syscall(SYS_capset, &m_header, m_caps);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_caps[_LINUX_CAPABILITY_U32S_3] = {};
+    bool m_held = false;
+};
+
+// Plugged in, an adapter's node is made by the kernel a few milliseconds before udev gives it
+// its group and mode. A look of the port watcher in between reports an arrival whose open is
+// refused for permission: udev's change that follows is the arrival, and the tool connects.
+TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsModeIsSet)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    ASSERT_TRUE(m_harness->StartConnected());
+    m_harness->UnplugSimulator();
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+
+    m_harness->PlugSimulatorBack();
+    const QByteArray line = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+    struct stat udevs = {};
+    ASSERT_EQ(::stat(line.constData(), &udevs), 0);
+    struct stat made = {};
+    ASSERT_EQ(::chmod(line.constData(), 0), 0);
+    ASSERT_EQ(::stat(line.constData(), &made), 0);
+    CountListings();
+    {
+        WithoutPermissionOverride asAUser;
+        // The watcher's listing, then the connection's, whose open is refused.
+        ASSERT_TRUE(WaitFor([] { return s_listings >= 2; }, WithMargin(WATCHER_PERIOD)));
+    }
+    ASSERT_FALSE(Connecting());
+    // udev's rules give the node its mode, at a status change time of its own: the kernel
+    // keeps that time at a clock tick's grain.
+    struct stat set = made;
+    while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
+           && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
+        ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
+        ASSERT_EQ(::stat(line.constData(), &set), 0);
+    }
+
+    EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
+    EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
+}
 
 // The port's path goes while the line stays up (the by-id link removed, the adapter's node
 // deleted): nothing fails a write, so only the port watcher's removal ends the link.
