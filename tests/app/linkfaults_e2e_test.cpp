@@ -18,13 +18,13 @@
 #include "tests/support/guiharness.h"
 #include "tests/support/linktimes.h"
 #include "tests/support/nodechanges.h"
+#include "tests/support/portlistings.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <mutex>
 #include <set>
@@ -85,31 +85,20 @@ protected:
                || g_portOpen != 0 || !Window().isEnabled();
     }
 
-    /// Full listings of the ports from now on: the port watcher's, after it saw a node change,
-    /// and those of a connection starting.
-    static void CountListings()
-    {
-        s_listings = 0;
-        SetSystemPortLister([] {
-            ++s_listings;
-            return std::vector<SSerInfo>{};
-        });
-    }
-
     /// Makes `change` to the port's node and waits until the port watcher has seen it and
     /// listed the ports; false when it never did.
     bool ChangePortNode(const SNodeChange &change) const
     {
         const QByteArray port = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
         struct stat node = {};
-        const int listed = s_listings;
+        const int listed = PortListings::Counted();
         if (::stat(port.constData(), &node) != 0 || change.change(port.constData(), node) != 0)
             return false;
-        return WaitFor([&] { return s_listings > listed; }, WithMargin(WATCHER_PERIOD));
+        return WaitFor([&] { return PortListings::Counted() > listed; },
+                       WithMargin(WATCHER_PERIOD));
     }
 
     std::unique_ptr<GuiHarness> m_harness;
-    static inline std::atomic<int> s_listings{0};
 };
 
 sim::Misbehaviour EveryChecksumBad()
@@ -324,11 +313,11 @@ TEST_P(LinkFaultsOffline, AChmodTouchOrChownOfThePortNeitherConnectsNorWritesAnd
 {
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
-    CountListings();
+    PortListings::Count();
     ASSERT_TRUE(GetParam().goOffline(*m_harness));
     ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
     if (GetParam().lost) {
-        ASSERT_TRUE(WaitFor([] { return s_listings > 0; }, WithMargin(WATCHER_PERIOD)))
+        ASSERT_TRUE(WaitFor([] { return PortListings::Counted() > 0; }, WithMargin(WATCHER_PERIOD)))
             << "the port watcher never looked after the loss";
     }
     const int shown = Window().MasterSlider(STRIP_MUSIC)->value();
@@ -336,14 +325,15 @@ TEST_P(LinkFaultsOffline, AChmodTouchOrChownOfThePortNeitherConnectsNorWritesAnd
     m_harness->DragFader(IDC_MUSIC_SLIDER, edited);
     ASSERT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
     m_harness->Simulator().ClearLog();
-    CountListings();
+    PortListings::Count();
 
     for (const SNodeChange &change : NODE_CHANGES) {
         SCOPED_TRACE(change.name);
         ASSERT_TRUE(ChangePortNode(change)) << "the port watcher never looked";
         EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
     }
-    EXPECT_EQ(s_listings, int(std::size(NODE_CHANGES))); // the watcher's, no connection's
+    EXPECT_EQ(PortListings::Counted(),
+              int(std::size(NODE_CHANGES))); // the watcher's, no connection's
     EXPECT_TRUE(CleanlyDown());
     EXPECT_TRUE(m_harness->Frames().empty());
     EXPECT_EQ(Window().MasterSlider(STRIP_MUSIC)->value(), edited);
@@ -402,11 +392,12 @@ TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsM
     struct stat made = {};
     ASSERT_EQ(::chmod(line.constData(), 0), 0);
     ASSERT_EQ(::stat(line.constData(), &made), 0);
-    CountListings();
+    PortListings::Count();
     {
         WithoutPermissionOverride asAUser;
         // The watcher's listing, then the connection's, whose open is refused.
-        ASSERT_TRUE(WaitFor([] { return s_listings >= 2; }, WithMargin(WATCHER_PERIOD)));
+        ASSERT_TRUE(
+            WaitFor([] { return PortListings::Counted() >= 2; }, WithMargin(WATCHER_PERIOD)));
     }
     ASSERT_FALSE(Connecting());
     // udev's rules give the node its mode, at a status change time of its own: the kernel
