@@ -355,8 +355,7 @@ int CV6DialogLink::ListCandidatePorts()
 {
     QStringList refused;
     const int found = ::ListCandidatePorts(m_portNames, m_portName, &refused);
-    // udev sets a new node's group and mode a few milliseconds after the kernel makes it: for
-    // a port refused in between, that change is its arrival.
+    // A port refused for permission may be one just made, whose mode udev has yet to set.
     if (m_portWatcher && !refused.isEmpty())
         m_portWatcher->SetLostPort(refused.last());
     return found;

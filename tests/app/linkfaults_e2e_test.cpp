@@ -301,6 +301,11 @@ constexpr SOffline OFFLINE_WAYS[] = {
      true},
 };
 
+void PrintTo(const SOffline &way, std::ostream *os)
+{
+    *os << way.name;
+}
+
 class LinkFaultsOffline : public LinkFaultsEndToEnd, public ::testing::WithParamInterface<SOffline>
 {
 };
