@@ -68,21 +68,22 @@ void AppendExtraPorts(std::vector<SSerInfo> &ports)
     }
 }
 
-/// Trial open of a port, as another program's open would find it. Only a failure of the
-/// process itself (no descriptor, no memory) is an error; any other means "not free".
-bool IsPortFree(const SSerInfo &info)
+/// Trial open of a port, as another program's open would find it: 0 when the port is free,
+/// else why it is not. Only a failure of the process itself (no descriptor, no memory) is an
+/// error; any other means "not free".
+int TrialOpen(const SSerInfo &info)
 {
     const int fd = CSerialPort::OpenExclusive(info.strDevPath);
     if (fd >= 0) {
         CSerialPort::CloseExclusive(fd);
-        return true;
+        return 0;
     }
     const int error = -fd;
     if (error == EMFILE || error == ENFILE || error == ENOMEM)
         throw CPortEnumError(QStringLiteral("Could not open %1. (err=%2)")
                                  .arg(info.strDevPath, QString::number(error, 16))
                                  .toStdString());
-    return false;
+    return error;
 }
 
 bool StartsWith(const QString &text, const char *prefix)
@@ -105,13 +106,18 @@ void CompletePortInfo(SSerInfo &info)
     }
 }
 
-void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy)
+void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy, QStringList *refused)
 {
     ports.clear();
     AppendSystemPorts(ports);
     AppendExtraPorts(ports);
     if (dropBusy)
-        std::erase_if(ports, [](const SSerInfo &info) { return !IsPortFree(info); });
+        std::erase_if(ports, [refused](const SSerInfo &info) {
+            const int error = TrialOpen(info);
+            if (refused != nullptr && (error == EACCES || error == EPERM))
+                refused->append(info.strDevPath);
+            return error != 0;
+        });
     for (SSerInfo &info : ports)
         CompletePortInfo(info);
 }
@@ -144,11 +150,11 @@ int PickCandidatePorts(const std::vector<SSerInfo> &ports, QStringList &portName
     return 1;
 }
 
-int ListCandidatePorts(QStringList &portNames, QString &portName)
+int ListCandidatePorts(QStringList &portNames, QString &portName, QStringList *refused)
 {
     std::vector<SSerInfo> ports;
     try {
-        EnumSerialPorts(ports, true);
+        EnumSerialPorts(ports, true, refused);
     } catch (const CPortEnumError &error) {
         qCWarning(lcLink, "%s", error.what());
         ports.clear();

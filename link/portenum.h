@@ -32,9 +32,10 @@ public:
 
 /// Fills `ports` with the ports the system lists, then those of LUMO_EXTRA_PORTS, in that
 /// order and each path once. With `dropBusy`, a port that cannot be opened exclusively at
-/// this moment (absent, held by another program, not a tty) is left out. Throws
+/// this moment (absent, held by another program, not a tty, refused for permission) is left
+/// out; `refused`, when given, receives the paths of those refused for permission. Throws
 /// CPortEnumError.
-void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy);
+void EnumSerialPorts(std::vector<SSerInfo> &ports, bool dropBusy, QStringList *refused = nullptr);
 
 /// Where the system's own ports come from: QSerialPortInfo unless replaced. Tests replace it
 /// so that only the ports they name in LUMO_EXTRA_PORTS take part, whatever the machine has;
@@ -59,8 +60,8 @@ int PickCandidatePorts(const std::vector<SSerInfo> &ports, QStringList &portName
                        QString &portName);
 
 /// Lists the free ports and picks the candidates among them (see PickCandidatePorts). A
-/// failed enumeration is traced and counts as no port at all.
-int ListCandidatePorts(QStringList &portNames, QString &portName);
+/// failed enumeration is traced and counts as no port at all. `refused`: see EnumSerialPorts.
+int ListCandidatePorts(QStringList &portNames, QString &portName, QStringList *refused = nullptr);
 
 /// Drive letter of the lowest set bit among the low 26 bits of a volume unit mask, 'A' for
 /// bit 0; '[' when none of them is set.

@@ -353,7 +353,12 @@ void CV6DialogLink::OnFileConnect()
 
 int CV6DialogLink::ListCandidatePorts()
 {
-    return ::ListCandidatePorts(m_portNames, m_portName);
+    QStringList refused;
+    const int found = ::ListCandidatePorts(m_portNames, m_portName, &refused);
+    // A port refused for permission may be one just made, whose mode udev has yet to set.
+    if (m_portWatcher && !refused.isEmpty())
+        m_portWatcher->SetLostPort(refused.last());
+    return found;
 }
 
 int CV6DialogLink::OpenComPort(const QString &portName)
@@ -649,10 +654,11 @@ void CV6DialogLink::OnWriteFailed(WPARAM openId)
 
 void CV6DialogLink::EndLinkOnLostPort()
 {
-    const QString lost = m_portName;
-    OnCloseComConnect();
+    // Marked before the close: the close may show a box, and an arrival in its loop may open
+    // another port.
     if (m_portWatcher)
-        m_portWatcher->SetLostPort(lost);
+        m_portWatcher->SetLostPort(m_portName);
+    OnCloseComConnect();
 }
 
 void CV6DialogLink::StartDeviceWatchers()

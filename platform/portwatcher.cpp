@@ -111,15 +111,12 @@ void PortWatcher::OnCheckPorts()
         if (was == m_knownNodes.end() || renewed.contains(port)) {
             PostPortChange(m_target, DBT_DEVICEARRIVAL, port);
             reported[port] = nodes[port];
-            if (port == m_lostPort)
-                m_lostPort.clear(); // back, and said so
         } else {
             // The same node: its change time stays the one it was reported with.
             reported[port] = was->second;
         }
     }
-    if (!present.contains(m_lostPort))
-        m_lostPort.clear(); // gone: its return will be an arrival
+    m_lostPort.clear(); // see SetLostPort
     m_known = present;
     m_knownNodes = std::move(reported);
     m_stamps = TakeStamps();

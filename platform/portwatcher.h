@@ -66,10 +66,13 @@ public:
 
     void Start(int intervalMs = 1000);
     void Stop();
-    /// The target just lost `port` by a hang-up or a removal; empty: none. A pseudo-terminal
-    /// whose number is handed out again comes back as the same node by every identity, so for
-    /// this port alone a new status change time counts as a node made anew, until the port is
-    /// next reported. The next look lists in full.
+    /// Marks `port` as just lost by the target (a hang-up, a removal, a failed write) or just
+    /// refused for permission; empty: none. The next look lists in full, and in that listing
+    /// alone a new status change time of the marked port counts as a node made anew: a
+    /// pseudo-terminal whose number is handed out again comes back as the same node by every
+    /// identity, and udev sets a new node's group and mode a few milliseconds after the kernel
+    /// makes it. At the end of that listing the mark is dropped, whatever the port did: a port
+    /// that really went is absent or renewed by then, and a node still the same never went.
     void SetLostPort(const QString &port);
     /// One look: when anything watched changed, a full listing, then a removal for each port
     /// gone or made anew, then an arrival for each new or renewed one.

@@ -18,19 +18,23 @@
 #include "tests/support/guiharness.h"
 #include "tests/support/linktimes.h"
 #include "tests/support/nodechanges.h"
+#include "tests/support/portlistings.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <mutex>
 #include <set>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -81,31 +85,20 @@ protected:
                || g_portOpen != 0 || !Window().isEnabled();
     }
 
-    /// Full listings of the ports from now on: the port watcher's, after it saw a node change,
-    /// and those of a connection starting.
-    static void CountListings()
-    {
-        s_listings = 0;
-        SetSystemPortLister([] {
-            ++s_listings;
-            return std::vector<SSerInfo>{};
-        });
-    }
-
     /// Makes `change` to the port's node and waits until the port watcher has seen it and
     /// listed the ports; false when it never did.
     bool ChangePortNode(const SNodeChange &change) const
     {
         const QByteArray port = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
         struct stat node = {};
-        const int listed = s_listings;
+        const int listed = PortListings::Counted();
         if (::stat(port.constData(), &node) != 0 || change.change(port.constData(), node) != 0)
             return false;
-        return WaitFor([&] { return s_listings > listed; }, WithMargin(WATCHER_PERIOD));
+        return WaitFor([&] { return PortListings::Counted() > listed; },
+                       WithMargin(WATCHER_PERIOD));
     }
 
     std::unique_ptr<GuiHarness> m_harness;
-    static inline std::atomic<int> s_listings{0};
 };
 
 sim::Misbehaviour EveryChecksumBad()
@@ -249,52 +242,180 @@ TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorRecon
     EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
 }
 
-// Offline on purpose with an edit made offline: a package reloading the udev rules changes the
-// port's mode, owner and times. The processor never left, so nothing is news: the tool stays
-// offline, writes nothing, and the edit stays for the user to send or drop.
-TEST_F(LinkFaultsEndToEnd,
-       OfflineAChmodTouchOrChownOfThePortNeitherConnectsNorWritesAndTheEditStays)
+/// A way the connected tool goes offline while the port's node stays where it was.
+struct SOffline
+{
+    const char *name;
+    /// Takes the connected tool offline; false when it did not go down.
+    bool (*goOffline)(GuiHarness &harness);
+    /// The tool lost the port: the port watcher then looks at it once more, at once.
+    bool lost;
+};
+
+bool LinkEnds()
+{
+    return WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD));
+}
+
+/// Runs `request` on a descriptor of the simulator's line of the test's own, which root opens
+/// past the tool's exclusive flag.
+bool OnTheLine(const GuiHarness &harness, unsigned long request, int argument = 0)
+{
+    const int fd =
+        ::open(harness.Simulator().SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const bool done = fd >= 0 && ::ioctl(fd, request, argument) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+constexpr SOffline OFFLINE_WAYS[] = {
+    {"ConnectClicked",
+     [](GuiHarness &h) {
+         h.ClickControl(CV6Dialog::IDC_BTN_CONNECT);
+         return g_portOpen == 0;
+     },
+     false},
+    {"PollsUnanswered",
+     [](GuiHarness &h) {
+         sim::Misbehaviour silentPolls;
+         silentPolls.silent.push_back({{sim::CLASS_MCU, sim::MCU_POLL}, -1});
+         h.Simulator().SetMisbehaviour(silentPolls);
+         return WaitFor([] { return g_portOpen == 0; }, WithMargin(UNANSWERED_POLL));
+     },
+     false},
+    // The kernel hangs up every opening of the line; its node and its far end stay. The tool's
+    // close of a hung-up line cannot take back its exclusive flag: a real line's last close
+    // does.
+    {"LineHungUp",
+     [](GuiHarness &h) {
+         return OnTheLine(h, TIOCVHANGUP) && LinkEnds() && OnTheLine(h, TIOCNXCL);
+     },
+     true},
+    // The far end takes no more bytes, as a processor that stopped reading: the tool's next
+    // write times out. Then the line flows again.
+    {"WriteFailed",
+     [](GuiHarness &h) {
+         return OnTheLine(h, TCXONC, TCOOFF) && LinkEnds() && OnTheLine(h, TCXONC, TCOON);
+     },
+     true},
+};
+
+void PrintTo(const SOffline &way, std::ostream *os)
+{
+    *os << way.name;
+}
+
+class LinkFaultsOffline : public LinkFaultsEndToEnd, public ::testing::WithParamInterface<SOffline>
+{
+};
+
+// Offline with an edit made offline, a second and more after the link went down: a package
+// reloading the udev rules changes the port's mode, owner and times. The processor never left,
+// so nothing is news: the tool stays offline, writes nothing, and the edit stays for the user
+// to send or drop.
+TEST_P(LinkFaultsOffline, AChmodTouchOrChownOfThePortNeitherConnectsNorWritesAndTheEditStays)
 {
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
-    m_harness->ClickControl(CV6Dialog::IDC_BTN_CONNECT);
-    ASSERT_TRUE(CleanlyDown());
+    PortListings::Count();
+    ASSERT_TRUE(GetParam().goOffline(*m_harness));
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    if (GetParam().lost) {
+        ASSERT_TRUE(WaitFor([] { return PortListings::Counted() > 0; }, WithMargin(WATCHER_PERIOD)))
+            << "the port watcher never looked after the loss";
+    }
     const int shown = Window().MasterSlider(STRIP_MUSIC)->value();
     const int edited = shown >= 2 ? shown - 2 : shown + 2;
     m_harness->DragFader(IDC_MUSIC_SLIDER, edited);
     ASSERT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
     m_harness->Simulator().ClearLog();
-    CountListings();
+    PortListings::Count();
 
     for (const SNodeChange &change : NODE_CHANGES) {
         SCOPED_TRACE(change.name);
         ASSERT_TRUE(ChangePortNode(change)) << "the port watcher never looked";
         EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
     }
-    EXPECT_EQ(s_listings, int(std::size(NODE_CHANGES))); // the watcher's, no connection's
+    EXPECT_EQ(PortListings::Counted(),
+              int(std::size(NODE_CHANGES))); // the watcher's, no connection's
     EXPECT_TRUE(CleanlyDown());
     EXPECT_TRUE(m_harness->Frames().empty());
     EXPECT_EQ(Window().MasterSlider(STRIP_MUSIC)->value(), edited);
     EXPECT_EQ(Window().AudioData().GetMusicVolumeL(), edited);
 }
 
-// The processor stopped answering and the link timed out: a later change of the port's mode
-// is no sign of it coming back, and no probe is written for it.
-TEST_F(LinkFaultsEndToEnd, AfterALinkThatTimedOutAChmodOfThePortWritesNothing)
+INSTANTIATE_TEST_SUITE_P(, LinkFaultsOffline, ::testing::ValuesIn(OFFLINE_WAYS),
+                         [](const ::testing::TestParamInfo<SOffline> &info) {
+                             return std::string(info.param.name);
+                         });
+
+/// While it lives, this thread's opens are held to the node's mode as an ordinary user's are:
+/// root's override of file permissions is off for it (capabilities are the thread's own).
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        m_held = ::syscall(SYS_capget, &m_header, m_caps) == 0;
+        if (!m_held)
+            return;
+        __user_cap_data_struct without[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(m_caps), std::end(m_caps), std::begin(without));
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            without[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+        m_held = ::syscall(SYS_capset, &m_header, without) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_held)
+            ::syscall(SYS_capset, &m_header, m_caps);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_caps[_LINUX_CAPABILITY_U32S_3] = {};
+    bool m_held = false;
+};
+
+// Plugged in, an adapter's node is made by the kernel a few milliseconds before udev gives it
+// its group and mode. A look of the port watcher in between reports an arrival whose open is
+// refused for permission: udev's change that follows is the arrival, and the tool connects.
+TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsModeIsSet)
 {
     m_harness = std::make_unique<GuiHarness>(WithSimulator());
     ASSERT_TRUE(m_harness->StartConnected());
-    sim::Misbehaviour silentPolls;
-    silentPolls.silent.push_back({{sim::CLASS_MCU, sim::MCU_POLL}, -1});
-    m_harness->Simulator().SetMisbehaviour(silentPolls);
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(UNANSWERED_POLL)));
-    m_harness->Simulator().ClearLog();
-    CountListings();
+    m_harness->UnplugSimulator();
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
 
-    ASSERT_TRUE(ChangePortNode(NODE_CHANGES[0])) << "the port watcher never looked";
-    EXPECT_FALSE(WaitFor([&] { return Connecting(); }, 500ms));
-    EXPECT_TRUE(CleanlyDown());
-    EXPECT_TRUE(m_harness->Frames().empty());
+    m_harness->PlugSimulatorBack();
+    const QByteArray line = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+    struct stat udevs = {};
+    ASSERT_EQ(::stat(line.constData(), &udevs), 0);
+    struct stat made = {};
+    ASSERT_EQ(::chmod(line.constData(), 0), 0);
+    ASSERT_EQ(::stat(line.constData(), &made), 0);
+    PortListings::Count();
+    {
+        WithoutPermissionOverride asAUser;
+        // The watcher's listing, then the connection's, whose open is refused.
+        ASSERT_TRUE(
+            WaitFor([] { return PortListings::Counted() >= 2; }, WithMargin(WATCHER_PERIOD)));
+    }
+    ASSERT_FALSE(Connecting());
+    // udev's rules give the node its mode, at a status change time of its own: the kernel
+    // keeps that time at a clock tick's grain.
+    struct stat set = made;
+    while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
+           && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
+        ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
+        ASSERT_EQ(::stat(line.constData(), &set), 0);
+    }
+
+    EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
+    EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
 }
 
 // The port's path goes while the line stays up (the by-id link removed, the adapter's node

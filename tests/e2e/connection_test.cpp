@@ -10,11 +10,17 @@
 #include "tests/sim/testsupport.h"
 #include "tests/support/linkhost.h"
 #include "tests/support/linktimes.h"
+#include "tests/support/portlistings.h"
 #include "tests/support/pty.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,34 +214,94 @@ TEST_F(ConnectionTest, PortWatcherConnectsOnArrivalAndDisconnectsOnRemoval)
     EXPECT_TRUE(h.link->ButtonIsRed());
 }
 
+/// Set in the mount namespace that WithOwnPseudoTerminals makes.
+constexpr char OWN_PSEUDO_TERMINALS[] = "LUMO_OWN_PSEUDO_TERMINALS";
+
+/// The command that runs `command` in a mount namespace with a set of pseudo-terminals of its
+/// own (a devpts instance of its own, the multiplexer its own), whose numbers no other program
+/// takes: a number let go is the next one handed out. None where the machine grants no mount
+/// namespace (a container's seccomp profile refuses unshare).
+std::optional<QStringList> WithOwnPseudoTerminals(const QStringList &command)
+{
+    QStringList unshare{QStringLiteral("--mount")};
+    if (::getuid() != 0)
+        unshare.prepend(QStringLiteral("--map-root-user"));
+    const QStringList prefix =
+        unshare
+        + QStringList{
+            QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("mount -t devpts -o newinstance,ptmxmode=0666 lumo-ptys /dev/pts"
+                           " && mount --bind /dev/pts/ptmx /dev/ptmx && exec \"$@\""),
+            QStringLiteral("sh")};
+    QProcess trial;
+    trial.start(QStringLiteral("unshare"), prefix + QStringList{QStringLiteral("true")});
+    if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit
+        || trial.exitCode() != 0)
+        return std::nullopt;
+    return QStringList{QStringLiteral("unshare")} + prefix + command;
+}
+
 // The processor's line goes and a new one comes under the same pseudo-terminal number before
 // the port watcher looks again: the node is the same by every identity but its change time.
-// The port was just lost, so that is enough for it to count as plugged back.
+// The port was just lost, so that is enough for it to count as plugged back. The test runs
+// itself again with pseudo-terminals of its own, where the number is sure to come back.
 TEST_F(ConnectionTest, APortLostAndBackUnderTheSameNumberIsConnectedAgain)
 {
+    if (!qEnvironmentVariableIsSet(OWN_PSEUDO_TERMINALS)) {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::optional<QStringList> command = WithOwnPseudoTerminals(
+            {QCoreApplication::applicationFilePath(),
+             QStringLiteral("--gtest_filter=%1.%2")
+                 .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
+        if (!command)
+            GTEST_SKIP() << "no mount namespace here for a set of pseudo-terminals of its own";
+        QProcess inner;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(OWN_PSEUDO_TERMINALS), QStringLiteral("1"));
+        inner.setProcessEnvironment(environment);
+        inner.setProcessChannelMode(QProcess::MergedChannels);
+        inner.start(command->first(), command->mid(1));
+        ASSERT_TRUE(inner.waitForFinished(-1));
+        const QByteArray output = inner.readAll();
+        EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+        return;
+    }
     LinkHarness h;
     ASSERT_TRUE(h.started);
     ListPorts({}, h);
-    h.link->StartDeviceWatchers();
     ASSERT_TRUE(ConnectAndSync(h));
     struct stat before = {};
     ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &before), 0);
-
     const std::string number = h.processor.SlavePath();
-    h.processor.Stop();
-    // The link ends at its next write; the number is free once the port's name lets it go.
-    ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(WATCHER_PERIOD)));
-    h.portLink.Cut();
-    ASSERT_TRUE(h.processor.Start());
-    if (h.processor.SlavePath() != number)
-        GTEST_SKIP() << "another process took the pseudo-terminal's number";
-    ASSERT_TRUE(h.portLink.PointAt(number));
+
+    // The port goes and comes back between two looks of the watcher: one started now looks a
+    // period from now. Should the machine hold the test up past that look, it goes again.
+    constexpr int ATTEMPTS = 3;
+    for (int attempt = 1;; ++attempt) {
+        h.link->StartDeviceWatchers();
+        PortListings::Count();
+        h.processor.Stop();
+        h.model->SetMic1Volume(40); // written at the next pump action, which fails
+        ASSERT_TRUE(WaitFor([] { return g_portOpen == 0; }, WithMargin(PUMP_ACTION)));
+        // The number is free once the port's name lets it go.
+        h.portLink.Cut();
+        ASSERT_TRUE(h.processor.Start());
+        ASSERT_EQ(h.processor.SlavePath(), number);
+        ASSERT_TRUE(h.portLink.PointAt(number));
+        if (PortListings::Counted() == 0)
+            break;
+        ASSERT_LT(attempt, ATTEMPTS) << "the watcher looked before the port came back each time";
+        ASSERT_TRUE(ConnectAndSync(h));
+    }
     struct stat after = {};
     ASSERT_EQ(::stat(h.path.toLocal8Bit().constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_rdev, before.st_rdev);
 
-    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
+    ASSERT_TRUE(WaitFor([] { return PortListings::Counted() > 0; }, WithMargin(WATCHER_PERIOD)))
+        << "the watcher never looked after the port came back";
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(Connect())));
     EXPECT_TRUE(h.link->ButtonIsGreen());
 }
 

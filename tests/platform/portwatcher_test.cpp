@@ -159,6 +159,19 @@ TEST_F(PortWatcherTest, APortLostAfterTheLookThatSawItsNodeChangeIsStillNews)
     EXPECT_EQ(Look(), (Notices{"-ttyA", "+ttyA"}));
 }
 
+// The mark lasts for the one look that SetLostPort forces: a node still the same then never
+// went away, and a chmod, a touch or a chown of it later is no news.
+TEST_F(PortWatcherTest, ALostPortWhoseNodeStaysTheSameForALookIsMarkedNoLonger)
+{
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyA")));
+    EXPECT_EQ(Look(), Notices{});
+    for (const SNodeChange &c : NODE_CHANGES) {
+        SCOPED_TRACE(c.name);
+        ChangeNode("ttyA", c.change);
+        EXPECT_EQ(Look(), Notices{});
+    }
+}
+
 TEST_F(PortWatcherTest, ALostPortThatCameBackAsANewArrivalIsMarkedNoLonger)
 {
     m_watcher.SetLostPort(Port(QStringLiteral("ttyA")));
