@@ -5,6 +5,7 @@
 #include "globaldefinelib/freqgrid.h"
 #include "model/sharedglobals.h"
 #include "sim/processorsimulator.h"
+#include "testpaths.h"
 #include "tests/support/portlink.h"
 #include "tests/support/withoutports.h"
 

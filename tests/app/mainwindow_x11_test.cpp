@@ -5,6 +5,7 @@
 
 #include "app/v6dialog.h"
 #include "platform/dialogtemplate.h"
+#include "testpaths.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/wait.h"
 #include "tests/support/withoutports.h"

@@ -1,5 +1,7 @@
 #include "app/passwordhash.h"
 
+#include "testpaths.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "model/audioindata.h"
 #include "model/audiooutdata.h"
 #include "presetfixture.h"
+#include "testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

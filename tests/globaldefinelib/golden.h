@@ -2,6 +2,8 @@
 
 // Reader of the golden response fixture written by tests/tools/golden_response.py.
 
+#include "testpaths.h"
+
 #include <charconv>
 #include <fstream>
 #include <sstream>

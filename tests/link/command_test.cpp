@@ -6,6 +6,7 @@
 #include "model/sharedglobals.h"
 #include "platform/messages.h"
 #include "sim/firmware.h"
+#include "testpaths.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -12,6 +12,7 @@
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "testpaths.h"
 
 #include <gtest/gtest.h>
 

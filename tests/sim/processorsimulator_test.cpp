@@ -2,6 +2,7 @@
 #include "sim/processorsimulator.h"
 
 #include "sim/protocol.h"
+#include "testpaths.h"
 #include "tests/sim/testsupport.h"
 
 #include <gtest/gtest.h>

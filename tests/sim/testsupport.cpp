@@ -1,6 +1,8 @@
 // tests/sim/testsupport.cpp
 #include "tests/sim/testsupport.h"
 
+#include "testpaths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
