@@ -9,10 +9,9 @@ seconds=${1:-60}
 dir=build/fuzz
 
 # Coverage instrumentation for every library the fuzzers pull in, sanitizers as in CI.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+bash scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-    -DLUMO_FUZZ=ON -DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF >/dev/null
-cmake --build "$dir" --target parser_fuzz preset_fuzz
+    -DLUMO_FUZZ=ON -DLUMO_SANITIZE=ON -DLUMO_BENCH=OFF --target parser_fuzz preset_fuzz
 
 # name, dictionary, longest input, seed folders...
 run() {
