@@ -7,7 +7,11 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
     libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
+    # Arial's metrics with every Latin letter of the five languages (version 2 has Vietnamese),
+    # Chinese and Thai.
+    fonts-liberation2 fonts-wqy-microhei fonts-thai-tlwg locales
+    # The fonts most desktops have, which the look tests check the window with as well.
+    fonts-noto-core fonts-noto-color-emoji
     # A real X server and window manager, for the test of the window's frame as one draws it.
     xvfb openbox xdotool x11-utils
 )

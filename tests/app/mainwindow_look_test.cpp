@@ -139,6 +139,26 @@ protected:
         EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
     }
 
+    /// Names the music, microphone 1, microphone 2 and effect channels as a user does: a
+    /// double click on the tab, the name typed through the input method (as Thai and Vietnamese
+    /// are) and Enter.
+    void RenameChannels(const char *const (&names)[4])
+    {
+        for (int tab = 0; tab < 4; ++tab) {
+            ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+                auto *name = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
+                name->selectAll();
+                QInputMethodEvent typed;
+                typed.setCommitString(QString::fromUtf8(names[tab]));
+                QApplication::sendEvent(name, &typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            QWidget *tabButton = GetDlgItem(&Window(), IDC_TAB_FIRST + tab);
+            QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
+            ASSERT_TRUE(m_harness.Prompts().ScriptDone());
+        }
+    }
+
     /// Every visible control of the window and its shown page.
     std::vector<QWidget *> VisibleControls()
     {
@@ -292,20 +312,7 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
     constexpr int BUTTONS_TOP = 133;
     for (const SNames &c : cases) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
-        for (int tab = 0; tab < 4; ++tab) {
-            ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
-                auto *name = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
-                name->selectAll();
-                // Typed through the input method, as Thai and Vietnamese are.
-                QInputMethodEvent typed;
-                typed.setCommitString(QString::fromUtf8(c.names[tab]));
-                QApplication::sendEvent(name, &typed);
-                QTest::keyClick(name, Qt::Key_Return);
-            });
-            QWidget *tabButton = GetDlgItem(&Window(), IDC_TAB_FIRST + tab);
-            QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
-            ASSERT_TRUE(m_harness.Prompts().ScriptDone());
-        }
+        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
         SCOPED_TRACE("language " + std::to_string(c.language));
         ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
             // Each caption's ink, in the dialog's coordinates, lies between the captions of
@@ -338,6 +345,66 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
         EXPECT_TRUE(m_harness.Prompts().ScriptDone());
     }
     EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
+
+TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
+{
+    // The captions beside the four master faders are the channel names a user gives, of any
+    // length: every line drawn lies inside its caption and clear of the strip's other controls,
+    // and what is shown is the whole name or its start and end around an ellipsis.
+    struct SNames
+    {
+        int language;
+        const char *names[4];
+    };
+    const SNames cases[] = {
+        {UI_LANG_INDONESIAN,
+         {"Musik latar belakang keluarga besar", "Vokal", "Mikrofon kedua",
+          "EfekGemaRuanganBesarSekaliPanjangSekali"}},
+        {UI_LANG_VIETNAMESE,
+         {"Nhạc nền phòng hát Hồ Chí Minh", "Giọng Hát Chính Ấn Tượng", "Micro Thứ Hai",
+          "Hiệu Ứng Vang Phòng Lớn"}},
+        {UI_LANG_THAI,
+         {"ดนตรีประกอบคาราโอเกะห้องใหญ่", "เสียงร้องหลักที่ดังที่สุด", "ไมค์", "เอฟเฟกต์เสียงก้องห้องโถงใหญ่"}},
+        {UI_LANG_ENGLISH,
+         {"Background Karaoke Music", "Lead", "Second Vocal Microphone Long", "Echo"}},
+        {UI_LANG_CHINESE,
+         {"卡拉OK背景音乐大厅声道", "主唱话筒", "第二个人声话筒特别长的名字", "效果"}},
+    };
+    constexpr int CAPTIONS[] = {518, 521, 524, 527};
+    for (const SNames &c : cases) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
+        // The strip takes the new names when the language is chosen again.
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        QCoreApplication::processEvents();
+        for (int strip = 0; strip < int(std::size(CAPTIONS)); ++strip) {
+            auto *caption = qobject_cast<QLabel *>(GetDlgItem(&Window(), CAPTIONS[strip]));
+            const QString name = QString::fromUtf8(c.names[strip]);
+            SCOPED_TRACE("language " + std::to_string(c.language) + ": " + name.toStdString());
+            EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+            EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+            const QString shown = caption->text();
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            if (cut < 0) {
+                EXPECT_EQ(shown, name);
+            } else {
+                EXPECT_TRUE(name.startsWith(shown.left(cut))) << shown.toStdString();
+                EXPECT_TRUE(name.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+            }
+            QRectF ink;
+            for (const DrawnText &line : DrawnTexts(caption))
+                ink |= line.ink.translated(caption->pos());
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(QRectF(Window().rect()).contains(ink));
+            for (QWidget *other : Window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (other != caption && !other->isWindow() && other->isVisible()
+                    && other->height() < Window().height() / 4) {
+                    EXPECT_FALSE(ink.intersects(other->geometry())) << GetDlgCtrlID(other);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
