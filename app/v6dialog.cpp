@@ -384,25 +384,30 @@ void CV6Dialog::FitToWindowSize()
         setFixedSize(client);
     m_menuBar->setGeometry(0, 0, client.width(), m_clientTop);
     // A caption's free room reaches to the window's edges, which may just have moved.
-    for (QWidget *caption : m_captionHomes.keys())
-        SetFittedText(caption, GetWindowText(caption));
+    for (auto caption = m_captions.cbegin(); caption != m_captions.cend(); ++caption)
+        SetFittedText(caption.key(), caption->text);
 }
 
 void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
 {
-    SetWindowText(control, text);
     // Each language starts again from the control's place in the template.
     const QRect home =
-        m_captionHomes.contains(control) ? m_captionHomes[control] : control->geometry();
-    m_captionHomes.insert(control, home);
+        m_captions.contains(control) ? m_captions[control].home : control->geometry();
+    m_captions.insert(control, {home, text});
     // A text wider than its place takes the free room beside it first; only what still does
-    // not fit is fitted, smaller and then narrower: a long caption between two values whose
-    // places stay stays whole and readable.
+    // not fit is fitted: a long caption between two values whose places stay stays whole and
+    // readable.
     const int margins = TextMargins(control);
     const int needed = QFontMetrics(font()).horizontalAdvance(text) + margins;
     const QRect place = Widened(control, home, std::max(0, needed - home.width()));
     control->setGeometry(place);
-    control->setFont(FittedFont(font(), text, place.width() - margins));
+    SetWindowText(control, text);
+    if (auto *label = qobject_cast<QLabel *>(control); label != nullptr && label->wordWrap()) {
+        label->setFont(font());
+        FitCaptionStatic(label);
+    } else {
+        control->setFont(FittedFont(font(), text, place.width() - margins));
+    }
 }
 
 void CV6Dialog::FitSceneSelector()

@@ -220,8 +220,8 @@ private:
     void SetupMasterSliders();
     void SetupTabs();
     void BuildMenuBar(int language);
-    /// Shows a caption on one line of the window: widened into the free room beside it, then
-    /// fitted into what it has (FittedFont).
+    /// Shows a caption of the window: widened into the free room beside it, then fitted into
+    /// what it has: a button's text on one line (FittedFont), a static's by FitCaptionStatic.
     void SetFittedText(QWidget *control, const QString &text);
     /// Fits the scene selector's font to the name it shows.
     void FitSceneSelector();
@@ -255,8 +255,13 @@ private:
     int m_curTab = TAB_MUSIC;
     std::array<CChannelPage *, CHANNEL_TAB_COUNT> m_pages{}; // owned by this window
     QIcon m_hIcon;
-    QHash<QWidget *, QRect> m_captionHomes;       // template places of the fitted captions
-    QTranslator m_qtTranslator;                   // Qt's own texts in the current language
+    struct SCaption
+    {
+        QRect home;   // its place in the template
+        QString text; // the whole text it shows, before any shortening
+    };
+    QHash<QWidget *, SCaption> m_captions; // the fitted captions
+    QTranslator m_qtTranslator;            // Qt's own texts in the current language
 };
 
 /// The main window: set as the last step of its start-up, cleared when it goes. The reply

@@ -45,32 +45,6 @@ QRect WithLineHeight(QRect rect, int height)
     return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
 }
 
-/// The size `text` takes word-wrapped `width` pixels wide in `font`: wider than `width` where
-/// a word is longer than a line, and taller by the marks a full line has beyond the text's own
-/// line, split above its first line and below its last.
-QSize WrappedSize(const QFont &font, const QString &text, int width)
-{
-    const QFontMetrics metrics(font);
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
-    const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int ownLine = metrics.boundingRect(unbounded, Qt::TextSingleLine, text).height();
-    return {wrapped.width(), wrapped.height() + std::max(0, FullLineHeight(font) - ownLine)};
-}
-
-/// Whether `text` word-wrapped `width` pixels wide in `font` takes one line, and no more
-/// than the width.
-bool OnOneLine(const QFont &font, const QString &text, int width)
-{
-    const QFontMetrics metrics(font);
-    const QRect unbounded(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX), Qt::TextWordWrap, text);
-    return wrapped.width() <= width
-           && wrapped.height()
-                  <= metrics.boundingRect(unbounded, Qt::TextSingleLine, text).height();
-}
-
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
 /// its end stay, where a caption names what it is and what of it. It is cut only between whole
 /// characters, so that no Thai vowel or tone mark, combining accent or half of a surrogate pair
@@ -119,8 +93,21 @@ public:
     /// last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
-        m_wrapped.push_back({label, label->geometry(), label->text(), label->font(), {}, {}, {}});
+        m_wrapped.push_back(
+            {label, label->geometry(), label->text(), label->font(), {}, {}, {}, false});
         Fit(m_wrapped.back());
+    }
+
+    /// Fits a wrapped static at once, one line first from now on (see FitCaptionStatic).
+    bool FitCaption(QLabel *label)
+    {
+        const auto wrapped = std::find_if(m_wrapped.begin(), m_wrapped.end(),
+                                          [label](const SWrapped &w) { return w.label == label; });
+        if (wrapped == m_wrapped.end())
+            return false;
+        wrapped->oneLineFirst = true;
+        Fit(*wrapped);
+        return true;
     }
 
     QHash<int, QPointer<QWidget>> items;
@@ -142,12 +129,13 @@ private:
     struct SWrapped
     {
         QPointer<QLabel> label;
-        QRect home;      // the place its owner gave it, at first the template's
-        QString text;    // the whole text, as its owner set it
-        QFont font;      // the font its owner gave it
-        QString shown;   // what the last fit showed of it
-        QFont shownFont; // and in which font
-        QRect placed;    // and where
+        QRect home;        // the place its owner gave it, at first the template's
+        QString text;      // the whole text, as its owner set it
+        QFont font;        // the font its owner gave it
+        QString shown;     // what the last fit showed of it
+        QFont shownFont;   // and in which font
+        QRect placed;      // and where
+        bool oneLineFirst; // smaller and narrower on one line before two lines
     };
 
     /// The band of the dialog, top and bottom, in which the static of `home` may lie.
@@ -195,22 +183,36 @@ private:
         const int width = label->contentsRect().width();
         const auto [top, bottom] = Room(label, w.home);
         const int room = bottom - top - frame;
+        const auto onOneLine = [&](const QFont &font, const QString &text) {
+            const SLaidText laid = LayOutText(font, text, width);
+            return laid.lines <= 1 && laid.width <= width && FullLineHeight(font) <= room;
+        };
         const auto fits = [&](const QFont &font, const QString &text) {
-            const QSize size = WrappedSize(font, text, width);
-            return size.width() <= width && size.height() <= room;
+            return FitsCentred(LayOutText(font, text, width), width, room);
         };
 
         QFont font = w.font;
         QString shown = w.text;
-        if (!OnOneLine(font, shown, width)) {
+        if (w.oneLineFirst) {
+            font = FittedFont(w.font, [&](const QFont &f) { return onOneLine(f, shown); });
+            if (!onOneLine(font, shown)) {
+                const QFont wrapped =
+                    FittedFont(w.font, [&](const QFont &f) { return fits(f, shown); });
+                if (fits(wrapped, shown))
+                    font = wrapped;
+                else
+                    shown = ElidedInTheMiddle(w.text,
+                                              [&](const QString &t) { return onOneLine(font, t); });
+            }
+        } else if (!onOneLine(font, shown)) {
             font = FittedFont(font, [&](const QFont &f) { return fits(f, shown); });
             if (!fits(font, shown))
                 shown = ElidedInTheMiddle(w.text, [&](const QString &t) { return fits(font, t); });
         }
         QRect place = WithLineHeight(w.home, FullLineHeight(font));
         Qt::Alignment vertical = Qt::AlignTop;
-        if (!OnOneLine(font, shown, width)) {
-            place = WithLineHeight(w.home, WrappedSize(font, shown, width).height() + frame);
+        if (const SLaidText laid = LayOutText(font, shown, width); laid.lines > 1) {
+            place = WithLineHeight(w.home, CentredHeight(laid) + frame);
             place.moveTop(std::clamp(place.top(), top, std::max(top, bottom - place.height())));
             place.setBottom(std::min(place.bottom(), bottom - 1));
             vertical = Qt::AlignVCenter;
@@ -457,6 +459,13 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
         if (item.id > 0)
             registry->items.insert(item.id, control);
     }
+}
+
+void FitCaptionStatic(QLabel *label)
+{
+    DlgItemRegistry *registry = Registry(label->parentWidget(), false);
+    const bool fitted = registry != nullptr && registry->FitCaption(label);
+    Q_ASSERT_X(fitted, "FitCaptionStatic", "not a word-wrapped static of a dialog window");
 }
 
 QRect GetDlgItemTemplateRect(const QWidget *control)

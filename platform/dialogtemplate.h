@@ -12,6 +12,7 @@
 #include <span>
 
 class QFont;
+class QLabel;
 class QWidget;
 
 // Control classes a template can name. Custom is a control the caller creates itself.
@@ -104,6 +105,13 @@ void SetFixedFrame(QWidget *window);
 /// A top-level dialog gets the fixed frame and keeps the template's size.
 void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate,
                               const DlgControlFactory &factory = {});
+
+/// A word-wrapped static of a dialog window that shows a text of any length (a name the user
+/// gives), fitted at once to the place, text and font its owner has just given it, and from
+/// now on by one rule whenever the window shows or lays out: on one line, drawn smaller and
+/// then narrower; else wrapped where the room its row gives holds the lines; else on one line
+/// shortened in the middle. Every line it draws lies inside it.
+void FitCaptionStatic(QLabel *label);
 
 /// The rectangle in dialog units that its dialog's template gives `control`; empty for a
 /// control no template made.

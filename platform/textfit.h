@@ -1,12 +1,15 @@
 #pragma once
 
 // How a text too wide for its room is fitted, the one rule of every caption and label: drawn
-// smaller first, down to a size still read comfortably, and only then narrower.
+// smaller first, down to a size still read comfortably, and only then narrower. Texts are
+// measured as a label draws them, with the fallback fonts that draw what the font itself lacks.
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 /// No text of a window is drawn smaller than this.
 constexpr int MIN_TEXT_POINTS = 8;
@@ -21,3 +24,24 @@ QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits);
 /// `font`, or a smaller and then narrower form of it, in which `text` takes at most `room`
 /// pixels on one line; where even the smallest, narrowest form is wider, that form.
 QFont FittedFont(QFont font, const QString &text, int room);
+
+/// A text as a word-wrapping label draws it `width` pixels wide: its lines stacked as the
+/// label stacks them, each line's box from the highest ascent to the deepest descent of the
+/// fonts that draw it, and the ink its glyphs cover, marks beyond the box included.
+struct SLaidText
+{
+    int lines = 0;
+    qreal width = 0;          // the widest line's advance
+    qreal height = 0;         // from the first line box's top to the last one's bottom
+    std::vector<QRectF> inks; // per line, from the first line box's top-left
+};
+
+SLaidText LayOutText(const QFont &font, const QString &text, int width);
+
+/// The height a label needs to show `laid` centred in it with every line's ink inside: the
+/// line boxes, and as much again above as below for the ink beyond them.
+int CentredHeight(const SLaidText &laid);
+
+/// Whether `laid` shows whole in a label `width` by `height` pixels that centres it: each
+/// line within the width, every ink inside the height, and no line's ink over the next one's.
+bool FitsCentred(const SLaidText &laid, int width, int height);
