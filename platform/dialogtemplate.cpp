@@ -24,6 +24,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -187,8 +188,11 @@ private:
             const SLaidText laid = LayOutText(font, text, width);
             return laid.lines <= 1 && laid.width <= width && FullLineHeight(font) <= room;
         };
+        // A caption fitted one line first takes two lines at most.
+        const int maxLines = w.oneLineFirst ? 2 : INT_MAX;
         const auto fits = [&](const QFont &font, const QString &text) {
-            return FitsCentred(LayOutText(font, text, width), width, room);
+            const SLaidText laid = LayOutText(font, text, width);
+            return laid.lines <= maxLines && FitsCentred(laid, width, room);
         };
 
         QFont font = w.font;

@@ -109,7 +109,7 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
 /// A word-wrapped static of a dialog window that shows a text of any length (a name the user
 /// gives), fitted at once to the place, text and font its owner has just given it, and from
 /// now on by one rule whenever the window shows or lays out: on one line, drawn smaller and
-/// then narrower; else wrapped where the room its row gives holds the lines; else on one line
+/// then narrower; else on two lines where the room its row gives holds them; else on one line
 /// shortened in the middle. Every line it draws lies inside it.
 void FitCaptionStatic(QLabel *label);
 
