@@ -42,6 +42,13 @@ constexpr int LANGUAGE_COMMAND[UI_LANGUAGE_COUNT] = {ID_LANGUAGE_CHINESE, ID_LAN
                                                      ID_LANGUAGE_THAI, ID_LANGUAGE_VIETNAMESE,
                                                      ID_LANGUAGE_INDONESIAN};
 
+/// Names a user gives the music, microphone 1, microphone 2 and effect channels in a language.
+struct SChannelNames
+{
+    int language;
+    const char *names[4];
+};
+
 /// The height one line of `text` takes in `font`: the tallest ascent and the deepest descent
 /// among the fonts that draw its characters.
 int LineHeight(const QString &text, const QFont &font)
@@ -283,12 +290,7 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
 {
     // Channel names as a user gives them, in music, microphone 1, microphone 2, effect order;
     // the last Indonesian one is a single word too long for any row.
-    struct SNames
-    {
-        int language;
-        const char *names[4];
-    };
-    const SNames cases[] = {
+    const SChannelNames cases[] = {
         {UI_LANG_ENGLISH,
          {"Background Karaoke Music", "Lead Vocal", "Second Vocal Microphone Long",
           "Large Hall Echo Effect"}},
@@ -310,7 +312,7 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
     constexpr int ROW_PITCH = 19;
     constexpr int CAPTION_HEIGHT = 16;
     constexpr int BUTTONS_TOP = 133;
-    for (const SNames &c : cases) {
+    for (const SChannelNames &c : cases) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
         ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
         SCOPED_TRACE("language " + std::to_string(c.language));
@@ -352,12 +354,7 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
     // The captions beside the four master faders are the channel names a user gives, of any
     // length: every line drawn lies inside its caption and clear of the strip's other controls,
     // and what is shown is the whole name or its start and end around an ellipsis.
-    struct SNames
-    {
-        int language;
-        const char *names[4];
-    };
-    const SNames cases[] = {
+    const SChannelNames cases[] = {
         {UI_LANG_INDONESIAN,
          {"Musik latar belakang keluarga besar", "Vokal", "Mikrofon kedua",
           "EfekGemaRuanganBesarSekaliPanjangSekali"}},
@@ -372,7 +369,7 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
          {"卡拉OK背景音乐大厅声道", "主唱话筒", "第二个人声话筒特别长的名字", "效果"}},
     };
     constexpr int CAPTIONS[] = {518, 521, 524, 527};
-    for (const SNames &c : cases) {
+    for (const SChannelNames &c : cases) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
         ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
         // The strip takes the new names when the language is chosen again.
