@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
-    libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     fonts-liberation fonts-wqy-microhei fonts-thai-tlwg locales
     # A real X server and window manager, for the test of the window's frame as one draws it.
     xvfb openbox xdotool x11-utils
