@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
-    libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libsimpleini-dev libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
     # Arial's metrics with every Latin letter of the five languages (version 2 has Vietnamese),
     # Chinese and Thai.
     fonts-liberation2 fonts-wqy-microhei fonts-thai-tlwg locales

@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -206,6 +208,71 @@ TEST(DialogTemplate, ChildPageCreatedHiddenStaysHiddenWithItsParentShown)
     window.show();
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(window.windowTitle(), QString());
+}
+
+TEST(DialogTemplate, AShortenedEmojiNameBesideThaiKeepsWholeCharacters)
+{
+    // Emoji names in a caption that ends in a Thai word, as every Thai caption does. Each name
+    // is written out as the characters a reader sees, one by one; a shortened caption may be cut
+    // only where one of them ends: never inside a surrogate pair, between the two letters of a
+    // flag, before a skin tone or a variation selector, inside a joined sequence, or between a
+    // Thai consonant and its marks.
+    struct SName
+    {
+        const char *what;
+        std::vector<const char *> characters; // repeated to make the name
+    };
+    const SName names[] = {
+        {"flags", {"🇻🇳", "🇹🇭"}},
+        {"skin tones", {"👍🏿", "👋🏽"}},
+        {"a rainbow flag", {"🏳️‍🌈"}},
+        {"a family", {"👨‍👩‍👧"}},
+        {"microphones and notes", {"🎤", "🎵"}},
+        {"Thai and emoji", {"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "🇹🇭", "🏳️‍🌈"}},
+    };
+    const std::vector<const char *> thaiEnd = {" ", "ร", "ะ", "ดั", "บ", "เ", "สี",
+                                               "ย", "ง", "เ", "ริ่", "ม", "ต้", "น"};
+    constexpr int REPEATS = 12;
+    constexpr int NAME = 2;
+    for (const SName &n : names) {
+        QString caption;
+        std::vector<qsizetype> ends = {0}; // where each character ends, in code units
+        const auto append = [&](const char *character) {
+            caption += QString::fromUtf8(character);
+            ends.push_back(caption.size());
+        };
+        for (int r = 0; r < REPEATS; ++r)
+            std::for_each(n.characters.begin(), n.characters.end(), append);
+        std::for_each(thaiEnd.begin(), thaiEnd.end(), append);
+        const auto atAnEnd = [&](qsizetype at) {
+            return std::find(ends.begin(), ends.end(), at) != ends.end();
+        };
+        for (int width = 40; width <= 64; width += 4) {
+            SCOPED_TRACE(std::string(n.what) + " in " + std::to_string(width) + " units");
+            const DlgItem items[] = {
+                {1, DlgKind::Edit, "", 4, 4, width, 12, 0},
+                {NAME, DlgKind::Static, "", 4, 18, width, 8, 0},
+                {3, DlgKind::Edit, "", 4, 28, width, 12, 0},
+            };
+            QDialog dialog;
+            CreateDialogFromTemplate(&dialog, {width + 8, 44, "", "Arial", 9, items});
+            SetDlgItemText(&dialog, NAME, caption);
+            dialog.show();
+            QCoreApplication::processEvents();
+
+            const QString shown = GetDlgItemText(&dialog, NAME);
+            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+            ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
+            const QString head = shown.left(ellipsis);
+            const QString tail = shown.mid(ellipsis + 1);
+            EXPECT_FALSE(head.isEmpty()) << "the fixture cuts no name: " << shown.toStdString();
+            EXPECT_TRUE(caption.startsWith(head) && atAnEnd(head.size()))
+                << "cut after code unit " << head.size() << ": " << shown.toStdString();
+            EXPECT_TRUE(caption.endsWith(tail) && atAnEnd(caption.size() - tail.size()))
+                << "cut before code unit " << caption.size() - tail.size() << ": "
+                << shown.toStdString();
+        }
+    }
 }
 
 TEST(DialogTemplate, AShortenedNameKeepsWholeCharacters)
