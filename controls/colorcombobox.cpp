@@ -1,5 +1,6 @@
 #include "controls/colorcombobox.h"
 
+#include "platform/textfit.h"
 #include "res/resources.h"
 
 #include <QAbstractItemView>
@@ -90,9 +91,8 @@ void CColorComboBox::OnPaint()
             mem.setFont(font());
             mem.setPen(Qt::black);
             const QRect textRect = client.adjusted(3, 0, 0, 0);
-            mem.drawText(
-                textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                mem.fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect.width()));
+            mem.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         ElidedAtTheEnd(mem.fontMetrics(), currentText(), textRect.width()));
         }
         if (!m_arrowPicture.isNull()) {
             mem.drawPixmap(QRect(client.right() + 1 - 16, client.top() + 2, 14, 14),

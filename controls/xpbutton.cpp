@@ -1,6 +1,7 @@
 #include "controls/xpbutton.h"
 
 #include "platform/messages.h"
+#include "platform/textfit.h"
 #include "res/resources.h"
 
 #include <QMouseEvent>
@@ -95,8 +96,7 @@ void CXPButton::paintEvent(QPaintEvent *)
         return;
     painter.setFont(m_font);
     painter.setPen(ToQColor(m_hover ? m_hoverTextColor : m_textColor));
-    const QString shown =
-        painter.fontMetrics().elidedText(caption, Qt::ElideRight, rc.width(), Qt::TextSingleLine);
+    const QString shown = ElidedAtTheEnd(painter.fontMetrics(), caption, rc.width());
     painter.drawText(rc, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -20,19 +20,14 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStringView>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <utility>
 #include <vector>
-
-#include <unicode/ubrk.h>
-#include <unicode/utypes.h>
 
 namespace {
 
@@ -48,56 +43,6 @@ QRect WithLineHeight(QRect rect, int height)
         return rect;
     const int grow = height - rect.height();
     return rect.adjusted(0, -(grow / 2), 0, grow - grow / 2);
-}
-
-/// Where each character of `text` starts, and its end, in code units: the user-perceived
-/// characters (extended grapheme clusters) of ICU's character break iterator. Not Qt's own
-/// QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit of an emoji wherever
-/// Thai is in the same text. Should ICU fail, the text is parted between code points, which
-/// at least keeps each surrogate pair whole.
-std::vector<qsizetype> CharacterStarts(const QString &text)
-{
-    std::vector<qsizetype> starts = {0};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUBreakIteratorPointer characters;
-    if (text.size() <= std::numeric_limits<int32_t>::max())
-        characters.adoptInstead(ubrk_open(UBRK_CHARACTER, "", QStringView(text).utf16(),
-                                          int32_t(text.size()), &status));
-    if (characters.isValid() && U_SUCCESS(status)) {
-        for (int32_t at = ubrk_next(characters.getAlias()); at != UBRK_DONE;
-             at = ubrk_next(characters.getAlias()))
-            starts.push_back(at);
-        return starts;
-    }
-    for (qsizetype at = 1; at <= text.size(); ++at) {
-        if (at == text.size() || !text[at - 1].isHighSurrogate() || !text[at].isLowSurrogate())
-            starts.push_back(at);
-    }
-    return starts;
-}
-
-/// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
-/// its end stay, where a caption names what it is and what of it. It is cut only between whole
-/// characters, so that no Thai vowel or tone mark, combining accent, half of a surrogate pair,
-/// flag, skin tone or joined emoji sequence is parted from what it belongs to.
-QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
-{
-    const std::vector<qsizetype> starts = CharacterStarts(text);
-    const qsizetype count = qsizetype(starts.size()) - 1;
-    const QChar ellipsis(0x2026);
-    const auto kept = [&](qsizetype n) {
-        return text.left(starts[(n + 1) / 2]) + ellipsis + text.mid(starts[count - n / 2]);
-    };
-    qsizetype low = 0; // the most characters kept that fits, as far as known
-    qsizetype high = count;
-    while (high - low > 1) {
-        const qsizetype middle = (low + high) / 2;
-        if (fits(kept(middle)))
-            low = middle;
-        else
-            high = middle;
-    }
-    return kept(low);
 }
 
 // The controls of one dialog by id, so that a lookup does not walk the widget tree, and its

@@ -3,11 +3,65 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QStringView>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+#include <vector>
+
+#include <unicode/ubrk.h>
+#include <unicode/utypes.h>
+
+namespace {
+
+constexpr QChar ELLIPSIS(0x2026);
+
+/// Where each character of `text` starts, and its end, in code units: the user-perceived
+/// characters (extended grapheme clusters) of ICU's character break iterator. Not Qt's own
+/// QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit of an emoji wherever
+/// Thai is in the same text. Should ICU fail, the text is parted between code points, which
+/// at least keeps each surrogate pair whole.
+std::vector<qsizetype> CharacterStarts(const QString &text)
+{
+    std::vector<qsizetype> starts = {0};
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUBreakIteratorPointer characters;
+    if (text.size() <= std::numeric_limits<int32_t>::max())
+        characters.adoptInstead(ubrk_open(UBRK_CHARACTER, "", QStringView(text).utf16(),
+                                          int32_t(text.size()), &status));
+    if (characters.isValid() && U_SUCCESS(status)) {
+        for (int32_t at = ubrk_next(characters.getAlias()); at != UBRK_DONE;
+             at = ubrk_next(characters.getAlias()))
+            starts.push_back(at);
+        return starts;
+    }
+    for (qsizetype at = 1; at <= text.size(); ++at) {
+        if (at == text.size() || !text[at - 1].isHighSurrogate() || !text[at].isLowSurrogate())
+            starts.push_back(at);
+    }
+    return starts;
+}
+
+/// `kept(n)` for the most characters n below `count` that `fits`, 0 when none does.
+QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &kept,
+                     const std::function<bool(const QString &)> &fits)
+{
+    qsizetype low = 0; // the most characters kept that fits, as far as known
+    qsizetype high = count;
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (fits(kept(middle)))
+            low = middle;
+        else
+            high = middle;
+    }
+    return kept(low);
+}
+
+} // namespace
 
 QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
 {
@@ -81,4 +135,26 @@ bool FitsCentred(const SLaidText &laid, int width, int height)
             return false;
     }
     return true;
+}
+
+QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    const qsizetype count = qsizetype(starts.size()) - 1;
+    return MostThatFits(
+        count,
+        [&](qsizetype n) {
+            return text.left(starts[(n + 1) / 2]) + ELLIPSIS + text.mid(starts[count - n / 2]);
+        },
+        fits);
+}
+
+QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const std::vector<qsizetype> starts = CharacterStarts(text);
+    return MostThatFits(
+        qsizetype(starts.size()) - 1, [&](qsizetype n) { return text.left(starts[n]) + ELLIPSIS; },
+        [&](const QString &kept) { return metrics.horizontalAdvance(kept) <= width; });
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
+
 /// No text of a window is drawn smaller than this.
 constexpr int MIN_TEXT_POINTS = 8;
 /// Narrowest a text is drawn, in per cent of its font's width, and the steps to it.
@@ -45,3 +47,13 @@ int CentredHeight(const SLaidText &laid);
 /// Whether `laid` shows whole in a label `width` by `height` pixels that centres it: each
 /// line within the width, every ink inside the height, and no line's ink over the next one's.
 bool FitsCentred(const SLaidText &laid, int width, int height);
+
+/// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
+/// its end stay, where a caption names what it is and what of it. Texts are cut only between
+/// whole characters, so that no Thai vowel or tone mark, combining accent, half of a surrogate
+/// pair, flag, skin tone or joined emoji sequence is parted from what it belongs to.
+QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits);
+
+/// `text`, or as much of its start as takes at most `width` pixels in `metrics` with an
+/// ellipsis after it, cut between whole characters as above.
+QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int width);

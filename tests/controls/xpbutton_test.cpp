@@ -2,10 +2,15 @@
 
 #include "res/resources.h"
 #include "tests/controls/recordingparent.h"
+#include "tests/support/textink.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +80,45 @@ TEST_F(XPButtonTest, DoubleClickTellsClickedThenDoubleClicked)
     // The button never checks itself.
     EXPECT_FALSE(button->GetChecked());
     EXPECT_EQ(button->cursor().shape(), Qt::BitmapCursor);
+}
+
+TEST_F(XPButtonTest, AShortenedNameKeepsWholeCharacters)
+{
+    // A tab shows a channel name the user gives, shortened at its end where it is too long.
+    // Each name is written out as the characters a reader sees; the cut may fall only where one
+    // of them ends, also where Thai stands beside emoji.
+    const std::vector<std::vector<const char *>> names = {
+        {"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "🇹🇭", "🏳️‍🌈",
+         "👨‍👩‍👧"},
+        {"🏳️‍🌈", "👨‍👩‍👧", "🇻🇳", "ร้", "อ", "ง"},
+        {"👍🏿", "🇹🇭", "ดั", "บ"},
+        // Vietnamese typed with its marks as separate code points.
+        {"C", "a\xCC\x89", " ", "🎤", "t", "i", "e\xCC\x82\xCC\x81", "n", "g"},
+    };
+    for (const std::vector<const char *> &characters : names) {
+        QString name;
+        std::vector<qsizetype> ends = {0}; // where each character ends, in code units
+        for (int repeat = 0; repeat < 6; ++repeat) {
+            for (const char *character : characters) {
+                name += QString::fromUtf8(character);
+                ends.push_back(name.size());
+            }
+        }
+        button->setText(name);
+        for (const int width : {30, 45, 60, 75, 90}) {
+            SCOPED_TRACE(name.toStdString() + " in " + std::to_string(width) + " px");
+            button->setFixedWidth(width);
+            QString shown;
+            for (const DrawnText &run : DrawnTexts(button))
+                shown += run.text;
+            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+            ASSERT_GT(ellipsis, 0) << "not shortened: " << shown.toStdString();
+            const QString head = shown.left(ellipsis);
+            EXPECT_TRUE(name.startsWith(head)
+                        && std::find(ends.begin(), ends.end(), head.size()) != ends.end())
+                << "cut after code unit " << head.size() << ": " << shown.toStdString();
+        }
+    }
 }
 
 } // namespace
