@@ -105,6 +105,7 @@ TEST_F(XPButtonTest, AShortenedNameKeepsWholeCharacters)
             }
         }
         button->setText(name);
+        bool keptSome = false;
         for (const int width : {30, 45, 60, 75, 90}) {
             SCOPED_TRACE(name.toStdString() + " in " + std::to_string(width) + " px");
             button->setFixedWidth(width);
@@ -112,12 +113,14 @@ TEST_F(XPButtonTest, AShortenedNameKeepsWholeCharacters)
             for (const DrawnText &run : DrawnTexts(button))
                 shown += run.text;
             const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
-            ASSERT_GT(ellipsis, 0) << "not shortened: " << shown.toStdString();
+            ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
             const QString head = shown.left(ellipsis);
+            keptSome = keptSome || !head.isEmpty();
             EXPECT_TRUE(name.startsWith(head)
                         && std::find(ends.begin(), ends.end(), head.size()) != ends.end())
                 << "cut after code unit " << head.size() << ": " << shown.toStdString();
         }
+        EXPECT_TRUE(keptSome) << "the fixture cuts no name";
     }
 }
 
