@@ -355,9 +355,12 @@ int CV6DialogLink::ListCandidatePorts()
 {
     QStringList refused;
     const int found = ::ListCandidatePorts(m_portNames, m_portName, &refused);
-    // A port refused for permission may be one just made, whose mode udev has yet to set.
-    if (m_portWatcher && !refused.isEmpty())
-        m_portWatcher->SetLostPort(refused.last());
+    // A port refused for permission may be one just made, whose mode udev has yet to set: each
+    // may be the processor's, whatever other port is refused beside it.
+    if (m_portWatcher) {
+        for (const QString &port : std::as_const(refused))
+            m_portWatcher->SetLostPort(port);
+    }
     return found;
 }
 

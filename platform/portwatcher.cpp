@@ -49,7 +49,10 @@ void PortWatcher::Stop()
 
 void PortWatcher::SetLostPort(const QString &port)
 {
-    m_lostPort = port;
+    if (port.isEmpty())
+        m_lostPorts.clear();
+    else if (!m_lostPorts.contains(port))
+        m_lostPorts.append(port);
     // A look before this call may have seen the node come back already.
     m_stamps.clear();
 }
@@ -90,15 +93,15 @@ void PortWatcher::OnCheckPorts()
     Stamps nodes;
     for (const QString &port : present)
         nodes[port] = Stamp(port);
-    // Ports present before and now whose node is new; for the lost port a new change time
-    // is enough.
+    // Ports present before and now whose node is new; for a lost port a new change time is
+    // enough.
     QStringList renewed;
     for (const QString &port : present) {
         const auto was = m_knownNodes.find(port);
         const SNodeStamp &now = nodes[port];
         if (was != m_knownNodes.end()
             && (!was->second.SameNode(now)
-                || (port == m_lostPort && was->second.changeNs != now.changeNs)))
+                || (m_lostPorts.contains(port) && was->second.changeNs != now.changeNs)))
             renewed.append(port);
     }
     for (const QString &port : std::as_const(m_known)) {
@@ -116,7 +119,7 @@ void PortWatcher::OnCheckPorts()
             reported[port] = was->second;
         }
     }
-    m_lostPort.clear(); // see SetLostPort
+    m_lostPorts.clear(); // see SetLostPort
     m_known = present;
     m_knownNodes = std::move(reported);
     m_stamps = TakeStamps();

@@ -67,12 +67,13 @@ public:
     void Start(int intervalMs = 1000);
     void Stop();
     /// Marks `port` as just lost by the target (a hang-up, a removal, a failed write) or just
-    /// refused for permission; empty: none. The next look lists in full, and in that listing
-    /// alone a new status change time of the marked port counts as a node made anew: a
-    /// pseudo-terminal whose number is handed out again comes back as the same node by every
-    /// identity, and udev sets a new node's group and mode a few milliseconds after the kernel
-    /// makes it. At the end of that listing the mark is dropped, whatever the port did: a port
-    /// that really went is absent or renewed by then, and a node still the same never went.
+    /// refused for permission, beside any port marked before the next look; empty: drops every
+    /// mark. The next look lists in full, and in that listing alone a new status change time of
+    /// a marked port counts as a node made anew: a pseudo-terminal whose number is handed out
+    /// again comes back as the same node by every identity, and udev sets a new node's group
+    /// and mode a few milliseconds after the kernel makes it. At the end of that listing every
+    /// mark is dropped, whatever the ports did: a port that really went is absent or renewed by
+    /// then, and a node still the same never went.
     void SetLostPort(const QString &port);
     /// One look: when anything watched changed, a full listing, then a removal for each port
     /// gone or made anew, then an arrival for each new or renewed one.
@@ -105,8 +106,8 @@ private:
     PortLister m_lister;
     PortLister m_watched;
     QStringList m_known;
-    Stamps m_knownNodes; // the known ports' nodes as last reported
-    Stamps m_stamps;     // every node looked at, at the last look
-    QString m_lostPort;  // see SetLostPort
-    QTimer *m_timer;     // child
+    Stamps m_knownNodes;     // the known ports' nodes as last reported
+    Stamps m_stamps;         // every node looked at, at the last look
+    QStringList m_lostPorts; // see SetLostPort
+    QTimer *m_timer;         // child
 };

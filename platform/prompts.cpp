@@ -16,14 +16,29 @@ PromptResponder *g_responder = nullptr;
 // The prompts running, outermost first, and what to do once CancelOpenPrompts has ended them.
 std::vector<QPointer<QDialog>> g_openPrompts;
 std::function<void()> g_whenPromptsCancelled;
+// That last step is running: the cancel holds until it returns.
+bool g_lastStepRunning = false;
+bool g_cancelStepQueued = false; // a step of the cancel waits in the event queue
+
+bool CancelInForce()
+{
+    return g_whenPromptsCancelled || g_lastStepRunning;
+}
 
 void CancelInnermostPrompt()
 {
     while (!g_openPrompts.empty() && g_openPrompts.back() == nullptr)
         g_openPrompts.pop_back();
     if (g_openPrompts.empty()) {
-        if (auto then = std::exchange(g_whenPromptsCancelled, nullptr))
+        // One last step at a time: a cancel asked while one runs (a second Ctrl+C while the
+        // window closes) has its step run once that one has returned.
+        if (g_lastStepRunning)
+            return;
+        while (auto then = std::exchange(g_whenPromptsCancelled, nullptr)) {
+            g_lastStepRunning = true;
             then();
+            g_lastStepRunning = false;
+        }
         return;
     }
     QDialog *prompt = g_openPrompts.back();
@@ -34,18 +49,40 @@ void CancelInnermostPrompt()
         prompt->reject();
 }
 
-// Keeps a prompt among the open ones while it runs. When it ends while CancelOpenPrompts is
-// at work, the next one is ended from the loop of the prompt below it, after the code that
-// asked this one has gone on.
+/// Ends the innermost prompt from the next pass of the event loop: the loop of a prompt just
+/// asked, or, for one just ended, the loop below it once the code that asked it has gone on.
+/// A step that comes after the cancel is over leaves the prompts alone.
+void QueueCancelStep()
+{
+    if (std::exchange(g_cancelStepQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            g_cancelStepQueued = false;
+            if (CancelInForce())
+                CancelInnermostPrompt();
+        },
+        Qt::QueuedConnection);
+}
+
+// Keeps a prompt among the open ones while it runs. While CancelOpenPrompts is at work, up to
+// the end of its last step, a prompt asked is ended in its own loop, and when one ends the next
+// is ended from the loop of the prompt below it.
 class OpenPrompt
 {
 public:
-    explicit OpenPrompt(QDialog *prompt) { g_openPrompts.emplace_back(prompt); }
+    explicit OpenPrompt(QDialog *prompt)
+    {
+        g_openPrompts.emplace_back(prompt);
+        if (CancelInForce())
+            QueueCancelStep();
+    }
     ~OpenPrompt()
     {
         g_openPrompts.pop_back();
-        if (g_whenPromptsCancelled)
-            QMetaObject::invokeMethod(qApp, &CancelInnermostPrompt, Qt::QueuedConnection);
+        if (CancelInForce())
+            QueueCancelStep();
     }
     OpenPrompt(const OpenPrompt &) = delete;
     OpenPrompt &operator=(const OpenPrompt &) = delete;

@@ -75,7 +75,8 @@ int RunModalDialog(QDialog *dialog);
 /// a message box gets the answer of its Esc and close box (Cancel where it has one), a file
 /// dialog chooses nothing. Each prompt ends once the one inside it has returned to the code
 /// that asked it, and a prompt that code asks meanwhile is ended too; `then` runs when none is
-/// left, at once when none is open.
+/// left, at once when none is open. The cancel holds until `then` has returned: a prompt asked
+/// on its way (a window's close that reports a transfer cut short) is ended as well.
 void CancelOpenPrompts(std::function<void()> then);
 
 /// A responder that answers from a script, in order, and records every prompt. A prompt the

@@ -18,7 +18,9 @@
 #include "tests/support/guiharness.h"
 #include "tests/support/linktimes.h"
 #include "tests/support/nodechanges.h"
+#include "tests/support/portlink.h"
 #include "tests/support/portlistings.h"
+#include "tests/support/pty.h"
 
 #include <QFile>
 
@@ -31,6 +33,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <stdlib.h> // ptsname
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -417,6 +420,79 @@ TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsM
     EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
     EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
 }
+
+/// Where the processor's line stands in the listing beside another line refused with it.
+struct SRefusedPair
+{
+    const char *name;
+    bool processorFirst;
+};
+
+constexpr SRefusedPair REFUSED_PAIRS[] = {
+    {"ProcessorListedFirst", true},
+    {"ProcessorListedSecond", false},
+};
+
+void PrintTo(const SRefusedPair &pair, std::ostream *os)
+{
+    *os << pair.name;
+}
+
+class LinkFaultsTwoRefused : public LinkFaultsEndToEnd,
+                             public ::testing::WithParamInterface<SRefusedPair>
+{
+};
+
+// Two adapters come at once and both opens are refused for permission: the processor's, whose
+// mode udev sets a few milliseconds later, and another that this user may never open. The
+// processor's line is connected when its mode is set, wherever it stands in the listing.
+TEST_P(LinkFaultsTwoRefused, TheProcessorsLineIsConnectedWhenItsModeIsSet)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    Pty otherLine;
+    ASSERT_TRUE(otherLine.IsValid());
+    PortLink otherPort; // named when the other adapter comes
+    const QByteArray processorEntry = QFile::encodeName(m_harness->PortName()) + ",usb";
+    const QByteArray otherEntry = QFile::encodeName(otherPort.Path()) + ",usb";
+    qputenv(LUMO_EXTRA_PORTS, GetParam().processorFirst ? processorEntry + ':' + otherEntry
+                                                        : otherEntry + ':' + processorEntry);
+    ASSERT_TRUE(m_harness->StartConnected());
+    m_harness->UnplugSimulator();
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+
+    m_harness->PlugSimulatorBack();
+    const std::string otherNode = ::ptsname(otherLine.Master());
+    ASSERT_TRUE(otherPort.PointAt(otherNode));
+    ASSERT_EQ(::chmod(otherNode.c_str(), 0), 0);
+    const QByteArray line = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+    struct stat udevs = {};
+    ASSERT_EQ(::stat(line.constData(), &udevs), 0);
+    struct stat made = {};
+    ASSERT_EQ(::chmod(line.constData(), 0), 0);
+    ASSERT_EQ(::stat(line.constData(), &made), 0);
+    PortListings::Count();
+    // To the end of the test: the other line stays refused.
+    WithoutPermissionOverride asAUser;
+    // The watcher's listing, then a connection's for each arrival, whose opens are refused.
+    ASSERT_TRUE(WaitFor([] { return PortListings::Counted() >= 3; }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_FALSE(Connecting());
+    // udev gives the processor's node its mode, at a status change time of its own.
+    struct stat set = made;
+    while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
+           && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
+        ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
+        ASSERT_EQ(::stat(line.constData(), &set), 0);
+    }
+
+    EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
+    EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
+    EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LinkFaultsTwoRefused, ::testing::ValuesIn(REFUSED_PAIRS),
+                         [](const ::testing::TestParamInfo<SRefusedPair> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The port's path goes while the line stays up (the by-id link removed, the adapter's node
 // deleted): nothing fails a write, so only the port watcher's removal ends the link.

@@ -1,17 +1,27 @@
 // The main window under a real X server and window manager (Xvfb and openbox), where the frame
 // is the window manager's and may change while the tool runs: the tool as a user starts it,
 // the frame read back as the window manager reports it, and the tool stopped from its terminal.
-// The tool is given no serial port.
+// The tool is given no serial port but the simulator's, where a test starts one.
 
+#include "app/filecommands.h"
+#include "app/passwordhash.h"
 #include "app/v6dialog.h"
+#include "link/portenum.h"
+#include "model/audiodata.h"
+#include "model/sharedglobals.h"
 #include "platform/dialogtemplate.h"
+#include "sim/processorsimulator.h"
+#include "sim/protocol.h"
 #include "testpaths.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/portlink.h"
 #include "tests/support/wait.h"
 #include "tests/support/withoutports.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,7 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +50,9 @@ constexpr auto START_BOUND = 60s;
 constexpr auto FRAME_BOUND = 30s;
 // Ctrl+C ends the tool within a second; the bound only tells an end from a tool that runs on.
 constexpr auto QUIT_BOUND = 10s;
+
+/// The code that unlocks scenes 1 to 6, as a test's config.ini sets it.
+constexpr char FACTORY_CODE[] = "135790";
 
 constexpr char NO_NAMESPACE[] = "no mount namespace to hide the machine's serial ports in";
 
@@ -132,6 +148,46 @@ protected:
             },
             START_BOUND);
         return windows;
+    }
+
+    /// The tool's dialog shown that is none of `seen`, once there is one; empty when none
+    /// comes. A menu's popup, which may linger a moment, is no dialog.
+    QByteArray NewToolDialog(const QList<QByteArray> &seen)
+    {
+        const QByteArray pid = QByteArray::number(m_tool->processId());
+        QByteArray found;
+        WaitFor(
+            [&] {
+                for (const QByteArray &window :
+                     Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                         .trimmed()
+                         .split('\n')) {
+                    if (!window.isEmpty() && !seen.contains(window)
+                        && Run({"xprop", "-id", window.constData(), "_NET_WM_WINDOW_TYPE"})
+                               .contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+                        found = window;
+                }
+                return !found.isEmpty();
+            },
+            START_BOUND);
+        return found;
+    }
+
+    /// Asks the window manager to make `window` the active window until it is; false when it
+    /// never is. A window that comes while another takes keys may be held back a moment, and a
+    /// key sent meanwhile would go to the other.
+    bool Activate(const QByteArray &window)
+    {
+        return WaitFor(
+            [&] {
+                Run({"xdotool", "windowactivate", window.constData()});
+                return WaitFor(
+                    [&] {
+                        return Run({"xdotool", "getactivewindow"}).trimmed() == window;
+                    },
+                    1s);
+            },
+            START_BOUND);
     }
 
     /// Runs an X client to its end; its standard output.
@@ -256,6 +312,108 @@ TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolWhateverPromptIsOpen)
             m_tool->kill();
             m_tool->waitForFinished();
         }
+    }
+}
+
+/// Frames of `command` to the control MCU that the simulator received; when `scene` is given,
+/// only those whose first payload byte is that scene (the scene of a load or a save).
+int McuFrames(const sim::ProcessorSimulator &simulator, std::uint8_t command, int scene = -1)
+{
+    const auto frames = simulator.ReceivedFrames();
+    return int(std::count_if(frames.begin(), frames.end(), [&](const sim::ReceivedFrame &f) {
+        return f.bytes.size() > 4 && f.bytes[2] == sim::CLASS_MCU && f.bytes[3] == command
+               && (scene < 0 || (f.bytes.size() > 5 && f.bytes[4] == scene));
+    }));
+}
+
+TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolDuringATransfer)
+{
+    // The tool connected to the simulator, a transfer started from the menus with the keys a
+    // user presses and no prompt left open: Ctrl+C closes the window, which ends the link, and
+    // the box that reports the transfer cut short is ended too.
+    std::unique_ptr<sim::ProcessorSimulator> simulator;
+    const QString archive = m_folder.filePath(QStringLiteral("all.Data"));
+    struct STransfer
+    {
+        const char *name;
+        const char *property; // the time from the signal to the end, for the record
+        /// The request the transfer sends for each scene, with the scene's number.
+        std::uint8_t sceneRequest;
+        /// Starts the transfer with the keys a user presses.
+        std::function<void()> start;
+    };
+    const STransfer transfers[] = {
+        {"Export All reading", "exportAllQuitMs", sim::MCU_LOAD_SCENE,
+         [&] {
+             // The File menu opens at its first entry; Export All is the fourth.
+             ASSERT_TRUE(Activate(m_window));
+             Run({"xdotool", "key", "--delay", "200", "alt+f", "Down", "Down", "Down", "Return"});
+         }},
+        // With the code for scenes 1 to 6, so that no box tells of scenes skipped.
+        {"Import All sending", "importAllQuitMs", sim::MCU_SAVE_SCENE,
+         [&] {
+             // The factory scenes, as Export All writes them.
+             FillDefaultEqFreqs();
+             CAudioData factory;
+             factory.LoadFactoryDefaults();
+             ASSERT_TRUE(ExportArchiveFile(factory, archive, false).done);
+             QFile config(m_folder.filePath(QStringLiteral("config.ini")));
+             ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+             config.write("[Config]\nFactoryCodeHash="
+                          + MakePasswordHash(FACTORY_CODE, 1000).toLatin1() + "\n");
+             config.close();
+             // Import All is the File menu's third entry.
+             ASSERT_TRUE(Activate(m_window));
+             Run({"xdotool", "key", "--delay", "200", "alt+f", "Down", "Down", "Return"});
+             const QByteArray fileDialog = NewToolDialog({m_window});
+             ASSERT_FALSE(fileDialog.isEmpty()) << "no file dialog";
+             ASSERT_TRUE(Activate(fileDialog));
+             Run({"xdotool", "type", QFile::encodeName(archive).constData()});
+             Run({"xdotool", "key", "Return"});
+             const QByteArray permission = NewToolDialog({m_window, fileDialog});
+             ASSERT_FALSE(permission.isEmpty()) << "no dialog asking for the code";
+             ASSERT_TRUE(Activate(permission));
+             Run({"xdotool", "type", FACTORY_CODE});
+             Run({"xdotool", "key", "Return"});
+         }},
+    };
+    for (const STransfer &transfer : transfers) {
+        SCOPED_TRACE(transfer.name);
+        simulator = std::make_unique<sim::ProcessorSimulator>();
+        std::string error;
+        ASSERT_TRUE(simulator->Start(&error)) << error;
+        PortLink port(simulator->SlavePath());
+        ASSERT_TRUE(port.IsPointing());
+        m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+        if (!StartTool())
+            GTEST_SKIP() << NO_NAMESPACE;
+        m_window = ToolWindows(1).value(0);
+        ASSERT_FALSE(m_window.isEmpty());
+        // Connected and read: the idle link asks the processor's usage.
+        ASSERT_TRUE(
+            WaitFor([&] { return McuFrames(*simulator, sim::MCU_USAGE) > 0; }, START_BOUND));
+        transfer.start();
+        ASSERT_FALSE(HasFatalFailure());
+        // Under way, with scenes left.
+        ASSERT_TRUE(WaitFor([&] { return McuFrames(*simulator, transfer.sceneRequest, 2) > 0; },
+                            START_BOUND))
+            << "the transfer never started";
+
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ASSERT_EQ(::kill(pid_t(m_tool->processId()), SIGINT), 0);
+        EXPECT_TRUE(m_tool->waitForFinished(int(std::chrono::milliseconds(QUIT_BOUND).count())))
+            << "the tool runs on";
+        RecordProperty(transfer.property, std::to_string(sinceSignal.elapsed()));
+        EXPECT_EQ(m_tool->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_tool->exitCode(), 0) << m_tool->readAllStandardError().toStdString();
+        if (m_tool->state() != QProcess::NotRunning) {
+            m_tool->kill();
+            m_tool->waitForFinished();
+        }
+        EXPECT_EQ(McuFrames(*simulator, transfer.sceneRequest, 16), 0)
+            << "the transfer was over before the signal";
+        simulator->Stop();
     }
 }
 

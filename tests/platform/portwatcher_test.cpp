@@ -149,6 +149,36 @@ TEST_F(PortWatcherTest, ForThePortJustLostANewChangeTimeIsANodeMadeAnew)
     EXPECT_EQ(Look(), Notices{});
 }
 
+// Two ports refused in one listing are both marked: each has its look, whichever was marked
+// first, and the mark of one that stays the same is dropped all the same.
+TEST_F(PortWatcherTest, EveryMarkedPortHasItsLook)
+{
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyA")));
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyB")));
+    Touch("ttyA");
+    EXPECT_EQ(Look(), (Notices{"-ttyA", "+ttyA"}));
+    Touch("ttyA");
+    Touch("ttyB");
+    EXPECT_EQ(Look(), Notices{});
+
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyB")));
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyA")));
+    Touch("ttyA");
+    Touch("ttyB");
+    EXPECT_EQ(Look(), (Notices{"-ttyA", "-ttyB", "+ttyA", "+ttyB"}));
+}
+
+// A port opened again needs no look of its own: an empty mark drops every mark.
+TEST_F(PortWatcherTest, AnEmptyMarkDropsEveryMark)
+{
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyA")));
+    m_watcher.SetLostPort(Port(QStringLiteral("ttyB")));
+    m_watcher.SetLostPort(QString());
+    Touch("ttyA");
+    Touch("ttyB");
+    EXPECT_EQ(Look(), Notices{});
+}
+
 // The watcher looked after the node came back but before the port was reported lost: the next
 // look still finds the node changed since it was last reported.
 TEST_F(PortWatcherTest, APortLostAfterTheLookThatSawItsNodeChangeIsStillNews)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +158,71 @@ TEST(CancelOpenPrompts, EndsEveryPromptInnermostFirstAsItsCancelWould)
         EXPECT_EQ(ended, expected);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// The caller's last step may ask prompts of its own (the window's close reports a transfer cut
+// short): they are ended as their Cancel would, whether or not a prompt was open when the
+// cancel came, and the cancel is over once that step has returned.
+TEST(CancelOpenPrompts, PromptsTheLastStepAsksAreEndedToo)
+{
+    for (const bool dialogOpen : {false, true}) {
+        SCOPED_TRACE(dialogOpen ? "a dialog open" : "no prompt open");
+        std::vector<std::string> ended;
+        NameDialog dialog;
+        // Ends a prompt left open, so that the case fails instead of waiting for ever.
+        QTimer watchdog;
+        watchdog.setInterval(5000);
+        QObject::connect(&watchdog, &QTimer::timeout, [&ended] {
+            ended.push_back("left open");
+            if (QWidget *prompt = QApplication::activeModalWidget())
+                prompt->close();
+        });
+        watchdog.start();
+        const auto lastStep = [&] {
+            ended.push_back("box "
+                            + std::to_string(MessageBox(
+                                &dialog, {QStringLiteral("Cut short"), {}, MB_OKCANCEL})));
+            ended.push_back(
+                "file " + FileDialog(&dialog, {false, QStringLiteral("Save"), {}}).toStdString());
+            ended.push_back("then");
+        };
+        if (dialogOpen) {
+            QTimer::singleShot(0, [&] { CancelOpenPrompts(lastStep); });
+            ended.push_back("dialog " + std::to_string(RunModalDialog(&dialog)));
+            // The loop below the outermost prompt, as the main window's is.
+            QCoreApplication::processEvents();
+        } else {
+            CancelOpenPrompts(lastStep);
+        }
+        watchdog.stop();
+        std::vector<std::string> expected = {"box " + std::to_string(IDCANCEL), "file ", "then"};
+        if (dialogOpen)
+            expected.insert(expected.begin(), "dialog " + std::to_string(IDCANCEL));
+        EXPECT_EQ(ended, expected);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // Over: a prompt asked afterwards waits for its answer.
+        QTimer::singleShot(0, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        EXPECT_EQ(MessageBox(nullptr, {QStringLiteral("Again?"), {}, MB_YESNO}), IDYES);
+    }
+}
+
+// A second cancel while the first one's last step runs (Ctrl+C again as the window closes): its
+// step comes once the first has returned, never inside it.
+TEST(CancelOpenPrompts, ASecondCancelHasItsLastStepAfterTheFirst)
+{
+    std::vector<std::string> steps;
+    CancelOpenPrompts([&steps] {
+        steps.push_back("first");
+        CancelOpenPrompts([&steps] { steps.push_back("second"); });
+        steps.push_back("first returns");
+    });
+    EXPECT_EQ(steps, (std::vector<std::string>{"first", "first returns", "second"}));
 }
 
 // With nothing open the caller's last step comes at once.
