@@ -173,19 +173,25 @@ protected:
         return found;
     }
 
-    /// Asks the window manager to make `window` the active window until it is; false when it
-    /// never is. A window that comes while another takes keys may be held back a moment, and a
-    /// key sent meanwhile would go to the other.
+    /// Gives `window` the keyboard, as a click on it would, until it has it; false when it never
+    /// does. The window manager may hold back a window that comes while another has the
+    /// keyboard, and a key sent meanwhile would go to the other.
     bool Activate(const QByteArray &window)
     {
+        const auto hasKeyboard = [&] {
+            return WaitFor(
+                [&] {
+                    return Run({"xdotool", "getwindowfocus"}).trimmed() == window;
+                },
+                1s);
+        };
         return WaitFor(
             [&] {
                 Run({"xdotool", "windowactivate", window.constData()});
-                return WaitFor(
-                    [&] {
-                        return Run({"xdotool", "getactivewindow"}).trimmed() == window;
-                    },
-                    1s);
+                if (hasKeyboard())
+                    return true;
+                Run({"xdotool", "windowfocus", window.constData()});
+                return hasKeyboard();
             },
             START_BOUND);
     }
@@ -387,11 +393,12 @@ TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolDuringATransfer)
         m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
         if (!StartTool())
             GTEST_SKIP() << NO_NAMESPACE;
+        // Connected and read: the idle link asks the processor's usage, and the progress
+        // window has gone.
+        ASSERT_TRUE(WaitFor(
+            [&] { return McuFrames(*simulator, sim::MCU_USAGE) > 0 && ToolWindows(1).size() == 1; },
+            START_BOUND));
         m_window = ToolWindows(1).value(0);
-        ASSERT_FALSE(m_window.isEmpty());
-        // Connected and read: the idle link asks the processor's usage.
-        ASSERT_TRUE(
-            WaitFor([&] { return McuFrames(*simulator, sim::MCU_USAGE) > 0; }, START_BOUND));
         transfer.start();
         ASSERT_FALSE(HasFatalFailure());
         // Under way, with scenes left.
