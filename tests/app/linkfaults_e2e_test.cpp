@@ -383,6 +383,32 @@ private:
     bool m_held = false;
 };
 
+/// A port's node as the kernel makes it, before udev's rules have given it its mode.
+struct SNewNode
+{
+    struct stat udevs = {}; // the node as udev leaves it
+    struct stat made = {};  // and as it is made, with no permission
+
+    void Make(const QByteArray &line)
+    {
+        ASSERT_EQ(::stat(line.constData(), &udevs), 0);
+        ASSERT_EQ(::chmod(line.constData(), 0), 0);
+        ASSERT_EQ(::stat(line.constData(), &made), 0);
+    }
+
+    /// udev's rules give the node its mode, at a status change time of its own: the kernel
+    /// keeps that time at a clock tick's grain.
+    void GiveModeAsUdev(const QByteArray &line)
+    {
+        struct stat set = made;
+        while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
+               && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
+            ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
+            ASSERT_EQ(::stat(line.constData(), &set), 0);
+        }
+    }
+};
+
 // Plugged in, an adapter's node is made by the kernel a few milliseconds before udev gives it
 // its group and mode. A look of the port watcher in between reports an arrival whose open is
 // refused for permission: udev's change that follows is the arrival, and the tool connects.
@@ -395,11 +421,8 @@ TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsM
 
     m_harness->PlugSimulatorBack();
     const QByteArray line = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
-    struct stat udevs = {};
-    ASSERT_EQ(::stat(line.constData(), &udevs), 0);
-    struct stat made = {};
-    ASSERT_EQ(::chmod(line.constData(), 0), 0);
-    ASSERT_EQ(::stat(line.constData(), &made), 0);
+    SNewNode node;
+    ASSERT_NO_FATAL_FAILURE(node.Make(line));
     PortListings::Count();
     {
         WithoutPermissionOverride asAUser;
@@ -408,14 +431,7 @@ TEST_F(LinkFaultsEndToEnd, APortRefusedForPermissionOnArrivalIsConnectedWhenItsM
             WaitFor([] { return PortListings::Counted() >= 2; }, WithMargin(WATCHER_PERIOD)));
     }
     ASSERT_FALSE(Connecting());
-    // udev's rules give the node its mode, at a status change time of its own: the kernel
-    // keeps that time at a clock tick's grain.
-    struct stat set = made;
-    while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
-           && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
-        ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
-        ASSERT_EQ(::stat(line.constData(), &set), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(node.GiveModeAsUdev(line));
 
     EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
     EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
@@ -465,24 +481,15 @@ TEST_P(LinkFaultsTwoRefused, TheProcessorsLineIsConnectedWhenItsModeIsSet)
     ASSERT_TRUE(otherPort.PointAt(otherNode));
     ASSERT_EQ(::chmod(otherNode.c_str(), 0), 0);
     const QByteArray line = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
-    struct stat udevs = {};
-    ASSERT_EQ(::stat(line.constData(), &udevs), 0);
-    struct stat made = {};
-    ASSERT_EQ(::chmod(line.constData(), 0), 0);
-    ASSERT_EQ(::stat(line.constData(), &made), 0);
+    SNewNode node;
+    ASSERT_NO_FATAL_FAILURE(node.Make(line));
     PortListings::Count();
     // To the end of the test: the other line stays refused.
     WithoutPermissionOverride asAUser;
     // The watcher's listing, then a connection's for each arrival, whose opens are refused.
     ASSERT_TRUE(WaitFor([] { return PortListings::Counted() >= 3; }, WithMargin(WATCHER_PERIOD)));
     ASSERT_FALSE(Connecting());
-    // udev gives the processor's node its mode, at a status change time of its own.
-    struct stat set = made;
-    while (set.st_ctim.tv_sec == made.st_ctim.tv_sec
-           && set.st_ctim.tv_nsec == made.st_ctim.tv_nsec) {
-        ASSERT_EQ(::chmod(line.constData(), udevs.st_mode & 07777), 0);
-        ASSERT_EQ(::stat(line.constData(), &set), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(node.GiveModeAsUdev(line));
 
     EXPECT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(WATCHER_PERIOD + Connect())));
     EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);

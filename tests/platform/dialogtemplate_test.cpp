@@ -210,6 +210,24 @@ TEST(DialogTemplate, ChildPageCreatedHiddenStaysHiddenWithItsParentShown)
     EXPECT_EQ(window.windowTitle(), QString());
 }
 
+/// What a word-wrapped static `width` dialog units wide, between two edits, shows of `text` set
+/// into it, once its dialog has shown.
+QString ShownBetweenTwoEdits(const QString &text, int width)
+{
+    constexpr int NAME = 2;
+    const DlgItem items[] = {
+        {1, DlgKind::Edit, "", 4, 4, width, 12, 0},
+        {NAME, DlgKind::Static, "", 4, 18, width, 8, 0},
+        {3, DlgKind::Edit, "", 4, 28, width, 12, 0},
+    };
+    QDialog dialog;
+    CreateDialogFromTemplate(&dialog, {width + 8, 44, "", "Arial", 9, items});
+    SetDlgItemText(&dialog, NAME, text);
+    dialog.show();
+    QCoreApplication::processEvents();
+    return GetDlgItemText(&dialog, NAME);
+}
+
 TEST(DialogTemplate, AShortenedEmojiNameBesideThaiKeepsWholeCharacters)
 {
     // Emoji names in a caption that ends in a Thai word, as every Thai caption does. Each name
@@ -233,7 +251,6 @@ TEST(DialogTemplate, AShortenedEmojiNameBesideThaiKeepsWholeCharacters)
     const std::vector<const char *> thaiEnd = {" ", "ร", "ะ", "ดั", "บ", "เ", "สี",
                                                "ย", "ง", "เ", "ริ่", "ม", "ต้", "น"};
     constexpr int REPEATS = 12;
-    constexpr int NAME = 2;
     for (const SName &n : names) {
         QString caption;
         std::vector<qsizetype> ends = {0}; // where each character ends, in code units
@@ -249,18 +266,7 @@ TEST(DialogTemplate, AShortenedEmojiNameBesideThaiKeepsWholeCharacters)
         };
         for (int width = 40; width <= 64; width += 4) {
             SCOPED_TRACE(std::string(n.what) + " in " + std::to_string(width) + " units");
-            const DlgItem items[] = {
-                {1, DlgKind::Edit, "", 4, 4, width, 12, 0},
-                {NAME, DlgKind::Static, "", 4, 18, width, 8, 0},
-                {3, DlgKind::Edit, "", 4, 28, width, 12, 0},
-            };
-            QDialog dialog;
-            CreateDialogFromTemplate(&dialog, {width + 8, 44, "", "Arial", 9, items});
-            SetDlgItemText(&dialog, NAME, caption);
-            dialog.show();
-            QCoreApplication::processEvents();
-
-            const QString shown = GetDlgItemText(&dialog, NAME);
+            const QString shown = ShownBetweenTwoEdits(caption, width);
             const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
             ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
             const QString head = shown.left(ellipsis);
@@ -287,22 +293,10 @@ TEST(DialogTemplate, AShortenedNameKeepsWholeCharacters)
             .normalized(QString::NormalizationForm_D),
         QStringLiteral("Mic 🎤🎶").repeated(12),
     };
-    constexpr int NAME = 2;
     for (const QString &name : names) {
         for (int width = 40; width <= 64; width += 4) {
             SCOPED_TRACE(name.toStdString() + " in " + std::to_string(width) + " units");
-            const DlgItem items[] = {
-                {1, DlgKind::Edit, "", 4, 4, width, 12, 0},
-                {NAME, DlgKind::Static, "", 4, 18, width, 8, 0},
-                {3, DlgKind::Edit, "", 4, 28, width, 12, 0},
-            };
-            QDialog dialog;
-            CreateDialogFromTemplate(&dialog, {width + 8, 44, "", "Arial", 9, items});
-            SetDlgItemText(&dialog, NAME, name);
-            dialog.show();
-            QCoreApplication::processEvents();
-
-            const QString shown = GetDlgItemText(&dialog, NAME);
+            const QString shown = ShownBetweenTwoEdits(name, width);
             const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
             ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
             const qsizetype start = ellipsis;
