@@ -5,6 +5,7 @@
 #include <QRawFont>
 #include <QStringView>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -61,33 +62,14 @@ QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &k
     return kept(low);
 }
 
-} // namespace
-
-QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
+SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap)
 {
-    while (font.pointSize() > MIN_TEXT_POINTS && !fits(font))
-        font.setPointSize(font.pointSize() - 1);
-    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH && !fits(font);
-         stretch -= TEXT_STRETCH_STEP)
-        font.setStretch(stretch);
-    return font;
-}
-
-QFont FittedFont(QFont font, const QString &text, int room)
-{
-    return FittedFont(std::move(font), [&](const QFont &f) {
-        return QFontMetrics(f).horizontalAdvance(text) <= room;
-    });
-}
-
-SLaidText LayOutText(const QFont &font, const QString &text, int width)
-{
-    // Lines are laid as QPainter::drawText lays a word-wrapped label's text: each one the
-    // font's leading below the last, its top on a whole pixel.
+    // Lines are laid as QPainter::drawText lays a label's text: each one the font's leading
+    // below the last, its top on a whole pixel.
     SLaidText laid;
     QTextLayout layout(text, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
+    option.setWrapMode(wrap);
     layout.setTextOption(option);
     const qreal leading = QFontMetricsF(font).leading();
     qreal y = -leading;
@@ -114,6 +96,30 @@ SLaidText LayOutText(const QFont &font, const QString &text, int width)
         laid.inks.push_back(ink);
     }
     return laid;
+}
+
+} // namespace
+
+QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
+{
+    while (font.pointSize() > MIN_TEXT_POINTS && !fits(font))
+        font.setPointSize(font.pointSize() - 1);
+    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH && !fits(font);
+         stretch -= TEXT_STRETCH_STEP)
+        font.setStretch(stretch);
+    return font;
+}
+
+QFont FittedFont(QFont font, const QString &text, int room)
+{
+    return FittedFont(std::move(font), [&](const QFont &f) {
+        return QFontMetrics(f).horizontalAdvance(text) <= room;
+    });
+}
+
+SLaidText LayOutText(const QFont &font, const QString &text, int width)
+{
+    return LayOut(font, text, width, QTextOption::WordWrap);
 }
 
 int CentredHeight(const SLaidText &laid)
@@ -157,4 +163,39 @@ QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int wid
     return MostThatFits(
         qsizetype(starts.size()) - 1, [&](qsizetype n) { return text.left(starts[n]) + ELLIPSIS; },
         [&](const QString &kept) { return metrics.horizontalAdvance(kept) <= width; });
+}
+
+bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
+{
+    const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap);
+    const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
+    return laid.lines <= 1 && laid.width <= room.width()
+           && (ink.isEmpty() || (ink.left() >= 0 && ink.right() <= room.width()))
+           && CentredHeight(laid) <= room.height();
+}
+
+SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
+{
+    const QString whole = text.Whole();
+    QFont fitted = font;
+    while (fitted.pointSize() > MIN_TEXT_POINTS && !FitsOnOneLine(fitted, whole, room))
+        fitted.setPointSize(fitted.pointSize() - 1);
+    if (FitsOnOneLine(fitted, whole, room))
+        return {fitted, whole};
+    // Narrowing makes a text harder to read: it is worth it only for the whole text.
+    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH;
+         stretch -= TEXT_STRETCH_STEP) {
+        QFont narrower = fitted;
+        narrower.setStretch(stretch);
+        if (FitsOnOneLine(narrower, whole, room))
+            return {narrower, whole};
+    }
+    const auto fits = [&](const QString &t) { return FitsOnOneLine(fitted, t, room); };
+    const QString shortened =
+        text.before
+        + ElidedInTheMiddle(
+            text.name, [&](const QString &name) { return fits(text.before + name + text.after); })
+        + text.after;
+    // A room too small even for what is said of the name keeps what fits of the whole.
+    return {fitted, fits(shortened) ? shortened : ElidedInTheMiddle(whole, fits)};
 }

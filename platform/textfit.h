@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,35 @@ int CentredHeight(const SLaidText &laid);
 /// Whether `laid` shows whole in a label `width` by `height` pixels that centres it: each
 /// line within the width, every ink inside the height, and no line's ink over the next one's.
 bool FitsCentred(const SLaidText &laid, int width, int height);
+
+/// A text that shows a name a user gave inside what a control says of it: the route word before
+/// a channel's name and the side after it, the slot number before a scene's name. Only the
+/// name is ever shortened; what stands around it stays whole.
+struct SNamedText
+{
+    QString before;
+    QString name;
+    QString after;
+
+    QString Whole() const { return before + name + after; }
+};
+
+/// What a control draws on one line: the text, whole or shortened, and the font.
+struct SFittedLine
+{
+    QFont font;
+    QString text;
+};
+
+/// The one rule for a text in a fixed place of `room` pixels, drawn on one line centred
+/// vertically: at `font`; else smaller, down to MIN_TEXT_POINTS; else narrower at that size,
+/// only where the whole text then fits; else at that size and full width with the middle of
+/// its name left out for an ellipsis between whole characters. A fit is judged by the text's
+/// own ink: every glyph inside the room, marks above and below included.
+SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room);
+
+/// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`.
+bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
 
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
 /// its end stay, where a caption names what it is and what of it. Texts are cut only between

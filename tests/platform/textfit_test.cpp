@@ -3,6 +3,7 @@
 
 #include "platform/textfit.h"
 
+#include "platform/dialogtemplate.h"
 #include "tests/support/textink.h"
 
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -70,6 +72,98 @@ TEST(TextFit, ALabelAsHighAsTheMeasureGivesShowsEveryLineWhole)
             }
         }
     }
+}
+
+TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsName)
+{
+    // A name in a fixed place, as the controls show one: the whole text where it fits, smaller
+    // down to 8 pt, narrower only where the whole text then fits, else shortened at 8 pt and full
+    // width between whole characters of the name, what is said of it kept whole.
+    enum class Shown { Whole, Smaller, Narrower, Shortened };
+    struct SCase
+    {
+        const char *before;
+        const char *name;
+        const char *after;
+        int width;
+        Shown shown;
+    };
+    const SCase cases[] = {
+        {"", "Vokal", "", 80, Shown::Whole},
+        // 0 and -1: a room just as wide as the text at 8 pt, at 8 pt and 85 % width.
+        {"", "Musik latar belakang", "", 0, Shown::Smaller},
+        {"", "Musik latar belakang", "", -1, Shown::Narrower},
+        {"Đường đi ", "Nhạc nền phòng hát gia đình Hồ Chí Minh", " Trái:", 150, Shown::Shortened},
+        {"เส้นทาง", "ดนตรีประกอบคาราโอเกะห้องใหญ่🎤🎵", "ขวา:", 120, Shown::Shortened},
+        {"12-",
+         "🇻🇳👍🏿🏳️‍🌈 ไมค์ Ẫỗ 卡拉OK背景音乐大厅声道", "",
+         90, Shown::Shortened},
+        {"", "ẤM ÁP", "", 60, Shown::Whole},
+    };
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    for (const SCase &c : cases) {
+        const SNamedText text = {QString::fromUtf8(c.before), QString::fromUtf8(c.name),
+                                 QString::fromUtf8(c.after)};
+        QFont small = font;
+        small.setPointSize(MIN_TEXT_POINTS);
+        if (c.width == -1)
+            small.setStretch(85);
+        const int width =
+            c.width > 0 ? c.width : int(std::ceil(LayOutText(small, text.Whole(), 1000).width)) + 1;
+        SCOPED_TRACE(text.Whole().toStdString() + " in " + std::to_string(width) + " px");
+        const QSize room(width, FullLineHeight(font));
+        const SFittedLine line = FitLine(font, text, room);
+        EXPECT_TRUE(FitsOnOneLine(line.font, line.text, room));
+        EXPECT_GE(line.font.pointSize(), MIN_TEXT_POINTS);
+        const bool narrowed = line.font.stretch() > 0 && line.font.stretch() < 100;
+        switch (c.shown) {
+        case Shown::Whole:
+            EXPECT_EQ(line.text, text.Whole());
+            EXPECT_EQ(line.font.pointSize(), font.pointSize());
+            break;
+        case Shown::Smaller:
+            EXPECT_EQ(line.text, text.Whole());
+            EXPECT_LT(line.font.pointSize(), font.pointSize());
+            EXPECT_FALSE(narrowed);
+            break;
+        case Shown::Narrower:
+            EXPECT_EQ(line.text, text.Whole());
+            EXPECT_EQ(line.font.pointSize(), MIN_TEXT_POINTS);
+            EXPECT_TRUE(narrowed);
+            break;
+        case Shown::Shortened: {
+            EXPECT_EQ(line.font.pointSize(), MIN_TEXT_POINTS);
+            EXPECT_FALSE(narrowed);
+            ASSERT_TRUE(line.text.startsWith(text.before)) << line.text.toStdString();
+            ASSERT_TRUE(line.text.endsWith(text.after)) << line.text.toStdString();
+            const QString name = line.text.mid(
+                text.before.size(), line.text.size() - text.before.size() - text.after.size());
+            const qsizetype ellipsis = name.indexOf(QChar(0x2026));
+            ASSERT_GE(ellipsis, 0) << line.text.toStdString();
+            EXPECT_TRUE(text.name.startsWith(name.left(ellipsis)));
+            EXPECT_TRUE(text.name.endsWith(name.mid(ellipsis + 1)));
+            // Shortened no more than it must: one more character does not fit.
+            EXPECT_GT(name.size(), 1) << "the fixture keeps nothing of the name";
+            break;
+        }
+        }
+    }
+}
+
+TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
+{
+    // Capitals with stacked Vietnamese marks reach above the font's line box: a room of the
+    // box's height cuts them, one of the ink's height holds them.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    const QString text = QString::fromUtf8("ẤM ÁP Ẫy");
+    const SLaidText laid = LayOutText(font, text, 1000);
+    ASSERT_EQ(laid.lines, 1);
+    ASSERT_LT(laid.inks[0].top(), 0) << "the marks stay inside the line box in this font";
+    EXPECT_FALSE(FitsOnOneLine(font, text, QSize(1000, int(std::ceil(laid.height)))));
+    EXPECT_TRUE(FitsOnOneLine(font, text, QSize(1000, CentredHeight(laid))));
+    EXPECT_FALSE(FitsOnOneLine(font, text, QSize(int(laid.width) - 1, CentredHeight(laid))));
 }
 
 } // namespace
