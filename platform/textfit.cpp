@@ -174,28 +174,34 @@ bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
            && CentredHeight(laid) <= room.height();
 }
 
-SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
+QFont ShorteningFont(const QFont &font)
 {
-    const QString whole = text.Whole();
-    QFont fitted = font;
-    while (fitted.pointSize() > MIN_TEXT_POINTS && !FitsOnOneLine(fitted, whole, room))
-        fitted.setPointSize(fitted.pointSize() - 1);
-    if (FitsOnOneLine(fitted, whole, room))
-        return {fitted, whole};
-    // Narrowing makes a text harder to read: it is worth it only for the whole text.
-    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH;
-         stretch -= TEXT_STRETCH_STEP) {
-        QFont narrower = fitted;
-        narrower.setStretch(stretch);
-        if (FitsOnOneLine(narrower, whole, room))
-            return {narrower, whole};
-    }
-    const auto fits = [&](const QString &t) { return FitsOnOneLine(fitted, t, room); };
+    QFont shortening = font;
+    if (font.pointSize() > MIN_TEXT_POINTS)
+        shortening.setPointSize(MIN_TEXT_POINTS);
+    shortening.setStretch(font.stretch() == QFont::AnyStretch ? QFont::AnyStretch : 100);
+    return shortening;
+}
+
+QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits)
+{
     const QString shortened =
         text.before
         + ElidedInTheMiddle(
             text.name, [&](const QString &name) { return fits(text.before + name + text.after); })
         + text.after;
-    // A room too small even for what is said of the name keeps what fits of the whole.
-    return {fitted, fits(shortened) ? shortened : ElidedInTheMiddle(whole, fits)};
+    return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits);
+}
+
+SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
+{
+    const QString whole = text.Whole();
+    const QFont fitted =
+        FittedFont(font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); });
+    if (FitsOnOneLine(fitted, whole, room))
+        return {fitted, whole};
+    // Narrowing makes a text harder to read: it is worth it only for the whole text.
+    const QFont shortening = ShorteningFont(font);
+    return {shortening,
+            ElidedName(text, [&](const QString &t) { return FitsOnOneLine(shortening, t, room); })};
 }

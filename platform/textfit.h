@@ -75,6 +75,15 @@ struct SFittedLine
 /// own ink: every glyph inside the room, marks above and below included.
 SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room);
 
+/// `font` at MIN_TEXT_POINTS and full width, where a text too long for its room is shortened;
+/// a font already smaller keeps its size.
+QFont ShorteningFont(const QFont &font);
+
+/// `text` with as much of the middle of its name left out, for an ellipsis, as `fits` needs, cut
+/// between whole characters as ElidedInTheMiddle cuts; where even the ellipsis alone in place of
+/// the name does not fit, the whole text shortened so.
+QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits);
+
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`.
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
 
