@@ -7,6 +7,7 @@
 #include "platform/dialogtemplate.h"
 #include "platform/mfcbutton.h"
 #include "platform/prompts.h"
+#include "platform/textfit.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,7 +146,12 @@ void CModifyEffectNameDlg::keyPressEvent(QKeyEvent *event)
 
 void CModifyEffectNameDlg::SetSlotLabel(int slot, const QString &name)
 {
+    // The slot number stays whole; a name too long for the button is shortened. The face's
+    // border and the pressed face's shift take a pixel each side.
+    CMFCButton *button = m_slots[slot];
+    const SFittedLine line =
+        FitLine(font(), {QString::number(slot + 1) + u'-', name, {}}, button->size() - QSize(3, 3));
+    button->setFont(line.font);
     // '&' in a name is shown, not taken as a mnemonic.
-    QString label = QString::number(slot + 1) + u'-' + name;
-    m_slots[slot]->setText(label.replace(u'&', QStringLiteral("&&")));
+    button->setText(QString(line.text).replace(u'&', QStringLiteral("&&")));
 }

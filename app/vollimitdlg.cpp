@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/notify.h"
 #include "platform/prompts.h"
+#include "platform/textfit.h"
 
 #include <QLabel>
 
@@ -47,20 +48,22 @@ constexpr auto ITEMS = MakeItems();
 constexpr DlgTemplate TEMPLATE = {278, 160, "Volume limit", "Arial", 9, ITEMS};
 
 /// Caption of a visible row: the channel name and the row's word; Chinese joins them without
-/// a blank except on the microphone rows, which name both microphones.
-QString RowCaption(int row, int language)
+/// a blank except on the microphone rows, which name both microphones. Only the names are ever
+/// shortened: the row still says whether it is the start or the maximum.
+SNamedText RowCaption(int row, int language)
 {
     const QString word =
         LangString(row % 2 ? TEXT_VOLLIMIT_MAX_WORD : TEXT_VOLLIMIT_START_WORD, language);
     const QString gap = language == UI_LANG_CHINESE ? QString() : QStringLiteral(" ");
     switch (row / 2) {
     case 0:
-        return g_channelNames[TAB_MUSIC][language] + gap + word;
+        return {{}, g_channelNames[TAB_MUSIC][language], gap + word};
     case 1:
-        return g_channelNames[TAB_MIC1][language] + u'\\' + g_channelNames[TAB_MIC2][language]
-               + u' ' + word;
+        return {{},
+                g_channelNames[TAB_MIC1][language] + u'\\' + g_channelNames[TAB_MIC2][language],
+                u' ' + word};
     default:
-        return g_channelNames[TAB_EFFECT][language] + gap + word;
+        return {{}, g_channelNames[TAB_EFFECT][language], gap + word};
     }
 }
 
@@ -89,7 +92,8 @@ bool CVolLimitDlg::OnInitDialog()
 {
     const int language = g_language;
     for (int row = 0; row < 6; ++row) {
-        m_rowLabels[row]->setText(IsUiLanguage(language) ? RowCaption(row, language) : QString());
+        SetNamedText(m_rowLabels[row],
+                     IsUiLanguage(language) ? RowCaption(row, language) : SNamedText());
         m_sliders[row]->setRange(0, VOL_STEP_MAX);
         m_sliders[row]->setValue(m_limits[row]);
         m_valueLabels[row]->setText(QString::number(m_limits[row]));

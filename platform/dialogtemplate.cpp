@@ -59,26 +59,37 @@ public:
 
     /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
     /// and when a text or font changes while it shows; a place, text or font its owner gives
-    /// it is the one it starts from. A text that takes one line stays at the top of its place. A
+    /// it is the one it starts from. A text that takes one line stays at the top of its place,
+    /// unless its marks reach beyond the line: then it is centred there with room for them. A
     /// longer one is wrapped within the room its row gives it (up to the controls above and below,
     /// halfway to a neighbour that is wrapped too), centred there with the marks of a full line
     /// above and below; where it does not fit, it is drawn smaller and then narrower, and at the
     /// last shortened with an ellipsis.
     void AddWrapped(QLabel *label)
     {
-        m_wrapped.push_back(
-            {label, label->geometry(), label->text(), label->font(), {}, {}, {}, false});
+        m_wrapped.push_back({label, label->geometry(), {{}, label->text(), {}}, label->font()});
         Fit(m_wrapped.back());
     }
 
     /// Fits a wrapped static at once, one line first from now on (see FitCaptionStatic).
     bool FitCaption(QLabel *label)
     {
-        const auto wrapped = std::find_if(m_wrapped.begin(), m_wrapped.end(),
-                                          [label](const SWrapped &w) { return w.label == label; });
-        if (wrapped == m_wrapped.end())
+        SWrapped *wrapped = Find(label);
+        if (wrapped == nullptr)
             return false;
         wrapped->oneLineFirst = true;
+        Fit(*wrapped);
+        return true;
+    }
+
+    /// Gives a wrapped static a text that shows a name, and fits it at once.
+    bool SetNamedText(QLabel *label, const SNamedText &text)
+    {
+        SWrapped *wrapped = Find(label);
+        if (wrapped == nullptr)
+            return false;
+        wrapped->text = text;
+        label->setText(text.Whole());
         Fit(*wrapped);
         return true;
     }
@@ -102,17 +113,24 @@ private:
     struct SWrapped
     {
         QPointer<QLabel> label;
-        QRect home;        // the place its owner gave it, at first the template's
-        QString text;      // the whole text, as its owner set it
-        QFont font;        // the font its owner gave it
-        QString shown;     // what the last fit showed of it
-        QFont shownFont;   // and in which font
-        QRect placed;      // and where
-        bool oneLineFirst; // smaller and narrower on one line before two lines
+        QRect home;                // the place its owner gave it, at first the template's
+        SNamedText text;           // the whole text, as its owner set it
+        QFont font;                // the font its owner gave it
+        QString shown = {};        // what the last fit showed of it
+        QFont shownFont = {};      // and in which font
+        QRect placed = {};         // and where
+        bool oneLineFirst = false; // smaller and narrower on one line before two lines
     };
 
+    SWrapped *Find(const QWidget *label)
+    {
+        const auto wrapped = std::find_if(m_wrapped.begin(), m_wrapped.end(),
+                                          [label](const SWrapped &w) { return w.label == label; });
+        return wrapped == m_wrapped.end() ? nullptr : &*wrapped;
+    }
+
     /// The band of the dialog, top and bottom, in which the static of `home` may lie.
-    std::pair<int, int> Room(const QLabel *label, const QRect &home) const
+    std::pair<int, int> Room(const QLabel *label, const QRect &home)
     {
         const QWidget *dialog = label->parentWidget();
         int top = 0;
@@ -121,10 +139,8 @@ private:
             const auto *other = qobject_cast<const QWidget *>(object);
             if (other == nullptr || other == label || other->isWindow() || other->isHidden())
                 continue;
-            const auto wrapped =
-                std::find_if(m_wrapped.begin(), m_wrapped.end(),
-                             [other](const SWrapped &w) { return w.label == other; });
-            const bool bothWrapped = wrapped != m_wrapped.end();
+            const SWrapped *wrapped = Find(other);
+            const bool bothWrapped = wrapped != nullptr;
             const QRect r = bothWrapped ? wrapped->home : other->geometry();
             if (r.right() < home.left() || r.left() > home.right())
                 continue;
@@ -148,17 +164,19 @@ private:
         QLabel *label = w.label;
         if (label->geometry() != w.placed)
             w.home = label->geometry();
-        if (label->text() != w.shown)
-            w.text = label->text();
+        if (label->text() != w.shown && label->text() != w.text.Whole())
+            w.text = {{}, label->text(), {}};
         if (label->font() != w.shownFont)
             w.font = label->font();
-        const int frame = label->height() - label->contentsRect().height();
+        // The margin the last fit set aside for marks above the line is not the label's frame.
+        const QMargins marks = label->contentsMargins();
+        const int frame =
+            label->height() - label->contentsRect().height() - marks.top() - marks.bottom();
         const int width = label->contentsRect().width();
         const auto [top, bottom] = Room(label, w.home);
         const int room = bottom - top - frame;
         const auto onOneLine = [&](const QFont &font, const QString &text) {
-            const SLaidText laid = LayOutText(font, text, width);
-            return laid.lines <= 1 && laid.width <= width && FullLineHeight(font) <= room;
+            return FitsOnOneLine(font, text, QSize(width, room)) && FullLineHeight(font) <= room;
         };
         // A caption fitted one line first takes two lines at most.
         const int maxLines = w.oneLineFirst ? 2 : INT_MAX;
@@ -167,27 +185,42 @@ private:
             return laid.lines <= maxLines && FitsCentred(laid, width, room);
         };
 
+        const QString whole = w.text.Whole();
         QFont font = w.font;
-        QString shown = w.text;
+        QString shown = whole;
         if (w.oneLineFirst) {
-            font = FittedFont(w.font, [&](const QFont &f) { return onOneLine(f, shown); });
-            if (!onOneLine(font, shown)) {
-                const QFont wrapped =
-                    FittedFont(w.font, [&](const QFont &f) { return fits(f, shown); });
-                if (fits(wrapped, shown))
-                    font = wrapped;
-                else
-                    shown = ElidedInTheMiddle(w.text,
-                                              [&](const QString &t) { return onOneLine(font, t); });
+            font = FittedFont(w.font, [&](const QFont &f) { return onOneLine(f, whole); });
+            if (!onOneLine(font, whole)) {
+                font = FittedFont(w.font, [&](const QFont &f) { return fits(f, whole); });
+                if (!fits(font, whole)) {
+                    font = ShorteningFont(w.font);
+                    shown =
+                        ElidedName(w.text, [&](const QString &t) { return onOneLine(font, t); });
+                }
             }
-        } else if (!onOneLine(font, shown)) {
-            font = FittedFont(font, [&](const QFont &f) { return fits(f, shown); });
-            if (!fits(font, shown))
-                shown = ElidedInTheMiddle(w.text, [&](const QString &t) { return fits(font, t); });
+        } else if (!onOneLine(font, whole)) {
+            font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
+            if (!fits(font, whole)) {
+                font = ShorteningFont(w.font);
+                shown = ElidedName(w.text, [&](const QString &t) { return fits(font, t); });
+            }
         }
+        // One line stays at the top of its place; where its marks reach beyond the line (capitals
+        // with stacked marks), the place grows by them, up and down, so that the line stays where
+        // it is. Where the row has no room for that, and for two lines, the text is centred.
         QRect place = WithLineHeight(w.home, FullLineHeight(font));
         Qt::Alignment vertical = Qt::AlignTop;
-        if (const SLaidText laid = LayOutText(font, shown, width); laid.lines > 1) {
+        QMargins aside;
+        const SLaidText laid = LayOutText(font, shown, width);
+        const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
+        const int above = ink.isEmpty() ? 0 : std::max(0, int(std::ceil(-ink.top())));
+        const int below =
+            ink.isEmpty() ? 0
+                          : std::max(0, int(std::ceil(ink.bottom())) - (place.height() - frame));
+        if (laid.lines == 1 && place.top() - above >= top && place.bottom() + below < bottom) {
+            place.adjust(0, -above, 0, below);
+            aside.setTop(above);
+        } else if (laid.lines > 1 || above > 0 || below > 0) {
             place = WithLineHeight(w.home, CentredHeight(laid) + frame);
             place.moveTop(std::clamp(place.top(), top, std::max(top, bottom - place.height())));
             place.setBottom(std::min(place.bottom(), bottom - 1));
@@ -200,6 +233,8 @@ private:
             label->setFont(font);
         label->setText(shown);
         label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | vertical);
+        if (marks != aside)
+            label->setContentsMargins(aside);
         if (label->geometry() != place)
             label->setGeometry(place);
     }
@@ -442,6 +477,13 @@ void FitCaptionStatic(QLabel *label)
     DlgItemRegistry *registry = Registry(label->parentWidget(), false);
     const bool fitted = registry != nullptr && registry->FitCaption(label);
     Q_ASSERT_X(fitted, "FitCaptionStatic", "not a word-wrapped static of a dialog window");
+}
+
+void SetNamedText(QLabel *label, const SNamedText &text)
+{
+    DlgItemRegistry *registry = Registry(label->parentWidget(), false);
+    const bool named = registry != nullptr && registry->SetNamedText(label, text);
+    Q_ASSERT_X(named, "SetNamedText", "not a word-wrapped static of a dialog window");
 }
 
 QRect GetDlgItemTemplateRect(const QWidget *control)

@@ -14,6 +14,7 @@
 class QFont;
 class QLabel;
 class QWidget;
+struct SNamedText;
 
 // Control classes a template can name. Custom is a control the caller creates itself.
 enum class DlgKind {
@@ -112,6 +113,10 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
 /// then narrower; else on two lines where the room its row gives holds them; else on one line
 /// shortened in the middle. Every line it draws lies inside it.
 void FitCaptionStatic(QLabel *label);
+
+/// Gives a word-wrapped static of a dialog window a text that shows a name, fitted as its
+/// static is fitted; where the text must be shortened, only the name is.
+void SetNamedText(QLabel *label, const SNamedText &text);
 
 /// The rectangle in dialog units that its dialog's template gives `control`; empty for a
 /// control no template made.

@@ -4,6 +4,7 @@
 // captions inside their window and clear of their neighbours), and Qt's own texts in the
 // tool's language where the system has them.
 
+#include "app/dialogtexts.h"
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +92,71 @@ std::string Describe(const QWidget *w, const QString &text)
 {
     return std::string(w->metaObject()->className()) + " " + std::to_string(GetDlgCtrlID(w)) + " \""
            + text.toStdString() + "\"";
+}
+
+/// A name as a reader sees it, character by character, so that a shortened form can be judged
+/// by where characters end without asking a segmenter. A plain string of code points each a
+/// character of its own (Latin, Vietnamese precomposed, Chinese) is split by code point.
+struct SSpelledName
+{
+    std::vector<QString> characters;
+
+    explicit SSpelledName(const char *plain)
+    {
+        for (const char32_t c : QString::fromUtf8(plain).toUcs4())
+            characters.push_back(QString::fromUcs4(&c, 1));
+    }
+    explicit SSpelledName(std::initializer_list<const char *> spelled)
+    {
+        for (const char *c : spelled)
+            characters.push_back(QString::fromUtf8(c));
+    }
+    QString Whole() const
+    {
+        QString whole;
+        for (const QString &c : characters)
+            whole += c;
+        return whole;
+    }
+    /// Whether `shown` is the name, or its start and end around an ellipsis, each of whole
+    /// characters.
+    bool IsWholeOrShortened(const QString &shown) const
+    {
+        if (shown == Whole())
+            return true;
+        const qsizetype cut = shown.indexOf(QChar(0x2026));
+        if (cut < 0)
+            return false;
+        QString start;
+        bool startOk = cut == 0;
+        for (const QString &c : characters) {
+            start += c;
+            startOk = startOk || start == shown.left(cut);
+        }
+        QString end;
+        const QString shownEnd = shown.mid(cut + 1);
+        bool endOk = shownEnd.isEmpty();
+        for (auto c = characters.rbegin(); c != characters.rend(); ++c) {
+            end.prepend(*c);
+            endOk = endOk || end == shownEnd;
+        }
+        return startOk && endOk;
+    }
+};
+
+/// Whether a font is drawn narrower than its family's normal width.
+bool Narrowed(const QFont &font)
+{
+    return font.stretch() != QFont::AnyStretch && font.stretch() < 100;
+}
+
+/// Types `text` into `edit` as an input method commits it (as Thai and Vietnamese are typed).
+void TypeAsInputMethod(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(edit, &typed);
 }
 
 class MainWindowLook : public ::testing::Test
@@ -367,6 +434,13 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
          {"Background Karaoke Music", "Lead", "Second Vocal Microphone Long", "Echo"}},
         {UI_LANG_CHINESE,
          {"卡拉OK背景音乐大厅声道", "主唱话筒", "第二个人声话筒特别长的名字", "效果"}},
+        // Capitals whose marks stack above the line, and emoji with Thai.
+        {UI_LANG_VIETNAMESE, {"ẤM ÁP", "Ẫy", "ẤM ÁP QUÁ ĐỖ ỖI", "Ỗ"}},
+        {UI_LANG_THAI,
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุ"
+          "ด",
+          "🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿",
+          "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "🎤"}},
     };
     constexpr int CAPTIONS[] = {518, 521, 524, 527};
     for (const SChannelNames &c : cases) {
@@ -388,6 +462,7 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
             } else {
                 EXPECT_TRUE(name.startsWith(shown.left(cut))) << shown.toStdString();
                 EXPECT_TRUE(name.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+                EXPECT_FALSE(Narrowed(caption->font())) << "narrowed, and shortened anyway";
             }
             QRectF ink;
             for (const DrawnText &line : DrawnTexts(caption))
@@ -501,6 +576,123 @@ TEST_F(MainWindowLook, QtsOwnTextsFollowTheLanguageWhereTheSystemHasThem)
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QString::fromUtf8(c.ok));
     }
+}
+
+TEST_F(MainWindowLook, SceneNamesOnTheSlotButtonsAreWholeOrShortenedAfterTheirNumber)
+{
+    // Scenes 7 to 16 named as users name them, each slot button showing "n-name": the number
+    // and its hyphen whole, the name whole or its start and end around an ellipsis, every
+    // glyph inside the button, at 8 pt or more and narrowed only when the whole text fits.
+    const SSpelledName names[] = {
+        SSpelledName("Nhạc nền phòng hát gia đình Hồ Chí Minh"),
+        SSpelledName("Musik latar belakang keluarga besar"),
+        SSpelledName("卡拉OK背景音乐大厅声道特别长的名字"),
+        SSpelledName({"ด", "น", "ต", "รี", "ป", "ร", "ะ", "ก", "อ", "บ", "ค", "า", "ร",
+                      "า", "โ", "อ", "เ", "ก", "ะ", "ห้", "อ", "ง", "ใ", "ห", "ญ่"}),
+        SSpelledName({"🇻🇳", "👍🏿", "🏳️‍🌈", "👨‍👩‍👧", "🎤", "🇹🇭", "🎵",
+                      "👍🏿", "🏳️‍🌈", "🇻🇳"}),
+        SSpelledName({"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "เ", "พ", "ล", "ง", "🇹🇭", "ดั",
+                      "ง", "🏳️‍🌈", "ม", "า", "ก"}),
+        SSpelledName("ẤM ÁP"),
+        SSpelledName("Vokal"),
+    };
+    constexpr int FIRST_OPEN_SLOT = 6; // scenes 1 to 6 need the factory permission
+    constexpr int ID_FIRST_SLOT = 604;
+    constexpr int ID_NAME = 603;
+    constexpr int ID_MODIFY = 620;
+    for (const int language : {UI_LANG_VIETNAMESE, UI_LANG_THAI, UI_LANG_CHINESE}) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
+        SCOPED_TRACE("language " + std::to_string(language));
+        const int count = int(std::size(names));
+        ScriptDialog(
+            m_harness.Prompts(),
+            [&](QDialog *live) {
+                for (int n = 0; n < count; ++n) {
+                    QTest::mouseClick(GetDlgItem(live, ID_FIRST_SLOT + FIRST_OPEN_SLOT + n),
+                                      Qt::LeftButton);
+                    TypeAsInputMethod(qobject_cast<QLineEdit *>(GetDlgItem(live, ID_NAME)),
+                                      names[n].Whole());
+                    QTest::mouseClick(GetDlgItem(live, ID_MODIFY), Qt::LeftButton);
+                }
+                for (int n = 0; n < count; ++n) {
+                    auto *slot = qobject_cast<QAbstractButton *>(
+                        GetDlgItem(live, ID_FIRST_SLOT + FIRST_OPEN_SLOT + n));
+                    const QString number = QString::number(FIRST_OPEN_SLOT + n + 1) + u'-';
+                    QString shown;
+                    for (const DrawnText &run : DrawnTexts(slot))
+                        shown += run.text;
+                    SCOPED_TRACE(shown.toStdString());
+                    EXPECT_THAT(CutTexts(slot), ::testing::IsEmpty());
+                    EXPECT_GE(QFontInfo(slot->font()).pointSizeF(), 8.0);
+                    ASSERT_TRUE(shown.startsWith(number));
+                    EXPECT_TRUE(names[n].IsWholeOrShortened(shown.mid(number.size())));
+                    if (shown.contains(QChar(0x2026))) {
+                        EXPECT_FALSE(Narrowed(slot->font()));
+                    }
+                }
+                live->reject();
+            },
+            count);
+        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
+        EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
+
+TEST_F(MainWindowLook, VolumeLimitCaptionsKeepTheirRowWordWithLongAndEmojiNames)
+{
+    // However long the names, each row still says whether it is the start or the maximum:
+    // only the names are shortened.
+    const SChannelNames cases[] = {
+        {UI_LANG_VIETNAMESE,
+         {"🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍"
+          "🌈",
+          "Nhạc nền phòng hát gia đình Hồ Chí Minh", "🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤",
+          "Hiệu ứng vang phòng lớn gia đình Hồ Chí Minh"}},
+        {UI_LANG_ENGLISH,
+         {"Background karaoke music of the big hall",
+          "🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿",
+          "Second vocal microphone of the big hall",
+          "🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍"
+          "🌈"}},
+        {UI_LANG_THAI,
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี"
+          "้",
+          "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "เสียงร้องหลักที่ดังที่สุด🎤🎤🎤", "เอฟเฟกต์เสียงก้องห้องโถงใหญ่🎵🎵"}},
+        {UI_LANG_INDONESIAN,
+         {"Musik latar belakang keluarga besar", "Vokal utama keluarga besar sekali",
+          "Mikrofon kedua keluarga besar sekali", "EfekGemaRuanganBesarSekaliPanjangSekali"}},
+        {UI_LANG_CHINESE,
+         {"卡拉OK背景音乐大厅声道特别长", "主唱话筒特别长的名字", "第二个人声话筒特别长的名字",
+          "大厅回声混响效果器特别长"}},
+    };
+    constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // start, max of each pair
+    for (const SChannelNames &c : cases) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
+        SCOPED_TRACE("language " + std::to_string(c.language));
+        ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+            for (int row = 0; row < int(std::size(CAPTIONS)); ++row) {
+                auto *caption = qobject_cast<QLabel *>(GetDlgItem(live, CAPTIONS[row]));
+                QString shown;
+                for (const DrawnText &line : DrawnTexts(caption))
+                    shown += line.text;
+                SCOPED_TRACE(shown.toStdString());
+                EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+                EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+                const QString word = LangString(
+                    row % 2 ? TEXT_VOLLIMIT_MAX_WORD : TEXT_VOLLIMIT_START_WORD, c.language);
+                EXPECT_TRUE(shown.simplified().remove(u' ').endsWith(QString(word).remove(u' ')));
+                if (shown.contains(QChar(0x2026))) {
+                    EXPECT_FALSE(Narrowed(caption->font()));
+                }
+            }
+            live->reject();
+        });
+        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_VOLUME_LIMIT));
+        EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }
 
 } // namespace
