@@ -167,11 +167,10 @@ QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int wid
 
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
 {
+    // Across, the advance: a glyph's box is rounded out to whole pixels, and a leading Thai
+    // vowel's reaches a pixel left of its origin without inking it.
     const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap);
-    const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
-    return laid.lines <= 1 && laid.width <= room.width()
-           && (ink.isEmpty() || (ink.left() >= 0 && ink.right() <= room.width()))
-           && CentredHeight(laid) <= room.height();
+    return laid.lines <= 1 && laid.width <= room.width() && CentredHeight(laid) <= room.height();
 }
 
 QFont ShorteningFont(const QFont &font)

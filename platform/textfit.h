@@ -71,8 +71,8 @@ struct SFittedLine
 /// The one rule for a text in a fixed place of `room` pixels, drawn on one line centred
 /// vertically: at `font`; else smaller, down to MIN_TEXT_POINTS; else narrower at that size,
 /// only where the whole text then fits; else at that size and full width with the middle of
-/// its name left out for an ellipsis between whole characters. A fit is judged by the text's
-/// own ink: every glyph inside the room, marks above and below included.
+/// its name left out for an ellipsis between whole characters. A fit is judged as
+/// FitsOnOneLine judges it.
 SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room);
 
 /// `font` at MIN_TEXT_POINTS and full width, where a text too long for its room is shortened;
@@ -84,7 +84,8 @@ QFont ShorteningFont(const QFont &font);
 /// the name does not fit, the whole text shortened so.
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits);
 
-/// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`.
+/// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its
+/// advance within the width, its ink, marks included, within the height.
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
 
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and

@@ -460,6 +460,7 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
             if (cut < 0) {
                 EXPECT_EQ(shown, name);
             } else {
+                EXPECT_GT(cut, 0) << "nothing of the name kept";
                 EXPECT_TRUE(name.startsWith(shown.left(cut))) << shown.toStdString();
                 EXPECT_TRUE(name.endsWith(shown.mid(cut + 1))) << shown.toStdString();
                 EXPECT_FALSE(Narrowed(caption->font())) << "narrowed, and shortened anyway";

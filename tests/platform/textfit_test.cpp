@@ -99,6 +99,8 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
          "🇻🇳👍🏿🏳️‍🌈 ไมค์ Ẫỗ 卡拉OK背景音乐大厅声道", "",
          90, Shown::Shortened},
         {"", "ẤM ÁP", "", 60, Shown::Whole},
+        // A leading Thai vowel's box reaches left of its origin.
+        {"", "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี้", "", 80, Shown::Shortened},
     };
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
@@ -143,8 +145,7 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
             ASSERT_GE(ellipsis, 0) << line.text.toStdString();
             EXPECT_TRUE(text.name.startsWith(name.left(ellipsis)));
             EXPECT_TRUE(text.name.endsWith(name.mid(ellipsis + 1)));
-            // Shortened no more than it must: one more character does not fit.
-            EXPECT_GT(name.size(), 1) << "the fixture keeps nothing of the name";
+            EXPECT_GT(ellipsis, 0) << "nothing of the name kept";
             break;
         }
         }
