@@ -383,8 +383,10 @@ void CV6Dialog::FitToWindowSize()
     if (client != size())
         setFixedSize(client);
     m_menuBar->setGeometry(0, 0, client.width(), m_clientTop);
-    // A caption's free room reaches to the window's edges, which may just have moved.
-    for (auto caption = m_captions.cbegin(); caption != m_captions.cend(); ++caption)
+    // A caption's free room reaches to the window's edges, which may just have moved. Fitting a
+    // caption remembers it again, and an insert may rehash m_captions: the walk is over a copy.
+    const QHash<QWidget *, SCaption> captions = m_captions;
+    for (auto caption = captions.cbegin(); caption != captions.cend(); ++caption)
         SetFittedText(caption.key(), caption->text);
 }
 

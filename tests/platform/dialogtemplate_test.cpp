@@ -15,7 +15,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -228,56 +227,93 @@ QString ShownBetweenTwoEdits(const QString &text, int width)
     return GetDlgItemText(&dialog, NAME);
 }
 
+/// A text written out as the characters a reader sees, one by one, and where each of them ends:
+/// the only places where it may be cut. Listed by hand, as no segmenter is trusted to judge the
+/// one that shortens it.
+class WrittenOut
+{
+public:
+    void Append(const QString &character)
+    {
+        m_text += character;
+        m_ends.push_back(m_text.size());
+    }
+    const QString &Text() const { return m_text; }
+    bool EndsACharacter(qsizetype at) const
+    {
+        return std::find(m_ends.begin(), m_ends.end(), at) != m_ends.end();
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_ends = {0}; // in code units
+};
+
+/// Shows `caption` between two edits too narrow for it, and expects it shortened in the middle
+/// with the ellipsis between whole characters and some of its start kept.
+void ExpectShortenedBetweenWholeCharacters(const WrittenOut &caption)
+{
+    const QString &text = caption.Text();
+    for (int width = 40; width <= 64; width += 4) {
+        SCOPED_TRACE(std::to_string(width) + " units");
+        const QString shown = ShownBetweenTwoEdits(text, width);
+        const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+        ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
+        const QString head = shown.left(ellipsis);
+        const QString tail = shown.mid(ellipsis + 1);
+        EXPECT_FALSE(head.isEmpty()) << "the fixture cuts no name: " << shown.toStdString();
+        EXPECT_TRUE(text.startsWith(head) && caption.EndsACharacter(head.size()))
+            << "cut after code unit " << head.size() << ": " << shown.toStdString();
+        EXPECT_TRUE(text.endsWith(tail) && caption.EndsACharacter(text.size() - tail.size()))
+            << "cut before code unit " << text.size() - tail.size() << ": " << shown.toStdString();
+    }
+}
+
+/// A name as the characters a reader sees, repeated to make it long.
+struct SName
+{
+    const char *what;
+    std::vector<const char *> characters;
+    int repeats;
+    bool marksApart = false; // each character typed as its letter and its marks after it
+};
+
+WrittenOut Repeated(const SName &name)
+{
+    WrittenOut text;
+    for (int r = 0; r < name.repeats; ++r) {
+        for (const char *character : name.characters) {
+            const QString typed = QString::fromUtf8(character);
+            text.Append(name.marksApart ? typed.normalized(QString::NormalizationForm_D) : typed);
+        }
+    }
+    return text;
+}
+
 TEST(DialogTemplate, AShortenedEmojiNameBesideThaiKeepsWholeCharacters)
 {
-    // Emoji names in a caption that ends in a Thai word, as every Thai caption does. Each name
-    // is written out as the characters a reader sees, one by one; a shortened caption may be cut
-    // only where one of them ends: never inside a surrogate pair, between the two letters of a
-    // flag, before a skin tone or a variation selector, inside a joined sequence, or between a
-    // Thai consonant and its marks.
-    struct SName
-    {
-        const char *what;
-        std::vector<const char *> characters; // repeated to make the name
-    };
+    // Emoji names in a caption that ends in a Thai word, as every Thai caption does. A shortened
+    // caption may never be cut inside a surrogate pair, between the two letters of a flag, before
+    // a skin tone or a variation selector, inside a joined sequence, or between a Thai consonant
+    // and its marks.
     const SName names[] = {
-        {"flags", {"🇻🇳", "🇹🇭"}},
-        {"skin tones", {"👍🏿", "👋🏽"}},
-        {"a rainbow flag", {"🏳️‍🌈"}},
-        {"a family", {"👨‍👩‍👧"}},
-        {"microphones and notes", {"🎤", "🎵"}},
-        {"Thai and emoji", {"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "🇹🇭", "🏳️‍🌈"}},
+        {"flags", {"🇻🇳", "🇹🇭"}, 12},
+        {"skin tones", {"👍🏿", "👋🏽"}, 12},
+        {"a rainbow flag", {"🏳️‍🌈"}, 12},
+        {"a family", {"👨‍👩‍👧"}, 12},
+        {"microphones and notes", {"🎤", "🎵"}, 12},
+        {"Thai and emoji",
+         {"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "🇹🇭", "🏳️‍🌈"},
+         12},
     };
     const std::vector<const char *> thaiEnd = {" ", "ร", "ะ", "ดั", "บ", "เ", "สี",
                                                "ย", "ง", "เ", "ริ่", "ม", "ต้", "น"};
-    constexpr int REPEATS = 12;
-    for (const SName &n : names) {
-        QString caption;
-        std::vector<qsizetype> ends = {0}; // where each character ends, in code units
-        const auto append = [&](const char *character) {
-            caption += QString::fromUtf8(character);
-            ends.push_back(caption.size());
-        };
-        for (int r = 0; r < REPEATS; ++r)
-            std::for_each(n.characters.begin(), n.characters.end(), append);
-        std::for_each(thaiEnd.begin(), thaiEnd.end(), append);
-        const auto atAnEnd = [&](qsizetype at) {
-            return std::find(ends.begin(), ends.end(), at) != ends.end();
-        };
-        for (int width = 40; width <= 64; width += 4) {
-            SCOPED_TRACE(std::string(n.what) + " in " + std::to_string(width) + " units");
-            const QString shown = ShownBetweenTwoEdits(caption, width);
-            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
-            ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
-            const QString head = shown.left(ellipsis);
-            const QString tail = shown.mid(ellipsis + 1);
-            EXPECT_FALSE(head.isEmpty()) << "the fixture cuts no name: " << shown.toStdString();
-            EXPECT_TRUE(caption.startsWith(head) && atAnEnd(head.size()))
-                << "cut after code unit " << head.size() << ": " << shown.toStdString();
-            EXPECT_TRUE(caption.endsWith(tail) && atAnEnd(caption.size() - tail.size()))
-                << "cut before code unit " << caption.size() - tail.size() << ": "
-                << shown.toStdString();
-        }
+    for (const SName &name : names) {
+        SCOPED_TRACE(name.what);
+        WrittenOut caption = Repeated(name);
+        for (const char *character : thaiEnd)
+            caption.Append(QString::fromUtf8(character));
+        ExpectShortenedBetweenWholeCharacters(caption);
     }
 }
 
@@ -285,30 +321,20 @@ TEST(DialogTemplate, AShortenedNameKeepsWholeCharacters)
 {
     // Names too long for a row between two edits, where most places between two code units
     // lie inside a character: Thai vowels and tone marks on their consonants, Vietnamese typed
-    // with its marks as separate code points, emoji of two code units each. At each width the
-    // name is shortened in the middle, and the ellipsis stands between whole characters.
-    const QString names[] = {
-        QStringLiteral("ที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่นที่นี่โน่นนั่น"),
-        QStringLiteral("Nguyễn Thị Huyền Trường Phượng Nguyễn Thị Huyền Trường Phượng")
-            .normalized(QString::NormalizationForm_D),
-        QStringLiteral("Mic 🎤🎶").repeated(12),
+    // with its marks as separate code points, emoji of two code units each, Thai beside emoji.
+    const SName names[] = {
+        {"Thai", {"ที่", "นี่", "โ", "น่", "น", "นั่", "น"}, 5},
+        {"Vietnamese",
+         {"N", "g", "u", "y", "ễ", "n", " ", "T", "h", "ị", " ", "H", "u", "y", "ề", "n",
+          " ", "T", "r", "ư", "ờ", "n", "g", " ", "P", "h", "ư", "ợ", "n", "g", " "},
+         2,
+         true},
+        {"emoji", {"M", "i", "c", " ", "🎤", "🎶"}, 12},
+        {"Thai and emoji", {"ร้", "อ", "ง", " ", "🎤", "🎶", "🎵", " "}, 8},
     };
-    for (const QString &name : names) {
-        for (int width = 40; width <= 64; width += 4) {
-            SCOPED_TRACE(name.toStdString() + " in " + std::to_string(width) + " units");
-            const QString shown = ShownBetweenTwoEdits(name, width);
-            const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
-            ASSERT_GE(ellipsis, 0) << "not shortened: " << shown.toStdString();
-            const qsizetype start = ellipsis;
-            const qsizetype end = name.size() - (shown.size() - ellipsis - 1);
-            EXPECT_TRUE(name.startsWith(shown.left(start))) << shown.toStdString();
-            EXPECT_TRUE(name.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
-            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
-            characters.setPosition(start);
-            EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
-            characters.setPosition(end);
-            EXPECT_TRUE(characters.isAtBoundary()) << shown.toStdString();
-        }
+    for (const SName &name : names) {
+        SCOPED_TRACE(name.what);
+        ExpectShortenedBetweenWholeCharacters(Repeated(name));
     }
 }
 

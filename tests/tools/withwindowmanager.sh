@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command on the X11 platform as a user's desktop gives it: a fresh Xvfb with openbox
-# managing its windows. Exits 77 (skipped) where Xvfb or openbox is missing.
+# managing its windows. Fails where Xvfb or openbox is missing: the test command installs them,
+# and a run meant for X11 must not pass, or be skipped, for want of them.
 #   withwindowmanager.sh <command> [arguments...]
 set -euo pipefail
 for tool in Xvfb openbox xprop; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool is missing (scripts/deps.sh installs it)"
-        exit 77
+        echo "$tool is missing (scripts/deps.sh installs it)" >&2
+        exit 1
     fi
 done
 work=$(mktemp -d)
