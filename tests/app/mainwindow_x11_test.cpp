@@ -71,8 +71,9 @@ protected:
     void SetUp() override
     {
         for (const char *tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is missing (scripts/deps.sh installs it)";
+            // The test command installs them: a machine without them is not the one it names.
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                << tool << " is missing (scripts/deps.sh installs it)";
         }
         ASSERT_TRUE(m_folder.isValid());
         m_xvfb =
