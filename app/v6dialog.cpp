@@ -408,7 +408,10 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
         label->setFont(font());
         FitCaptionStatic(label);
     } else {
-        control->setFont(FittedFont(font(), text, place.width() - margins));
+        const SFittedLine line =
+            FitLine(font(), {{}, text, {}}, QSize(place.width() - margins, place.height()));
+        control->setFont(line.font);
+        SetWindowText(control, line.text);
     }
 }
 
