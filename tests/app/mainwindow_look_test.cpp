@@ -356,7 +356,8 @@ TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
 TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
 {
     // Channel names as a user gives them, in music, microphone 1, microphone 2, effect order;
-    // the last Indonesian one is a single word too long for any row.
+    // the last Indonesian one is a single word too long for any row. However long the names,
+    // each row still says whether it is the start or the maximum: only the names are shortened.
     const SChannelNames cases[] = {
         {UI_LANG_ENGLISH,
          {"Background Karaoke Music", "Lead Vocal", "Second Vocal Microphone Long",
@@ -373,6 +374,31 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
         {UI_LANG_THAI,
          {"ดนตรีประกอบคาราโอเกะห้องใหญ่", "เสียงร้องหลัก", "ไมโครโฟนเสียงร้องที่สองยาวมาก",
           "เอฟเฟกต์เสียงก้องห้องโถงใหญ่"}},
+        // Names long enough to be shortened, of emoji and of Thai mixed with emoji.
+        {UI_LANG_VIETNAMESE,
+         {"🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️"
+          "‍"
+          "🌈",
+          "Nhạc nền phòng hát gia đình Hồ Chí Minh", "🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤",
+          "Hiệu ứng vang phòng lớn gia đình Hồ Chí Minh"}},
+        {UI_LANG_ENGLISH,
+         {"Background karaoke music of the big hall",
+          "🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿",
+          "Second vocal microphone of the big hall",
+          "🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️"
+          "‍"
+          "🌈"}},
+        {UI_LANG_THAI,
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องน"
+          "ี"
+          "้",
+          "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "เสียงร้องหลักที่ดังที่สุด🎤🎤🎤", "เอฟเฟกต์เสียงก้องห้องโถงใหญ่🎵🎵"}},
+        {UI_LANG_INDONESIAN,
+         {"Musik latar belakang keluarga besar", "Vokal utama keluarga besar sekali",
+          "Mikrofon kedua keluarga besar sekali", "EfekGemaRuanganBesarSekaliPanjangSekali"}},
+        {UI_LANG_CHINESE,
+         {"卡拉OK背景音乐大厅声道特别长", "主唱话筒特别长的名字", "第二个人声话筒特别长的名字",
+          "大厅回声混响效果器特别长"}},
     };
     constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // rows from the top
     constexpr int FIRST_ROW_TOP = 13;                          // dialog units
@@ -399,9 +425,19 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
                 EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
                 EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
                 QRectF ink;
-                for (const DrawnText &line : DrawnTexts(caption))
+                QString shown;
+                for (const DrawnText &line : DrawnTexts(caption)) {
                     ink |= line.ink.translated(caption->pos());
+                    shown += line.text;
+                }
                 ASSERT_FALSE(ink.isEmpty());
+                const QString word = LangString(
+                    row % 2 ? TEXT_VOLLIMIT_MAX_WORD : TEXT_VOLLIMIT_START_WORD, c.language);
+                EXPECT_TRUE(shown.remove(u' ').endsWith(QString(word).remove(u' ')))
+                    << shown.toStdString();
+                if (shown.contains(QChar(0x2026))) {
+                    EXPECT_FALSE(Narrowed(caption->font()));
+                }
                 EXPECT_GE(ink.top(), band.top());
                 EXPECT_LE(ink.bottom(), band.bottom() + 1);
                 for (const QRectF &above : inks)
@@ -437,7 +473,8 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
         // Capitals whose marks stack above the line, and emoji with Thai.
         {UI_LANG_VIETNAMESE, {"ẤM ÁP", "Ẫy", "ẤM ÁP QUÁ ĐỖ ỖI", "Ỗ"}},
         {UI_LANG_THAI,
-         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุ"
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่ส"
+          "ุ"
           "ด",
           "🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿",
           "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "🎤"}},
@@ -635,62 +672,6 @@ TEST_F(MainWindowLook, SceneNamesOnTheSlotButtonsAreWholeOrShortenedAfterTheirNu
             },
             count);
         ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
-        EXPECT_TRUE(m_harness.Prompts().ScriptDone());
-    }
-    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
-}
-
-TEST_F(MainWindowLook, VolumeLimitCaptionsKeepTheirRowWordWithLongAndEmojiNames)
-{
-    // However long the names, each row still says whether it is the start or the maximum:
-    // only the names are shortened.
-    const SChannelNames cases[] = {
-        {UI_LANG_VIETNAMESE,
-         {"🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍"
-          "🌈",
-          "Nhạc nền phòng hát gia đình Hồ Chí Minh", "🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤",
-          "Hiệu ứng vang phòng lớn gia đình Hồ Chí Minh"}},
-        {UI_LANG_ENGLISH,
-         {"Background karaoke music of the big hall",
-          "🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿",
-          "Second vocal microphone of the big hall",
-          "🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍"
-          "🌈"}},
-        {UI_LANG_THAI,
-         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี"
-          "้",
-          "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "เสียงร้องหลักที่ดังที่สุด🎤🎤🎤", "เอฟเฟกต์เสียงก้องห้องโถงใหญ่🎵🎵"}},
-        {UI_LANG_INDONESIAN,
-         {"Musik latar belakang keluarga besar", "Vokal utama keluarga besar sekali",
-          "Mikrofon kedua keluarga besar sekali", "EfekGemaRuanganBesarSekaliPanjangSekali"}},
-        {UI_LANG_CHINESE,
-         {"卡拉OK背景音乐大厅声道特别长", "主唱话筒特别长的名字", "第二个人声话筒特别长的名字",
-          "大厅回声混响效果器特别长"}},
-    };
-    constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // start, max of each pair
-    for (const SChannelNames &c : cases) {
-        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
-        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
-        SCOPED_TRACE("language " + std::to_string(c.language));
-        ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
-            for (int row = 0; row < int(std::size(CAPTIONS)); ++row) {
-                auto *caption = qobject_cast<QLabel *>(GetDlgItem(live, CAPTIONS[row]));
-                QString shown;
-                for (const DrawnText &line : DrawnTexts(caption))
-                    shown += line.text;
-                SCOPED_TRACE(shown.toStdString());
-                EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
-                EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
-                const QString word = LangString(
-                    row % 2 ? TEXT_VOLLIMIT_MAX_WORD : TEXT_VOLLIMIT_START_WORD, c.language);
-                EXPECT_TRUE(shown.simplified().remove(u' ').endsWith(QString(word).remove(u' ')));
-                if (shown.contains(QChar(0x2026))) {
-                    EXPECT_FALSE(Narrowed(caption->font()));
-                }
-            }
-            live->reject();
-        });
-        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_VOLUME_LIMIT));
         EXPECT_TRUE(m_harness.Prompts().ScriptDone());
     }
     EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
