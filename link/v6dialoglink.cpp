@@ -353,12 +353,12 @@ void CV6DialogLink::OnFileConnect()
 
 int CV6DialogLink::ListCandidatePorts()
 {
-    QStringList refused;
-    const int found = ::ListCandidatePorts(m_portNames, m_portName, &refused);
+    m_missedPorts = {};
+    const int found = ::ListCandidatePorts(m_portNames, m_portName, &m_missedPorts.refused);
     // A port refused for permission may be one just made, whose mode udev has yet to set: each
     // may be the processor's, whatever other port is refused beside it.
     if (m_portWatcher) {
-        for (const QString &port : std::as_const(refused))
+        for (const QString &port : std::as_const(m_missedPorts.refused))
             m_portWatcher->SetLostPort(port);
     }
     return found;
@@ -382,16 +382,14 @@ int CV6DialogLink::ClosePort()
 
 void CV6DialogLink::OnProbeTick()
 {
-    if (!m_comThreads.IsProbeRunning()) {
-        if (m_probeIndex < int(m_portCount))
-            OpenNextCandidate();
-        else
-            EndProbe();
+    if (m_probeIndex >= int(m_portCount)) {
+        // Every candidate was tried: none opened, or none answered.
+        EndProbe();
+        RetryMissedPorts(std::exchange(m_missedPorts, {}));
         return;
     }
-    if (m_probeIndex >= int(m_portCount)) {
-        // Every candidate was tried and none answered.
-        EndProbe();
+    if (!m_comThreads.IsProbeRunning()) {
+        OpenNextCandidate();
         return;
     }
     if (m_comThreads.IsProbeReplySeen()) {
@@ -466,6 +464,7 @@ void CV6DialogLink::OnConnectTick()
     } else {
         SetConnectButtonColor(CONNECT_COLOR_DOWN);
         EnableMainWindow(true);
+        RetryMissedPorts(std::exchange(m_missedPorts, {}));
     }
 }
 
@@ -599,6 +598,7 @@ int CV6DialogLink::OnCloseComConnect()
     m_batchCount = 0;
     m_curScene = 0;
     m_pumpDivider = 0;
+    m_missedPorts = {};
     ResetConnectionGlobals();
 
     ShowStatusLabel(IDC_MCU_VERSION, false);
@@ -635,6 +635,8 @@ int CV6DialogLink::OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header)
     const auto *port = static_cast<const DEV_BROADCAST_PORT *>(header);
     if (event == DBT_DEVICEARRIVAL && IsIdle())
         OnBnClickedConnect();
+    else if (event == DBT_DEVICEARRIVAL && !g_connected && !AttemptWillOpen(port->dbcp_name))
+        m_missedPorts.arrived = true;
     else if (event == DBT_DEVICEREMOVECOMPLETE && g_connected && port->dbcp_name == m_portName
              && !m_pSerialPort->IsOpenAt(m_portName))
         EndLinkOnLostPort(); // gone, or a new node in its place
@@ -661,7 +663,41 @@ void CV6DialogLink::EndLinkOnLostPort()
     // another port.
     if (m_portWatcher)
         m_portWatcher->SetLostPort(m_portName);
+    EndLinkOnFault();
+}
+
+void CV6DialogLink::EndLinkOnFault()
+{
+    // Until the sync the connection is an attempt to find the processor on this port.
+    const SMissedPorts missed = g_connected ? SMissedPorts{} : std::exchange(m_missedPorts, {});
     OnCloseComConnect();
+    RetryMissedPorts(missed);
+}
+
+bool CV6DialogLink::AttemptWillOpen(const QString &port) const
+{
+    if (IsTimerSet(HostWindow(), MAIN_TIMER_CONNECT))
+        return port == m_portName;
+    if (!IsTimerSet(HostWindow(), MAIN_TIMER_PROBE))
+        return false;
+    // The candidate open now was opened before this arrival.
+    const int index = int(m_portNames.indexOf(port, m_probeIndex));
+    return index > m_probeIndex || (index == m_probeIndex && !g_portOpen);
+}
+
+void CV6DialogLink::RetryMissedPorts(const SMissedPorts &missed)
+{
+    // The close may have shown a box, in whose loop an arrival started a new attempt.
+    if (!IsIdle())
+        return;
+    if (missed.arrived) {
+        OnBnClickedConnect();
+        return;
+    }
+    if (m_portWatcher) {
+        for (const QString &port : missed.refused)
+            m_portWatcher->SetLostPort(port);
+    }
 }
 
 void CV6DialogLink::StartDeviceWatchers()
@@ -793,7 +829,7 @@ void CV6DialogLink::SendQueueHead()
     if (step.passwordDropped)
         OnLinkNotice(ELinkNotice::PasswordNotAnswered, 0);
     if (step.giveUp) {
-        OnCloseComConnect();
+        EndLinkOnFault();
         return;
     }
     if (step.out)

@@ -124,7 +124,9 @@ public:
     void RefreshMasterStrips();
     /// The one way down of a connection. Returns TRUE.
     int OnCloseComConnect();
-    /// Lists the free ports into m_portNames and m_portName; 1 when there is a candidate.
+    /// Lists the free ports into m_portNames and m_portName; 1 when there is a candidate. A
+    /// listing starts an attempt to connect, which keeps the ports it found refused for
+    /// permission (see RetryMissedPorts).
     int ListCandidatePorts();
     /// Start-up: a fresh probe and pump state, then the port listing. One candidate starts
     /// the connect timer, several the probe, none nothing.
@@ -245,7 +247,8 @@ private:
     void OnTimer(UINT id);
     void OnBnClickedConnect();
     void OnFileConnect();
-    /// Arrival of a port while idle starts a connection; removal of the open port while
+    /// Arrival of a port while idle starts a connection, and one while an attempt to connect
+    /// runs is remembered for when it finds no processor; removal of the open port while
     /// connected ends it, unless its name still leads to the node that is open. Returns FALSE
     /// for every event.
     int OnDeviceChange(UINT event, const DEV_BROADCAST_HDR *header);
@@ -321,11 +324,30 @@ private:
     /// Ends a probe run: timer killed, index and flags reset, candidate closed, scan joined.
     void EndProbe();
     bool IsIdle() const;
+    /// Whether the attempt to connect under way is still to open `port`: the port the connect
+    /// timer opens, or a candidate the probe has yet to open.
+    bool AttemptWillOpen(const QString &port) const;
     void OnWriteFailed(WPARAM openId);
     /// The open port hung up or went: the connection ends, and the port watcher hears which
     /// port was lost, so that it coming back under the same name is news even on a node that
     /// looks the same.
     void EndLinkOnLostPort();
+    /// The line or the processor failed the open connection: it ends, and when it was still
+    /// being read the attempt found no processor (see RetryMissedPorts).
+    void EndLinkOnFault();
+    /// What an attempt to connect leaves to try should it find no processor: a port that
+    /// arrived while it ran, and the ports its listing found refused for permission.
+    struct SMissedPorts
+    {
+        bool arrived = false;
+        QStringList refused;
+    };
+    /// The attempt found no processor (its open failed, its read-all timed out, its probe
+    /// found no answer) and the link is idle. A port that arrived meanwhile starts a new
+    /// listing, as its arrival would have had the link been idle. Otherwise each port refused
+    /// in the attempt's listing is marked for the port watcher's next look: one whose mode
+    /// udev set meanwhile is reported as arrived.
+    void RetryMissedPorts(const SMissedPorts &missed);
     /// What emptying the queue cut short: an all-scenes read, scenes of an import not stored.
     struct SCutShort
     {
@@ -359,6 +381,8 @@ private:
     PumpClock m_pumpClock = std::chrono::steady_clock::now;
     int m_linkStatusDivider = 0; // pump actions in a row that only found the status poll
     int m_batchCount = 0;        // frames of the batch built last
+
+    SMissedPorts m_missedPorts; // of the attempt under way; reset by its listing and the close
 
     std::unique_ptr<PortWatcher> m_portWatcher;
     std::unique_ptr<SuspendWatcher> m_suspendWatcher;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include <fcntl.h>
@@ -498,6 +499,94 @@ TEST_P(LinkFaultsTwoRefused, TheProcessorsLineIsConnectedWhenItsModeIsSet)
 
 INSTANTIATE_TEST_SUITE_P(, LinkFaultsTwoRefused, ::testing::ValuesIn(REFUSED_PAIRS),
                          [](const ::testing::TestParamInfo<SRefusedPair> &info) {
+                             return std::string(info.param.name);
+                         });
+
+/// How another line comes before the processor's, and where the processor's line stands in
+/// the listing.
+struct SBusyArrival
+{
+    const char *name;
+    /// Both lines come refused for permission, and udev gives them their modes in turn, the
+    /// other line's first; else the other line comes and then the processor's.
+    bool refused;
+    bool processorFirst;
+};
+
+constexpr SBusyArrival BUSY_ARRIVALS[] = {
+    {"SilentLine", false, false},
+    {"RefusedLinesProcessorListedFirst", true, true},
+    {"RefusedLinesProcessorListedSecond", true, false},
+};
+
+void PrintTo(const SBusyArrival &arrival, std::ostream *os)
+{
+    *os << arrival.name;
+}
+
+class LinkFaultsBusyArrival : public LinkFaultsEndToEnd,
+                              public ::testing::WithParamInterface<SBusyArrival>
+{
+};
+
+// A line that never answers comes first (a second adapter, a GPS, a modem): the one candidate,
+// the tool opens it and reads. The processor's line comes while it does, or is given its mode
+// then. Once the silent line's read has timed out, the tool lists the ports again and connects
+// the processor by itself.
+TEST_P(LinkFaultsBusyArrival, TheProcessorComingWhileAnotherLineIsReadIsConnected)
+{
+    m_harness = std::make_unique<GuiHarness>(WithSimulator());
+    Pty otherLine; // nobody answers on it
+    ASSERT_TRUE(otherLine.IsValid());
+    PortLink otherPort; // named when the other adapter comes
+    const QByteArray processorEntry = QFile::encodeName(m_harness->PortName()) + ",usb";
+    const QByteArray otherEntry = QFile::encodeName(otherPort.Path()) + ",usb";
+    qputenv(LUMO_EXTRA_PORTS, GetParam().processorFirst ? processorEntry + ':' + otherEntry
+                                                        : otherEntry + ':' + processorEntry);
+    ASSERT_TRUE(m_harness->StartConnected());
+    m_harness->UnplugSimulator();
+    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+
+    const QByteArray otherNode = ::ptsname(otherLine.Master());
+    QByteArray processorLine;
+    SNewNode otherNew;
+    SNewNode processorNew;
+    std::optional<WithoutPermissionOverride> asAUser; // to the end of the test, once set
+    if (GetParam().refused) {
+        m_harness->PlugSimulatorBack();
+        processorLine = QByteArray::fromStdString(m_harness->Simulator().SlavePath());
+        ASSERT_NO_FATAL_FAILURE(processorNew.Make(processorLine));
+        ASSERT_TRUE(otherPort.PointAt(otherNode.toStdString()));
+        ASSERT_NO_FATAL_FAILURE(otherNew.Make(otherNode));
+        PortListings::Count();
+        asAUser.emplace();
+        // The watcher's listing, then a connection's for each arrival, whose opens are refused.
+        ASSERT_TRUE(
+            WaitFor([] { return PortListings::Counted() >= 3; }, WithMargin(WATCHER_PERIOD)));
+        ASSERT_FALSE(Connecting());
+        ASSERT_NO_FATAL_FAILURE(otherNew.GiveModeAsUdev(otherNode));
+    } else {
+        ASSERT_TRUE(otherPort.PointAt(otherNode.toStdString()));
+    }
+    ASSERT_TRUE(WaitFor([&] { return g_portOpen == 1 && Window().PortName() == otherPort.Path(); },
+                        WithMargin(WATCHER_PERIOD + Connect())))
+        << "the tool never read the other line";
+    if (GetParam().refused)
+        ASSERT_NO_FATAL_FAILURE(processorNew.GiveModeAsUdev(processorLine));
+    else
+        m_harness->PlugSimulatorBack();
+
+    // The other line's read times out, the ports are listed again and the probe passes the
+    // other line.
+    EXPECT_TRUE(WaitFor([] { return g_connected == 1; },
+                        WithMargin(UNANSWERED_READ + WATCHER_PERIOD + Connect(1))));
+    EXPECT_EQ(Window().PortName(), m_harness->PortName());
+    EXPECT_EQ(ConnectColor(), CONNECT_COLOR_UP);
+    EXPECT_EQ(m_harness->Prompts().Unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LinkFaultsBusyArrival, ::testing::ValuesIn(BUSY_ARRIVALS),
+                         [](const ::testing::TestParamInfo<SBusyArrival> &info) {
                              return std::string(info.param.name);
                          });
 

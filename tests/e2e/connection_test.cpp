@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,28 @@ protected:
         QStringList entries = others;
         entries.append(h.path + QStringLiteral(",usb"));
         qputenv(LUMO_EXTRA_PORTS, entries.join(QLatin1Char(':')).toLocal8Bit());
+    }
+
+    /// A port arrives, as the port watcher reports it.
+    static void PortArrives(LinkHarness &h, const QString &port)
+    {
+        DEV_BROADCAST_PORT arrival;
+        arrival.dbch_devicetype = DBT_DEVTYP_PORT;
+        arrival.dbcp_name = port;
+        h.DeviceChange(DBT_DEVICEARRIVAL, arrival);
+    }
+
+    /// Whether the link, offline now, lists the ports or opens one within `wait`.
+    static bool ListsOrOpensWithin(const LinkHarness &h, std::chrono::milliseconds wait)
+    {
+        PortListings::Count();
+        return WaitFor(
+            [&] {
+                return PortListings::Counted() > 0 || g_portOpen != 0
+                       || IsTimerSet(&h.host, MAIN_TIMER_CONNECT)
+                       || IsTimerSet(&h.host, MAIN_TIMER_PROBE);
+            },
+            wait);
     }
 
     /// Presses Connect as the user does and waits until the read-all has completed, which
@@ -303,6 +327,105 @@ TEST_F(ConnectionTest, APortLostAndBackUnderTheSameNumberIsConnectedAgain)
         << "the watcher never looked after the port came back";
     ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(Connect())));
     EXPECT_TRUE(h.link->ButtonIsGreen());
+}
+
+/// A port that comes while an attempt to connect runs on lines that never answer, and how the
+/// attempt ends.
+struct SArrivalWhileBusy
+{
+    const char *name;
+    /// The silent lines listed when Connect is pressed, and whether they are flagged USB: the
+    /// listing then opens the last of them, else none (its open fails).
+    int silentLines;
+    bool usb;
+    /// The attempt is where the processor's arrival is to come.
+    bool (*busy)(const LinkHarness &h);
+    /// Ends the attempt after the arrival; none: it ends by itself.
+    void (*end)(LinkHarness &h);
+    /// The arrival outlives the attempt: the ports are listed again and the processor connected.
+    bool connects;
+};
+
+const SArrivalWhileBusy ARRIVALS_WHILE_BUSY[] = {
+    {"OpenFails", 1, false,
+     [](const LinkHarness &h) { return IsTimerSet(&h.host, MAIN_TIMER_CONNECT); }, nullptr, true},
+    {"ProbeFindsNothing", 2, true,
+     [](const LinkHarness &h) { return IsTimerSet(&h.host, MAIN_TIMER_PROBE) && g_portOpen == 1; },
+     nullptr, true},
+    // The machine goes to sleep: nothing is opened on its way down.
+    {"SuspendWhileReading", 1, true,
+     [](const LinkHarness &h) { return IsTimerSet(&h.host, MAIN_TIMER_PUMP); },
+     [](LinkHarness &h) { SendMessage(&h.host, WM_POWERBROADCAST, PBT_APMSUSPEND, 0); }, false},
+};
+
+void PrintTo(const SArrivalWhileBusy &arrival, std::ostream *os)
+{
+    *os << arrival.name;
+}
+
+class ConnectionArrivalWhileBusy : public ConnectionTest,
+                                   public ::testing::WithParamInterface<SArrivalWhileBusy>
+{
+};
+
+TEST_P(ConnectionArrivalWhileBusy, IsListedAgainOnlyWhenTheAttemptFindsNoProcessor)
+{
+    const SArrivalWhileBusy &row = GetParam();
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    std::vector<std::unique_ptr<Pty>> silent;
+    QStringList entries;
+    for (int i = 0; i < row.silentLines; ++i) {
+        silent.push_back(std::make_unique<Pty>());
+        ASSERT_TRUE(silent.back()->IsValid());
+        entries.append(silent.back()->SlavePath() + (row.usb ? QStringLiteral(",usb") : QString()));
+    }
+    qputenv(LUMO_EXTRA_PORTS, entries.join(QLatin1Char(':')).toLocal8Bit());
+    h.ClickConnect();
+    ASSERT_TRUE(WaitFor([&] { return row.busy(h); }, WithMargin(Connect())));
+
+    ListPorts(entries, h);
+    PortArrives(h, h.path);
+    if (row.end != nullptr)
+        row.end(h);
+
+    if (row.connects) {
+        EXPECT_TRUE(WaitFor([] { return g_connected == 1; },
+                            WithMargin(UNANSWERED_READ + Connect(row.silentLines))));
+        EXPECT_EQ(h.link->PortName(), h.path);
+        return;
+    }
+    ASSERT_EQ(g_portOpen, 0);
+    // Past the time the read would have timed out in.
+    EXPECT_FALSE(ListsOrOpensWithin(h, UNANSWERED_READ + WATCHER_PERIOD));
+    EXPECT_TRUE(h.link->ButtonIsRed());
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConnectionArrivalWhileBusy, ::testing::ValuesIn(ARRIVALS_WHILE_BUSY),
+                         [](const ::testing::TestParamInfo<SArrivalWhileBusy> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A port that came while the processor's read-all ran is no news once the connection is up:
+// the user who then goes offline stays offline.
+TEST_F(ConnectionTest, APortThatCameWhileTheProcessorWasReadLeavesTheUserOfflineAfterDisconnect)
+{
+    LinkHarness h;
+    ASSERT_TRUE(h.started);
+    ListPorts({}, h);
+    h.ClickConnect();
+    ASSERT_TRUE(WaitFor([&] { return IsTimerSet(&h.host, MAIN_TIMER_PUMP) && g_connected == 0; },
+                        WithMargin(Connect())));
+    const Pty other;
+    ASSERT_TRUE(other.IsValid());
+    ListPorts({other.SlavePath()}, h);
+    PortArrives(h, other.SlavePath());
+    ASSERT_TRUE(WaitFor([] { return g_connected == 1; }, WithMargin(READ_ALL)));
+
+    h.ClickConnect();
+    ASSERT_EQ(g_portOpen, 0);
+    EXPECT_FALSE(ListsOrOpensWithin(h, UNANSWERED_READ + WATCHER_PERIOD));
+    EXPECT_TRUE(h.link->ButtonIsRed());
 }
 
 int CountFrames(const LinkHarness &h, std::uint8_t frameClass, std::uint8_t command)
