@@ -14,6 +14,7 @@
 #include "model/sharedglobals.h"
 #include "pages/pagefactory.h"
 #include "pages/pageglobals.h"
+#include "platform/combobox.h"
 #include "platform/dialogtemplate.h"
 #include "platform/framewatch.h"
 #include "platform/notify.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -34,7 +34,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QWindow>
 
 #include <algorithm>
@@ -278,7 +277,7 @@ void CV6Dialog::CreateControls()
     }
     for (int t = 0; t < CHANNEL_TAB_COUNT; ++t)
         m_tabs[t] = qobject_cast<CXPButton *>(GetDlgItem(this, IDC_TAB_FIRST + t));
-    m_comboScene = qobject_cast<QComboBox *>(GetDlgItem(this, IDC_SCENE_COMBO));
+    m_comboScene = qobject_cast<CComboBox *>(GetDlgItem(this, IDC_SCENE_COMBO));
     m_btnSave = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_SAVE));
     m_btnLoad = qobject_cast<QPushButton *>(GetDlgItem(this, IDC_LOAD));
     m_btnConnect = qobject_cast<CCustomButton *>(GetDlgItem(this, IDC_BTN_CONNECT));
@@ -293,7 +292,6 @@ void CV6Dialog::CreateControls()
     for (int id : {IDC_SAVE, IDC_LOAD, IDC_EQ_RESET, IDC_EQ_BYPASS})
         NotifyClickFromButton(qobject_cast<QPushButton *>(GetDlgItem(this, id)));
     NotifySelChangeFromCombo(m_comboScene);
-    connect(m_comboScene, &QComboBox::currentTextChanged, this, [this] { FitSceneSelector(); });
 }
 
 void CV6Dialog::BuildMenuBar(int language)
@@ -415,17 +413,6 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
     }
 }
 
-void CV6Dialog::FitSceneSelector()
-{
-    // The closed selector has no room beside it: a long scene name is only fitted.
-    QStyleOptionComboBox option;
-    option.initFrom(m_comboScene);
-    const QRect field = m_comboScene->style()->subControlRect(
-        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_comboScene);
-    m_comboScene->setFont(
-        FittedFont(font(), m_comboScene->currentText(), field.width() - TextMargins(m_comboScene)));
-}
-
 void CV6Dialog::SetupMasterSliders()
 {
     for (int s = 0; s < MASTER_STRIP_COUNT; ++s) {
@@ -505,9 +492,10 @@ void CV6Dialog::SetLanguage(int language)
 
     m_comboScene->clear();
     for (int n = 1; n <= SCENE_SLOT_COUNT; ++n) {
-        // A name is plain text, never a format: "%d-%s" is built by joining.
-        m_comboScene->insertItem(n - 1, QString::number(n) + QLatin1Char('-')
-                                            + g_sceneNames[language][n - 1]);
+        // A name is plain text, never a format: "%d-%s" is built by joining. The closed
+        // selector shortens only the name.
+        m_comboScene->InsertNamedItem(
+            n - 1, {QString::number(n) + QLatin1Char('-'), g_sceneNames[language][n - 1], {}});
     }
     m_comboScene->setCurrentIndex(m_curScene >= 1 ? m_curScene - 1 : 0);
     UpdateSaveButton();

@@ -20,10 +20,10 @@
 #include <array>
 
 class CAudioData;
+class CComboBox;
 class CCustomButton;
 class CEQPlot;
 class CXPButton;
-class QComboBox;
 class QLabel;
 class QMenuBar;
 class QPushButton;
@@ -223,8 +223,6 @@ private:
     /// Shows a caption of the window: widened into the free room beside it, then fitted into
     /// what it has: a button's text on one line (FittedFont), a static's by FitCaptionStatic.
     void SetFittedText(QWidget *control, const QString &text);
-    /// Fits the scene selector's font to the name it shows.
-    void FitSceneSelector();
     /// Puts Qt's own texts into the language, where the system ships them.
     void InstallQtTranslation(int language);
     void SelectTab(int tab);
@@ -238,7 +236,7 @@ private:
     std::array<Slider *, MASTER_STRIP_COUNT> m_sliders{};
     std::array<QLabel *, MASTER_STRIP_COUNT> m_sliderValues{};
     std::array<CXPButton *, CHANNEL_TAB_COUNT> m_tabs{};
-    QComboBox *m_comboScene = nullptr;
+    CComboBox *m_comboScene = nullptr;
     QPushButton *m_btnSave = nullptr;
     QPushButton *m_btnLoad = nullptr;
     CCustomButton *m_btnConnect = nullptr;

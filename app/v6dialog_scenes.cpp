@@ -7,8 +7,7 @@
 #include "app/scenecommands.h"
 #include "app/v6dialog.h"
 #include "model/sharedglobals.h"
-
-#include <QComboBox>
+#include "platform/combobox.h"
 
 void CV6Dialog::OnCbnSelchangeSceneCombo()
 {

@@ -1,7 +1,5 @@
 #include "controls/doublelabel.h"
 
-#include "platform/textfit.h"
-
 #include <QPainter>
 
 namespace {
@@ -19,7 +17,16 @@ DoubleLabel::DoubleLabel(QWidget *parent)
 
 void DoubleLabel::SetCaption(const QString &caption)
 {
-    m_caption = caption;
+    SetCaption(SNamedText{{}, caption, {}});
+}
+
+void DoubleLabel::SetCaption(const SNamedText &caption)
+{
+    if (caption.before != m_caption.before || caption.name != m_caption.name
+        || caption.after != m_caption.after) {
+        m_caption = caption;
+        m_fitCurrent = false;
+    }
     update();
 }
 
@@ -38,7 +45,7 @@ void DoubleLabel::SetTextColor(COLORREF color)
 void DoubleLabel::OnPaint(QPaintEvent *event)
 {
     // Until either part is set the label shows its own text like any static.
-    if (m_caption.isEmpty() && m_value.isEmpty()) {
+    if (m_caption.Whole().isEmpty() && m_value.isEmpty()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -46,17 +53,25 @@ void DoubleLabel::OnPaint(QPaintEvent *event)
     QPainter painter(this);
     if (QWidget *parent = parentWidget())
         painter.setFont(parent->font());
+    const QFont font = painter.font();
     const QRect client = rect();
     painter.fillRect(client, ToQColor(FACE_COLOR));
     painter.setPen(ToQColor(m_textColor));
     painter.drawText(client, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, m_value);
-    // A caption longer than the room beside the value (a long translation) is fitted into it
-    // instead of running under the value.
-    const int valueWidth = painter.fontMetrics().horizontalAdvance(m_value);
-    const int room = client.width() - (m_value.isEmpty() ? 0 : valueWidth + CAPTION_GAP);
-    painter.setFont(FittedFont(painter.font(), m_caption, room));
-    painter.drawText(client.adjusted(0, 0, -(client.width() - room), 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
+    const int valueWidth =
+        m_value.isEmpty() ? 0 : painter.fontMetrics().horizontalAdvance(m_value) + CAPTION_GAP;
+    const QRect room = client.adjusted(0, 0, -valueWidth, 0);
+    if (m_caption.Whole().isEmpty() || room.isEmpty())
+        return;
+    if (!m_fitCurrent || font != m_fittedFont || room.size() != m_fittedRoom) {
+        m_fitted = FitLine(font, m_caption, room.size());
+        m_fittedFont = font;
+        m_fittedRoom = room.size();
+        m_fitCurrent = true;
+    }
+    painter.setFont(m_fitted.font);
+    painter.setClipRect(room);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_fitted.text);
 }
 
 void DoubleLabel::paintEvent(QPaintEvent *event)

@@ -9,8 +9,10 @@
 #include "pages/pagetexts.h"
 #include "platform/logging.h"
 #include "platform/notify.h"
+#include "platform/textfit.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 #include <vector>
 
@@ -62,12 +64,15 @@ std::vector<DlgItem> OutputItems(const SOutLayout &l)
     };
     labelledRow(689, 690, 691, 222, l.levelY, 25, "相位", TBS_NOTICKS);
     labelledRow(692, 693, 694, 222, l.levelY + 25, 25, "音量", 0);
-    items.push_back({IDC_CHANNEL_NAME, DlgKind::Static, "左通道：", 224, l.levelY + 55, 116, 8, 0});
+    // The output's name, on one line however long.
+    items.push_back({IDC_CHANNEL_NAME, DlgKind::Static, "左通道：", 224, l.levelY + 55, 116, 8,
+                     SS_CENTERIMAGE});
     items.push_back({696, DlgKind::PushButton, "静音", 224, l.levelY + 65, 40, 12, 0});
     labelledRow(697, 698, 699, 222, l.levelY + 79, 25, "延时", TBS_NOTICKS);
     if (l.linkX != 0) {
         items.push_back({IDC_LINK_CAPTION, DlgKind::Static, "通道联调:", l.linkX, 124, 60, 8, 0});
-        items.push_back({IDC_LINK_COMBO, DlgKind::ComboBox, "", l.linkX, 133, 80, 60, WS_TABSTOP});
+        items.push_back({IDC_LINK_COMBO, DlgKind::ComboBox, "", l.linkX, 133, 80, 60,
+                         CBS_DROPDOWNLIST | WS_TABSTOP});
     }
 
     items.push_back({673, DlgKind::PushButton, "关闭", 429, 3, 40, 14, 0});
@@ -100,10 +105,12 @@ std::vector<DlgItem> OutputItems(const SOutLayout &l)
                          ES_NUMBER | ES_AUTOHSCROLL | WS_TABSTOP});
         items.push_back(
             {ids.familyCaption, DlgKind::Static, XOVER_TEXTS[k][1], 600, y + 36, 45, 8, 0});
-        items.push_back({ids.familyCombo, DlgKind::ComboBox, "", 647, y + 34, 70, 60, WS_TABSTOP});
+        items.push_back({ids.familyCombo, DlgKind::ComboBox, "", 647, y + 34, 70, 60,
+                         CBS_DROPDOWNLIST | WS_TABSTOP});
         items.push_back(
             {ids.slopeCaption, DlgKind::Static, XOVER_TEXTS[k][2], 600, y + 51, 45, 8, 0});
-        items.push_back({ids.slopeCombo, DlgKind::ComboBox, "", 647, y + 49, 70, 60, WS_TABSTOP});
+        items.push_back({ids.slopeCombo, DlgKind::ComboBox, "", 647, y + 49, 70, 60,
+                         CBS_DROPDOWNLIST | WS_TABSTOP});
     }
     return items;
 }
@@ -182,7 +189,7 @@ void COutputDlg::LoadChannel(int channel)
     m_strip.Load(channel);
     ShowRowCaptions(601);
     SetDlgItemText(this, 696, LangString(MUTE_TEXT));
-    SetDlgItemText(this, IDC_CHANNEL_NAME, ChannelName(m_row.tab));
+    ShowOutputName();
     m_crossover.LoadCaptions();
     m_level.Load();
     m_dynamics.Load();
@@ -191,6 +198,17 @@ void COutputDlg::LoadChannel(int channel)
     SetDlgItemText(this, IDC_LINK_CAPTION, LangString(OUT_LINK_CAPTION));
     FillLinkCombo();
     m_level.ApplyDelayLock();
+}
+
+void COutputDlg::ShowOutputName()
+{
+    auto *label = qobject_cast<QLabel *>(GetDlgItem(this, IDC_CHANNEL_NAME));
+    if (label == nullptr)
+        return;
+    const SFittedLine line =
+        FitLine(font(), {{}, ChannelName(m_row.tab), {}}, label->contentsRect().size());
+    label->setFont(line.font);
+    label->setText(line.text);
 }
 
 void COutputDlg::FillLinkCombo()

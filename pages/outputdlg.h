@@ -61,6 +61,8 @@ protected:
 
 private:
     void OnCbnSelchangeLink();
+    /// The output's name on one line of its static, by the rule of a name in a fixed place.
+    void ShowOutputName();
     void FillLinkCombo();
     /// After a link: every copied value of the target set again through the setters, its
     /// flags cleared (the batch sends them); the delay stays marked for the change scan.

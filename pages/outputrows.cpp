@@ -49,15 +49,11 @@ QSlider *SliderAt(QWidget *page, int id)
 
 } // namespace
 
-QString RouteCaption(int row)
+SNamedText RouteCaption(int row)
 {
     const SRoute &route = ROUTES[row];
-    QString caption = LangString(ROUTE_WORD);
-    caption += ChannelName(route.tab);
-    if (route.side != nullptr)
-        caption += LangString(*route.side);
-    caption += QLatin1Char(':');
-    return caption;
+    const QString side = route.side != nullptr ? LangString(*route.side) : QString();
+    return {LangString(ROUTE_WORD), ChannelName(route.tab), side + QLatin1Char(':')};
 }
 
 CRoutingRows::CRoutingRows(const SPageContext &context, const SLinkDomain *link, LinkPolicy policy,
@@ -147,8 +143,8 @@ CLevelBlock::CLevelBlock(const SPageContext &context, const SLinkDomain *link, i
                              .tickFrequency = 5,
                              .captionBuilder =
                                  [this, tab] {
-                                     return ChannelName(tab)
-                                            + LangString(DbMode() ? GAIN_WORD : VOLUME_WORD);
+                                     const LangText &word = DbMode() ? GAIN_WORD : VOLUME_WORD;
+                                     return SNamedText{{}, ChannelName(tab), LangString(word)};
                                  },
                              .format = [this](int v) { return FormatOutputVolume(v, DbMode()); },
                              .get = GetChannelValue<Out, &Out::GetVolume>,

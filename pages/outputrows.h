@@ -7,6 +7,7 @@
 
 #include "pages/pagecontext.h"
 #include "pages/sliderrow.h"
+#include "platform/textfit.h"
 
 #include <array>
 #include <functional>
@@ -24,9 +25,9 @@ inline constexpr SRoutingIds OUT_ROUTING_IDS = {{735, 738, 705, 708, 711, 714},
 inline constexpr SRoutingIds OTG_ROUTING_IDS = {{687, 690, 693, 696, 699, 702},
                                                 {686, 689, 692, 695, 698, 701}};
 
-/// Caption of routing row 0..5 in the current language, concatenated from the route word,
-/// the source's channel name and, for the stereo sources, the side word.
-QString RouteCaption(int row);
+/// Caption of routing row 0..5 in the current language: the route word, the source's channel
+/// name, then the side word of the stereo sources and a colon.
+SNamedText RouteCaption(int row);
 
 class CRoutingRows
 {

@@ -62,9 +62,10 @@ void ApplySliderRow(const SBoundSliderRow &row, bool apply)
         return;
     const int position = slider->value();
     if (auto *label = qobject_cast<DoubleLabel *>(GetDlgItem(page, row.labelId))) {
-        label->SetCaption(row.captionBuilder ? row.captionBuilder()
-                          : row.caption      ? LangString(*row.caption)
-                                             : QString());
+        if (row.captionBuilder)
+            label->SetCaption(row.captionBuilder());
+        else
+            label->SetCaption(row.caption != nullptr ? LangString(*row.caption) : QString());
         label->SetValue(row.format(position));
     }
     if (apply)

@@ -7,6 +7,7 @@
 #include "pages/linkdomain.h"
 #include "pages/pagecontext.h"
 #include "pages/pagetexts.h"
+#include "platform/textfit.h"
 
 #include <QString>
 
@@ -37,8 +38,9 @@ struct SSliderRow
     int initial = 0;
     int tickFrequency = 0; // 0: none set
     const LangText *caption = nullptr;
-    std::function<QString()> captionBuilder = {}; // when the caption is composed at each refresh
-    std::function<QString(int)> format = {};      // value text of a position
+    // A caption that shows a channel's name, composed at each refresh.
+    std::function<SNamedText()> captionBuilder = {};
+    std::function<QString(int)> format = {}; // value text of a position
     int (*get)(CAudioData &model, int channel) = nullptr;
     void (*set)(CAudioData &model, int channel, int value) = nullptr;
 };

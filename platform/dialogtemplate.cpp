@@ -1,5 +1,6 @@
 #include "platform/dialogtemplate.h"
 
+#include "platform/combobox.h"
 #include "platform/messages.h"
 #include "platform/textfit.h"
 
@@ -351,7 +352,7 @@ QWidget *CreateStandardControl(const DlgItem &item, QWidget *parent, QButtonGrou
         return edit;
     }
     case DlgKind::ComboBox: {
-        auto *combo = new QComboBox(parent);
+        auto *combo = new CComboBox(parent);
         combo->setEditable(!(item.style & CBS_DROPDOWNLIST));
         return combo;
     }

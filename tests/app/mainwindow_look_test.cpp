@@ -8,13 +8,17 @@
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
+#include "pages/pagetexts.h"
 #include "platform/dialogtemplate.h"
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/textink.h"
+#include "tests/support/wait.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -24,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
 
@@ -258,6 +265,360 @@ protected:
 
     GuiHarness m_harness;
 };
+
+// Every place of the window that shows a name a user gave, beyond the master strip: the channel
+// pages' captions and the output's name, their drop-down lists and the scene selector.
+
+/// The names a user gives the eight channel tabs, in tab order, in one language.
+struct SLongNames
+{
+    const char *what;
+    int language;
+    const char *names[CHANNEL_TAB_COUNT];
+};
+
+const SLongNames LONG_NAMES[] = {
+    {"Indonesian",
+     UI_LANG_INDONESIAN,
+     {"Musik latar belakang keluarga besar", "Mikrofon vokal utama ruang keluarga",
+      "Suara kedua dekat televisi di ruang tamu", "Efek gema dan gaung ruang karaoke besar",
+      "Pengeras suara utama kiri ruang besar", "Pengeras suara utama kanan ruang pesta",
+      "Subwoofer di bawah panggung ruang besar", "Masukan telepon untuk para tamu pesta"}},
+    {"Vietnamese",
+     UI_LANG_VIETNAMESE,
+     {"Nhạc nền phòng hát gia đình Hồ Chí Minh", "Micro giọng hát chính phòng khách lớn",
+      "Giọng thứ hai gần ti vi trong nhà Ấm Áp", "Hiệu ứng vang và dội phòng karaoke lớn",
+      "Loa chính bên trái của phòng hát lớn", "Loa chính bên phải của phòng tiệc cưới",
+      "Loa siêu trầm dưới sân khấu phòng lớn", "Ngõ vào điện thoại cho khách dự tiệc"}},
+    {"Thai",
+     UI_LANG_THAI,
+     {"ดนตรีประกอบคาราโอเกะห้องใหญ่ของครอบครัว", "ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่น",
+      "เสียงร้องที่สองใกล้โทรทัศน์ในห้องโถงใหญ่", "เอฟเฟกต์เสียงก้องห้องโถงคาราโอเกะใหญ่",
+      "ลำโพงหลักด้านซ้ายของห้องร้องเพลงใหญ่", "ลำโพงหลักด้านขวาของห้องจัดเลี้ยงใหญ่",
+      "ซับวูฟเฟอร์ใต้เวทีของห้องโถงใหญ่มาก", "ช่องต่อโทรศัพท์สำหรับแขกในงานเลี้ยง"}},
+    {"Chinese",
+     UI_LANG_CHINESE,
+     {"卡拉OK背景音乐大厅左右主声道", "客厅主唱无线话筒一号特别长的名",
+      "电视旁边第二个人声话筒特别长名", "大厅回声混响效果器特别长的名字",
+      "大厅主音箱左声道特别长的名字一", "宴会厅主音箱右声道特别长名字二",
+      "舞台下面的低音炮特别长的名字三", "客人手机输入通道特别长的名字四"}},
+    {"English",
+     UI_LANG_ENGLISH,
+     {"Background music for the big family room", "Lead vocal microphone of the living room",
+      "Second voice near the TV in the guest hall", "Echo and reverb of the large karaoke hall",
+      "Main speakers left in the large family hall", "Main speakers right of the wedding party",
+      "Subwoofer under the stage of the big hall", "Phone input for the guests at the party"}},
+    {"emoji",
+     UI_LANG_ENGLISH,
+     {"🎵🎶🎸🥁🎹🎺🎻🎷🎼🎵🎶🎸🥁🎹",
+      "🎤👩🏽‍🎤🇻🇳👍🏿🎤🏳️‍🌈🎤👨‍👩‍👧‍👦🎤🗣"
+      "️"
+      "🎤",
+      "🎙️👨🏻‍🎤🇹🇭👋🏽🎙️🏳️‍🌈🎙️👨‍👩‍👧🎙️"
+      "💬"
+      "🎙"
+      "️",
+      "✨🌊🔁🔊✨🌊🔁🔊✨🌊🔁🔊✨🌊", "🔈⬅️🏠🎉🔈⬅️🏠🎉🔈⬅️🏠🎉🔈⬅️",
+      "🔈➡️🏠🎊🔈➡️🏠🎊🔈➡️🏠🎊🔈➡️",
+      "🔉⬇️🎚️🥁🔉⬇️🎚️🥁🔉⬇️🎚️🥁", "📱🎧📲🎶📱🎧📲🎶📱🎧📲🎶📱"}},
+    {"Thai with emoji",
+     UI_LANG_THAI,
+     {"🎵ดนตรีประกอบ🇹🇭คาราโอเกะ👍🏿ห้องให"
+      "ญ"
+      "่"
+      "🎶",
+      "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้าน🏳"
+      "️"
+      "‍"
+      "🌈",
+      "🎙️ไมค์ที่สอง👋🏽ใกล้โทรทัศน์ในห้องโถ"
+      "ง"
+      "🇹"
+      "🇭",
+      "✨เสียงก้อง🌊ห้องโถงคาราโอเกะใหญ่🔁", "🔈ลำโพงซ้าย🏠ห้องร้องเพลงใหญ่🎉", "🔈ลำโพงขวา🏠ห้องจัดเลี้ยงใหญ่🎊",
+      "🔉ซับวูฟเฟอร์🥁ใต้เวทีห้องโถง⬇️",
+      "📱โทรศัพท์แขก🎧ในงานเลี้ยงใหญ่📲"}},
+};
+
+constexpr QChar ELLIPSIS(0x2026);
+
+char32_t CodePointAt(const QString &text, qsizetype at)
+{
+    if (at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[at], text[at + 1]);
+    return text[at].unicode();
+}
+
+char32_t CodePointBefore(const QString &text, qsizetype at)
+{
+    if (at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[at - 2], text[at - 1]);
+    return text[at - 1].unicode();
+}
+
+bool IsRegionalIndicator(char32_t c)
+{
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+/// Whether a cut of `text` before code unit `at` parts no character a reader sees: no mark from
+/// its letter (Thai vowels and tone marks, Thai sara am, variation selectors), no skin tone, tag
+/// or joined emoji from what it belongs to, no flag's two letters, no surrogate pair.
+bool IsCharacterEnd(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return true;
+    if (text[at].isLowSurrogate())
+        return false;
+    constexpr char32_t JOINER = 0x200D;
+    constexpr char32_t THAI_SARA_AM = 0x0E33;
+    const char32_t next = CodePointAt(text, at);
+    const QChar::Category category = QChar::category(next);
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing || next == JOINER || next == THAI_SARA_AM
+        || CodePointBefore(text, at) == JOINER || (next >= 0x1F3FB && next <= 0x1F3FF)
+        || (next >= 0xE0020 && next <= 0xE007F))
+        return false;
+    if (!IsRegionalIndicator(next))
+        return true;
+    int indicatorsBefore = 0;
+    for (qsizetype i = at; i >= 2 && IsRegionalIndicator(CodePointBefore(text, i)); i -= 2)
+        ++indicatorsBefore;
+    return indicatorsBefore % 2 == 0;
+}
+
+/// Whether `shown` is `before + name + after`, or that with the middle of the name left out for
+/// one ellipsis between whole characters: what is said of the name stays whole.
+::testing::AssertionResult ShowsTheName(const QString &shown, const QString &before,
+                                        const QString &name, const QString &after)
+{
+    if (shown == before + name + after)
+        return ::testing::AssertionSuccess();
+    const auto failure = [&](const char *why) {
+        return ::testing::AssertionFailure() << '"' << shown.toStdString() << "\" " << why << " \""
+                                             << (before + name + after).toStdString() << '"';
+    };
+    if (shown.size() < before.size() + after.size() || !shown.startsWith(before)
+        || !shown.endsWith(after))
+        return failure("lost what it says of the name in");
+    const QString kept = shown.mid(before.size(), shown.size() - before.size() - after.size());
+    const qsizetype ellipsis = kept.indexOf(ELLIPSIS);
+    if (ellipsis < 0 || kept.indexOf(ELLIPSIS, ellipsis + 1) >= 0)
+        return failure("is neither whole nor shortened once in the name of");
+    const QString head = kept.left(ellipsis);
+    const QString tail = kept.mid(ellipsis + 1);
+    if (!name.startsWith(head) || !name.endsWith(tail) || head.size() + tail.size() >= name.size())
+        return failure("keeps other than the start and end of the name of");
+    if (!IsCharacterEnd(name, head.size()) || !IsCharacterEnd(name, name.size() - tail.size()))
+        return failure("parts a character of the name of");
+    return ::testing::AssertionSuccess();
+}
+
+/// Names a channel as a user does: a double click on its tab, the name typed through the input
+/// method, Enter.
+void RenameTab(GuiHarness &harness, int tab, const QString &name)
+{
+    ScriptDialog(harness.Prompts(), [&](QDialog *live) {
+        auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
+        edit->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(name);
+        QApplication::sendEvent(edit, &typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QWidget *tabButton = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + tab);
+    QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
+    ASSERT_TRUE(harness.Prompts().ScriptDone());
+}
+
+/// The channel page the window shows.
+QWidget *ShownPage(const CV6Dialog &window)
+{
+    for (QWidget *w : window.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w->isVisible() && w->size() == QSize(PAGE_WIDTH, PAGE_HEIGHT))
+            return w;
+    }
+    return nullptr;
+}
+
+/// The caption a two-part label draws, each of its runs at 8 pt or more.
+QString DrawnCaption(DoubleLabel *label)
+{
+    QString caption;
+    for (const DrawnText &run : DrawnTexts(label)) {
+        EXPECT_GE(QFontInfo(run.font).pointSizeF(), 8.0) << run.text.toStdString();
+        if (run.text != label->GetValue())
+            caption += run.text;
+    }
+    return caption;
+}
+
+/// A drop-down list as a user meets it closed: it takes no typing, and shows its current entry
+/// on one line inside its field, at 8 pt or more, whole or shortened in the name only.
+void ExpectTheClosedListShows(QComboBox *list, const QString &before, const QString &name)
+{
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_THAT(CutTexts(list), ::testing::IsEmpty());
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, list);
+    const std::vector<DrawnText> drawn = DrawnTexts(list);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(ShowsTheName(drawn[0].text, before, name, {}));
+    EXPECT_GE(QFontInfo(drawn[0].font).pointSizeF(), 8.0);
+    EXPECT_TRUE(QRectF(field).contains(drawn[0].ink))
+        << drawn[0].text.toStdString() << " outside the field";
+}
+
+/// Opens a drop-down list with a click, as a user does: the open list lies on the screen and
+/// shows every entry it draws whole. Escape closes it again.
+void ExpectTheOpenListShowsWholeEntries(QComboBox *list)
+{
+    QTest::mouseClick(list, Qt::LeftButton, {}, list->rect().center());
+    QAbstractItemView *view = list->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }));
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    const std::vector<DrawnText> drawn = DrawnTexts(view->viewport());
+    EXPECT_FALSE(drawn.empty());
+    for (const DrawnText &entry : drawn) {
+        EXPECT_TRUE(entries.contains(entry.text)) << entry.text.toStdString() << " is not whole";
+        EXPECT_GE(QFontInfo(entry.font).pointSizeF(), 8.0);
+    }
+    EXPECT_THAT(CutTexts(view->viewport()), ::testing::IsEmpty());
+    EXPECT_TRUE(list->screen()->availableGeometry().contains(view->window()->geometry()));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+}
+
+TEST_F(MainWindowLook, NamesOnTheChannelPagesAreWholeOrShortenedInTheNameAlone)
+{
+    // The output pages, the OTG page and the microphone pages with every channel named as users
+    // name them: each caption keeps its route word and side word or its gain word and only the
+    // name is shortened, no two route captions of a page read the same, the output's name stays
+    // on one line of its label, and the lists are drop-down lists whose open list shows whole
+    // names.
+    constexpr int OUT_ROUTES[] = {734, 737, 704, 707, 710, 713};
+    constexpr int OTG_ROUTES[] = {686, 689, 692, 695, 698, 701};
+    constexpr int ROUTE_SOURCES[] = {TAB_MIC1,   TAB_MIC2,  TAB_EFFECT,
+                                     TAB_EFFECT, TAB_MUSIC, TAB_MUSIC};
+    constexpr int CROSSOVER_LISTS[] = {720, 722, 727, 729};
+    for (const SLongNames &c : LONG_NAMES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
+            ASSERT_NO_FATAL_FAILURE(RenameTab(m_harness, tab, QString::fromUtf8(c.names[tab])));
+        const auto name = [&c](int tab) { return QString::fromUtf8(c.names[tab]); };
+        const auto word = [&c](const LangText &text) { return LangString(text, c.language); };
+        const QString sides[] = {{},
+                                 {},
+                                 word(ROUTE_LEFT_WORD),
+                                 word(ROUTE_RIGHT_WORD),
+                                 word(ROUTE_LEFT_WORD),
+                                 word(ROUTE_RIGHT_WORD)};
+        for (int tab : {TAB_MIC1, TAB_MIC2, TAB_MAIN_OUT1, TAB_MAIN_OUT2, TAB_BASS_OUT, TAB_OTG}) {
+            SCOPED_TRACE("tab " + std::to_string(tab));
+            m_harness.ClickTab(ChannelTab(tab));
+            QWidget *page = ShownPage(Window());
+            ASSERT_NE(page, nullptr);
+            for (QWidget *w : page->findChildren<QWidget *>()) {
+                if (w->isVisible()) {
+                    EXPECT_THAT(CutTexts(w), ::testing::IsEmpty()) << Describe(w, GetWindowText(w));
+                }
+            }
+            const auto expectTheLinkList = [&](int id, int firstTab) {
+                auto *list = qobject_cast<QComboBox *>(GetDlgItem(page, id));
+                ASSERT_NE(list, nullptr);
+                ExpectTheClosedListShows(list, {}, name(firstTab + list->currentIndex()));
+                ExpectTheOpenListShowsWholeEntries(list);
+            };
+            if (tab == TAB_MIC1 || tab == TAB_MIC2) {
+                expectTheLinkList(708, TAB_MIC1);
+                continue;
+            }
+
+            QStringList routes;
+            for (int row = 0; row < 6; ++row) {
+                auto *label = qobject_cast<DoubleLabel *>(
+                    GetDlgItem(page, tab == TAB_OTG ? OTG_ROUTES[row] : OUT_ROUTES[row]));
+                ASSERT_NE(label, nullptr);
+                const QString caption = DrawnCaption(label);
+                EXPECT_TRUE(ShowsTheName(caption, word(ROUTE_WORD), name(ROUTE_SOURCES[row]),
+                                         sides[row] + u':'));
+                EXPECT_FALSE(routes.contains(caption)) << caption.toStdString() << " twice";
+                routes << caption;
+            }
+            if (tab == TAB_OTG)
+                continue;
+            auto *gain = qobject_cast<DoubleLabel *>(GetDlgItem(page, 693));
+            const bool dB = gain->GetValue().endsWith(QLatin1String("dB"));
+            EXPECT_TRUE(ShowsTheName(DrawnCaption(gain), {}, name(tab),
+                                     word(dB ? GAIN_WORD : VOLUME_WORD)));
+
+            QWidget *outputName = GetDlgItem(page, 695);
+            const std::vector<DrawnText> lines = DrawnTexts(outputName);
+            EXPECT_EQ(lines.size(), 1u) << "the output's name takes more than one line";
+            for (const DrawnText &line : lines) {
+                EXPECT_TRUE(ShowsTheName(line.text, {}, name(tab), {}));
+                EXPECT_GE(QFontInfo(line.font).pointSizeF(), 8.0);
+            }
+
+            for (int id : CROSSOVER_LISTS)
+                EXPECT_FALSE(qobject_cast<QComboBox *>(GetDlgItem(page, id))->isEditable()) << id;
+            if (tab != TAB_BASS_OUT)
+                expectTheLinkList(732, TAB_MAIN_OUT1);
+        }
+    }
+}
+
+TEST_F(MainWindowLook, TheSceneSelectorKeepsTheSceneNumberWholeWithLongSceneNames)
+{
+    // Scenes 7 to 14 named through the scene-name dialog, as users name them: the selector shows
+    // each one's number whole before its name, whole or shortened, and the open list every
+    // entry whole.
+    constexpr int FIRST_SCENE = 7;
+    auto *selector = qobject_cast<QComboBox *>(GetDlgItem(&Window(), IDC_SCENE_COMBO));
+    for (const SLongNames &c : LONG_NAMES) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        ScriptDialog(
+            m_harness.Prompts(),
+            [&c](QDialog *live) {
+                for (int n = 0; n < CHANNEL_TAB_COUNT; ++n) {
+                    QWidget *slot = GetDlgItem(live, 604 + FIRST_SCENE - 1 + n);
+                    QTest::mouseClick(slot, Qt::LeftButton, {}, slot->rect().center());
+                    auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(live, 603));
+                    edit->setFocus();
+                    edit->selectAll();
+                    QInputMethodEvent typed;
+                    typed.setCommitString(QString::fromUtf8(c.names[n]));
+                    QApplication::sendEvent(edit, &typed);
+                    QWidget *modify = GetDlgItem(live, 620);
+                    QTest::mouseClick(modify, Qt::LeftButton, {}, modify->rect().center());
+                }
+                live->reject();
+            },
+            CHANNEL_TAB_COUNT);
+        ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
+        ASSERT_TRUE(m_harness.Prompts().ScriptDone());
+        // The selector takes the new names when the language is chosen again.
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        ExpectTheOpenListShowsWholeEntries(selector);
+        selector->setFocus();
+        QTest::keyClick(selector, Qt::Key_Home);
+        for (int n = 0; n < CHANNEL_TAB_COUNT; ++n) {
+            const int scene = FIRST_SCENE + n;
+            while (selector->currentIndex() < scene - 1)
+                QTest::keyClick(selector, Qt::Key_Down);
+            SCOPED_TRACE("scene " + std::to_string(scene));
+            ExpectTheClosedListShows(selector, QString::number(scene) + u'-',
+                                     QString::fromUtf8(c.names[n]));
+        }
+    }
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
 
 TEST_F(MainWindowLook, TheFrameIsFixedAndTheWindowIsItsOuterSize)
 {

@@ -1,9 +1,13 @@
 #include "controls/customerdrawstatic.h"
 #include "controls/doublelabel.h"
 #include "controls/statictrans.h"
+#include "platform/dialogtemplate.h"
+#include "tests/support/textink.h"
 
+#include <QFontInfo>
 #include <QImage>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +83,60 @@ TEST(DoubleLabelTest, ALongCaptionShrinksInsteadOfRunningUnderTheValue)
     for (int x = valueLeft; x < label->width(); ++x)
         for (int y = 0; y < 16; ++y)
             EXPECT_EQ(both.pixelColor(x, y), valueOnly.pixelColor(x, y)) << x << "," << y;
+}
+
+TEST(DoubleLabelTest, ACaptionWithANameGivesWayToTheValueKeepingWhatItSaysOfTheName)
+{
+    // Route and gain captions with the names users give, in a label of the output pages' size:
+    // the value is drawn whole, the caption beside it shortened in the name alone.
+    struct SCase
+    {
+        const char *before;
+        const char *name;
+        const char *after;
+        const char *value;
+    };
+    const SCase cases[] = {
+        {"Đường đi ", "Musik latar belakang keluarga besar", " Trái:", "100%"},
+        {"เส้นทาง ", "ดนตรีประกอบคาราโอเกะห้องใหญ่ของครอบครัว", " ขวา:", "0%"},
+        {"", "ลำโพงหลักด้านซ้ายของห้องร้องเพลงใหญ่", " กำไร:", "-90.0dB"},
+        {"路由", "卡拉OK背景音乐大厅左右主声道", "左:", "100%"},
+        {"Route ",
+         "🎤👩🏽‍🎤🇻🇳👍🏿🎤🏳️‍🌈🎤👨‍👩‍👧‍👦🎤🗣️"
+         "🎤",
+         " Right:", "55%"},
+    };
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    for (const SCase &c : cases) {
+        const SNamedText caption = {QString::fromUtf8(c.before), QString::fromUtf8(c.name),
+                                    QString::fromUtf8(c.after)};
+        SCOPED_TRACE(caption.Whole().toStdString());
+        BluePage blue;
+        blue.page.setFont(font);
+        auto *label = new DoubleLabel(&blue.page);
+        label->setGeometry(10, 10, 174, FullLineHeight(font));
+        label->SetCaption(caption);
+        label->SetValue(QString::fromUtf8(c.value));
+        EXPECT_EQ(label->GetCaption(), caption.Whole());
+        EXPECT_THAT(CutTexts(label), ::testing::IsEmpty());
+        QString shown;
+        bool valueWhole = false;
+        for (const DrawnText &run : DrawnTexts(label)) {
+            EXPECT_GE(QFontInfo(run.font).pointSizeF(), 8.0) << run.text.toStdString();
+            if (run.text == label->GetValue())
+                valueWhole = true;
+            else
+                shown += run.text;
+        }
+        EXPECT_TRUE(valueWhole);
+        const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+        ASSERT_GE(ellipsis, caption.before.size()) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(caption.before)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(caption.after)) << shown.toStdString();
+        EXPECT_TRUE(caption.Whole().startsWith(shown.left(ellipsis))) << shown.toStdString();
+        EXPECT_TRUE(caption.Whole().endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+    }
 }
 
 TEST(CustomerDrawStaticTest, SolidBackgroundShowsOnlyWhenNotTransparent)

@@ -72,7 +72,7 @@ TEST_F(DialogTemplateTest, CreatesEachKindByIdWithItsTextAndState)
     const Case cases[] = {
         {1001, "QLabel", "增益 <b>%1</b>", false, true},
         {1002, "QLineEdit", "12", false, true},
-        {1003, "QComboBox", "", false, true},
+        {1003, "CComboBox", "", false, true},
         {1004, "QRadioButton", "A1", false, true},
         {1008, "QCheckBox", "Hidden", true, true},
         {1009, "QPushButton", "OK", false, false},
