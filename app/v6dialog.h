@@ -221,7 +221,7 @@ private:
     void SetupTabs();
     void BuildMenuBar(int language);
     /// Shows a caption of the window: widened into the free room beside it, then fitted into
-    /// what it has: a button's text on one line (FittedFont), a static's by FitCaptionStatic.
+    /// what it has: a button's text on one line (FitLine), a static's by FitCaptionStatic.
     void SetFittedText(QWidget *control, const QString &text);
     /// Puts Qt's own texts into the language, where the system ships them.
     void InstallQtTranslation(int language);

@@ -22,8 +22,7 @@ void DoubleLabel::SetCaption(const QString &caption)
 
 void DoubleLabel::SetCaption(const SNamedText &caption)
 {
-    if (caption.before != m_caption.before || caption.name != m_caption.name
-        || caption.after != m_caption.after) {
+    if (caption != m_caption) {
         m_caption = caption;
         m_fitCurrent = false;
     }

@@ -14,11 +14,6 @@ namespace {
 /// Where a named entry keeps its parts: before, name and after.
 constexpr int NAMED_TEXT_ROLE = Qt::UserRole + 1;
 
-bool SameParts(const SNamedText &a, const SNamedText &b)
-{
-    return a.before == b.before && a.name == b.name && a.after == b.after;
-}
-
 } // namespace
 
 CComboBox::CComboBox(QWidget *parent)
@@ -62,7 +57,7 @@ void CComboBox::paintEvent(QPaintEvent *event)
     const SNamedText text = CurrentNamedText();
     if (text.Whole().isEmpty() || room.isEmpty())
         return;
-    if (!SameParts(text, m_fittedText) || font() != m_fittedFont || room.size() != m_fittedRoom) {
+    if (text != m_fittedText || font() != m_fittedFont || room.size() != m_fittedRoom) {
         m_fitted = FitLine(font(), text, room.size());
         m_fittedText = text;
         m_fittedFont = font();

@@ -110,13 +110,6 @@ QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
-QFont FittedFont(QFont font, const QString &text, int room)
-{
-    return FittedFont(std::move(font), [&](const QFont &f) {
-        return QFontMetrics(f).horizontalAdvance(text) <= room;
-    });
-}
-
 SLaidText LayOutText(const QFont &font, const QString &text, int width)
 {
     return LayOut(font, text, width, QTextOption::WordWrap);

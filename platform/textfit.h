@@ -24,10 +24,6 @@ constexpr int TEXT_STRETCH_STEP = 5;
 /// the smallest, narrowest form.
 QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits);
 
-/// `font`, or a smaller and then narrower form of it, in which `text` takes at most `room`
-/// pixels on one line; where even the smallest, narrowest form is wider, that form.
-QFont FittedFont(QFont font, const QString &text, int room);
-
 /// A text as a word-wrapping label draws it `width` pixels wide: its lines stacked as the
 /// label stacks them, each line's box from the highest ascent to the deepest descent of the
 /// fonts that draw it, and the ink its glyphs cover, marks beyond the box included.
@@ -59,6 +55,7 @@ struct SNamedText
     QString after;
 
     QString Whole() const { return before + name + after; }
+    bool operator==(const SNamedText &) const = default;
 };
 
 /// What a control draws on one line: the text, whole or shortened, and the font.
