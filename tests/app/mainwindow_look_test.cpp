@@ -40,7 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,56 +100,6 @@ std::string Describe(const QWidget *w, const QString &text)
     return std::string(w->metaObject()->className()) + " " + std::to_string(GetDlgCtrlID(w)) + " \""
            + text.toStdString() + "\"";
 }
-
-/// A name as a reader sees it, character by character, so that a shortened form can be judged
-/// by where characters end without asking a segmenter. A plain string of code points each a
-/// character of its own (Latin, Vietnamese precomposed, Chinese) is split by code point.
-struct SSpelledName
-{
-    std::vector<QString> characters;
-
-    explicit SSpelledName(const char *plain)
-    {
-        for (const char32_t c : QString::fromUtf8(plain).toUcs4())
-            characters.push_back(QString::fromUcs4(&c, 1));
-    }
-    explicit SSpelledName(std::initializer_list<const char *> spelled)
-    {
-        for (const char *c : spelled)
-            characters.push_back(QString::fromUtf8(c));
-    }
-    QString Whole() const
-    {
-        QString whole;
-        for (const QString &c : characters)
-            whole += c;
-        return whole;
-    }
-    /// Whether `shown` is the name, or its start and end around an ellipsis, each of whole
-    /// characters.
-    bool IsWholeOrShortened(const QString &shown) const
-    {
-        if (shown == Whole())
-            return true;
-        const qsizetype cut = shown.indexOf(QChar(0x2026));
-        if (cut < 0)
-            return false;
-        QString start;
-        bool startOk = cut == 0;
-        for (const QString &c : characters) {
-            start += c;
-            startOk = startOk || start == shown.left(cut);
-        }
-        QString end;
-        const QString shownEnd = shown.mid(cut + 1);
-        bool endOk = shownEnd.isEmpty();
-        for (auto c = characters.rbegin(); c != characters.rend(); ++c) {
-            end.prepend(*c);
-            endOk = endOk || end == shownEnd;
-        }
-        return startOk && endOk;
-    }
-};
 
 /// Whether a font is drawn narrower than its family's normal width.
 bool Narrowed(const QFont &font)
@@ -218,26 +168,6 @@ protected:
             }
         }
         EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
-    }
-
-    /// Names the music, microphone 1, microphone 2 and effect channels as a user does: a
-    /// double click on the tab, the name typed through the input method (as Thai and Vietnamese
-    /// are) and Enter.
-    void RenameChannels(const char *const (&names)[4])
-    {
-        for (int tab = 0; tab < 4; ++tab) {
-            ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
-                auto *name = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
-                name->selectAll();
-                QInputMethodEvent typed;
-                typed.setCommitString(QString::fromUtf8(names[tab]));
-                QApplication::sendEvent(name, &typed);
-                QTest::keyClick(name, Qt::Key_Return);
-            });
-            QWidget *tabButton = GetDlgItem(&Window(), IDC_TAB_FIRST + tab);
-            QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
-            ASSERT_TRUE(m_harness.Prompts().ScriptDone());
-        }
     }
 
     /// Every visible control of the window and its shown page.
@@ -323,15 +253,21 @@ const SLongNames LONG_NAMES[] = {
       "🔉⬇️🎚️🥁🔉⬇️🎚️🥁🔉⬇️🎚️🥁", "📱🎧📲🎶📱🎧📲🎶📱🎧📲🎶📱"}},
     {"Thai with emoji",
      UI_LANG_THAI,
-     {"🎵ดนตรีประกอบ🇹🇭คาราโอเกะ👍🏿ห้องให"
+     {"🎵ดนตรีประกอบ🇹🇭คาราโอเกะ👍🏿ห้อง"
+      "ใ"
+      "ห"
       "ญ"
       "่"
       "🎶",
-      "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้าน🏳"
+      "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้า"
+      "น"
+      "🏳"
       "️"
       "‍"
       "🌈",
-      "🎙️ไมค์ที่สอง👋🏽ใกล้โทรทัศน์ในห้องโถ"
+      "🎙️ไมค์ที่สอง👋🏽ใกล้โทรทัศน์ในห้อง"
+      "โ"
+      "ถ"
       "ง"
       "🇹"
       "🇭",
@@ -420,15 +356,34 @@ void RenameTab(GuiHarness &harness, int tab, const QString &name)
 {
     ScriptDialog(harness.Prompts(), [&](QDialog *live) {
         auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(live, 602));
-        edit->selectAll();
-        QInputMethodEvent typed;
-        typed.setCommitString(name);
-        QApplication::sendEvent(edit, &typed);
+        TypeAsInputMethod(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);
     });
     QWidget *tabButton = GetDlgItem(&harness.Window(), IDC_TAB_FIRST + tab);
     QTest::mouseDClick(tabButton, Qt::LeftButton, {}, tabButton->rect().center());
     ASSERT_TRUE(harness.Prompts().ScriptDone());
+}
+
+/// Names scenes from `firstScene` on in the open scene-name dialog as a user does: the scene's
+/// slot clicked, the name typed through the input method, Modify clicked.
+void NameScenes(QDialog *live, int firstScene, std::span<const char *const> names)
+{
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        QWidget *slot = GetDlgItem(live, 604 + firstScene - 1 + int(n));
+        QTest::mouseClick(slot, Qt::LeftButton, {}, slot->rect().center());
+        auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(live, 603));
+        edit->setFocus();
+        TypeAsInputMethod(edit, QString::fromUtf8(names[n]));
+        QWidget *modify = GetDlgItem(live, 620);
+        QTest::mouseClick(modify, Qt::LeftButton, {}, modify->rect().center());
+    }
+}
+
+/// Names the music, microphone 1, microphone 2 and effect channels as a user does.
+void RenameChannels(GuiHarness &harness, const char *const (&names)[4])
+{
+    for (int tab = 0; tab < 4; ++tab)
+        ASSERT_NO_FATAL_FAILURE(RenameTab(harness, tab, QString::fromUtf8(names[tab])));
 }
 
 /// The channel page the window shows.
@@ -586,18 +541,7 @@ TEST_F(MainWindowLook, TheSceneSelectorKeepsTheSceneNumberWholeWithLongSceneName
         ScriptDialog(
             m_harness.Prompts(),
             [&c](QDialog *live) {
-                for (int n = 0; n < CHANNEL_TAB_COUNT; ++n) {
-                    QWidget *slot = GetDlgItem(live, 604 + FIRST_SCENE - 1 + n);
-                    QTest::mouseClick(slot, Qt::LeftButton, {}, slot->rect().center());
-                    auto *edit = qobject_cast<QLineEdit *>(GetDlgItem(live, 603));
-                    edit->setFocus();
-                    edit->selectAll();
-                    QInputMethodEvent typed;
-                    typed.setCommitString(QString::fromUtf8(c.names[n]));
-                    QApplication::sendEvent(edit, &typed);
-                    QWidget *modify = GetDlgItem(live, 620);
-                    QTest::mouseClick(modify, Qt::LeftButton, {}, modify->rect().center());
-                }
+                NameScenes(live, FIRST_SCENE, c.names);
                 live->reject();
             },
             CHANNEL_TAB_COUNT);
@@ -737,7 +681,9 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
           "เอฟเฟกต์เสียงก้องห้องโถงใหญ่"}},
         // Names long enough to be shortened, of emoji and of Thai mixed with emoji.
         {UI_LANG_VIETNAMESE,
-         {"🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️"
+         {"🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿"
+          "🏳"
+          "️"
           "‍"
           "🌈",
           "Nhạc nền phòng hát gia đình Hồ Chí Minh", "🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤🎤",
@@ -746,11 +692,15 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
          {"Background karaoke music of the big hall",
           "🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿🎤👍🏿",
           "Second vocal microphone of the big hall",
-          "🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️"
+          "🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈🏳️‍🌈"
+          "🏳"
+          "️"
           "‍"
           "🌈"}},
         {UI_LANG_THAI,
-         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องน"
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้อ"
+          "ง"
+          "น"
           "ี"
           "้",
           "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "เสียงร้องหลักที่ดังที่สุด🎤🎤🎤", "เอฟเฟกต์เสียงก้องห้องโถงใหญ่🎵🎵"}},
@@ -768,7 +718,7 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
     constexpr int BUTTONS_TOP = 133;
     for (const SChannelNames &c : cases) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
-        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
+        ASSERT_NO_FATAL_FAILURE(RenameChannels(m_harness, c.names));
         SCOPED_TRACE("language " + std::to_string(c.language));
         ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
             // Each caption's ink, in the dialog's coordinates, lies between the captions of
@@ -834,7 +784,9 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
         // Capitals whose marks stack above the line, and emoji with Thai.
         {UI_LANG_VIETNAMESE, {"ẤM ÁP", "Ẫy", "ẤM ÁP QUÁ ĐỖ ỖI", "Ỗ"}},
         {UI_LANG_THAI,
-         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่ส"
+         {"ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที"
+          "่"
+          "ส"
           "ุ"
           "ด",
           "🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿",
@@ -843,7 +795,7 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
     constexpr int CAPTIONS[] = {518, 521, 524, 527};
     for (const SChannelNames &c : cases) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
-        ASSERT_NO_FATAL_FAILURE(RenameChannels(c.names));
+        ASSERT_NO_FATAL_FAILURE(RenameChannels(m_harness, c.names));
         // The strip takes the new names when the language is chosen again.
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
         QCoreApplication::processEvents();
@@ -982,23 +934,19 @@ TEST_F(MainWindowLook, SceneNamesOnTheSlotButtonsAreWholeOrShortenedAfterTheirNu
     // Scenes 7 to 16 named as users name them, each slot button showing "n-name": the number
     // and its hyphen whole, the name whole or its start and end around an ellipsis, every
     // glyph inside the button, at 8 pt or more and narrowed only when the whole text fits.
-    const SSpelledName names[] = {
-        SSpelledName("Nhạc nền phòng hát gia đình Hồ Chí Minh"),
-        SSpelledName("Musik latar belakang keluarga besar"),
-        SSpelledName("卡拉OK背景音乐大厅声道特别长的名字"),
-        SSpelledName({"ด", "น", "ต", "รี", "ป", "ร", "ะ", "ก", "อ", "บ", "ค", "า", "ร",
-                      "า", "โ", "อ", "เ", "ก", "ะ", "ห้", "อ", "ง", "ใ", "ห", "ญ่"}),
-        SSpelledName({"🇻🇳", "👍🏿", "🏳️‍🌈", "👨‍👩‍👧", "🎤", "🇹🇭", "🎵",
-                      "👍🏿", "🏳️‍🌈", "🇻🇳"}),
-        SSpelledName({"ไ", "ม", "ค์", "🎤", "ร้", "อ", "ง", "👍🏿", "เ", "พ", "ล", "ง", "🇹🇭", "ดั",
-                      "ง", "🏳️‍🌈", "ม", "า", "ก"}),
-        SSpelledName("ẤM ÁP"),
-        SSpelledName("Vokal"),
+    const char *const names[] = {
+        "Nhạc nền phòng hát gia đình Hồ Chí Minh",
+        "Musik latar belakang keluarga besar",
+        "卡拉OK背景音乐大厅声道特别长的名字",
+        "ดนตรีประกอบคาราโอเกะห้องใหญ่",
+        "🇻🇳👍🏿🏳️‍🌈👨‍👩‍👧🎤🇹🇭🎵👍🏿🏳️‍🌈🇻"
+        "🇳",
+        "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มาก",
+        "ẤM ÁP",
+        "Vokal",
     };
     constexpr int FIRST_OPEN_SLOT = 6; // scenes 1 to 6 need the factory permission
     constexpr int ID_FIRST_SLOT = 604;
-    constexpr int ID_NAME = 603;
-    constexpr int ID_MODIFY = 620;
     for (const int language : {UI_LANG_VIETNAMESE, UI_LANG_THAI, UI_LANG_CHINESE}) {
         ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[language]));
         SCOPED_TRACE("language " + std::to_string(language));
@@ -1006,13 +954,7 @@ TEST_F(MainWindowLook, SceneNamesOnTheSlotButtonsAreWholeOrShortenedAfterTheirNu
         ScriptDialog(
             m_harness.Prompts(),
             [&](QDialog *live) {
-                for (int n = 0; n < count; ++n) {
-                    QTest::mouseClick(GetDlgItem(live, ID_FIRST_SLOT + FIRST_OPEN_SLOT + n),
-                                      Qt::LeftButton);
-                    TypeAsInputMethod(qobject_cast<QLineEdit *>(GetDlgItem(live, ID_NAME)),
-                                      names[n].Whole());
-                    QTest::mouseClick(GetDlgItem(live, ID_MODIFY), Qt::LeftButton);
-                }
+                NameScenes(live, FIRST_OPEN_SLOT + 1, names);
                 for (int n = 0; n < count; ++n) {
                     auto *slot = qobject_cast<QAbstractButton *>(
                         GetDlgItem(live, ID_FIRST_SLOT + FIRST_OPEN_SLOT + n));
@@ -1024,7 +966,7 @@ TEST_F(MainWindowLook, SceneNamesOnTheSlotButtonsAreWholeOrShortenedAfterTheirNu
                     EXPECT_THAT(CutTexts(slot), ::testing::IsEmpty());
                     EXPECT_GE(QFontInfo(slot->font()).pointSizeF(), 8.0);
                     ASSERT_TRUE(shown.startsWith(number));
-                    EXPECT_TRUE(names[n].IsWholeOrShortened(shown.mid(number.size())));
+                    EXPECT_TRUE(ShowsTheName(shown, number, QString::fromUtf8(names[n]), {}));
                     if (shown.contains(QChar(0x2026))) {
                         EXPECT_FALSE(Narrowed(slot->font()));
                     }
