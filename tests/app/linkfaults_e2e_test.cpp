@@ -82,6 +82,20 @@ protected:
         }));
     }
 
+    /// Starts connected to the simulator with another adapter's name listed before or after
+    /// the processor's, then unplugs the processor: the tool is cleanly down.
+    void StartThenUnplug(const PortLink &otherPort, bool processorFirst)
+    {
+        m_harness = std::make_unique<GuiHarness>(WithSimulator());
+        const QByteArray processorEntry = QFile::encodeName(m_harness->PortName()) + ",usb";
+        const QByteArray otherEntry = QFile::encodeName(otherPort.Path()) + ",usb";
+        qputenv(LUMO_EXTRA_PORTS, processorFirst ? processorEntry + ':' + otherEntry
+                                                 : otherEntry + ':' + processorEntry);
+        ASSERT_TRUE(m_harness->StartConnected());
+        m_harness->UnplugSimulator();
+        ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    }
+
     /// The tool leaves the idle state: a probe, an open under way or done, the window disabled.
     bool Connecting() const
     {
@@ -465,17 +479,10 @@ class LinkFaultsTwoRefused : public LinkFaultsEndToEnd,
 // processor's line is connected when its mode is set, wherever it stands in the listing.
 TEST_P(LinkFaultsTwoRefused, TheProcessorsLineIsConnectedWhenItsModeIsSet)
 {
-    m_harness = std::make_unique<GuiHarness>(WithSimulator());
     Pty otherLine;
     ASSERT_TRUE(otherLine.IsValid());
     PortLink otherPort; // named when the other adapter comes
-    const QByteArray processorEntry = QFile::encodeName(m_harness->PortName()) + ",usb";
-    const QByteArray otherEntry = QFile::encodeName(otherPort.Path()) + ",usb";
-    qputenv(LUMO_EXTRA_PORTS, GetParam().processorFirst ? processorEntry + ':' + otherEntry
-                                                        : otherEntry + ':' + processorEntry);
-    ASSERT_TRUE(m_harness->StartConnected());
-    m_harness->UnplugSimulator();
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_NO_FATAL_FAILURE(StartThenUnplug(otherPort, GetParam().processorFirst));
 
     m_harness->PlugSimulatorBack();
     const std::string otherNode = ::ptsname(otherLine.Master());
@@ -535,17 +542,10 @@ class LinkFaultsBusyArrival : public LinkFaultsEndToEnd,
 // the processor by itself.
 TEST_P(LinkFaultsBusyArrival, TheProcessorComingWhileAnotherLineIsReadIsConnected)
 {
-    m_harness = std::make_unique<GuiHarness>(WithSimulator());
     Pty otherLine; // nobody answers on it
     ASSERT_TRUE(otherLine.IsValid());
     PortLink otherPort; // named when the other adapter comes
-    const QByteArray processorEntry = QFile::encodeName(m_harness->PortName()) + ",usb";
-    const QByteArray otherEntry = QFile::encodeName(otherPort.Path()) + ",usb";
-    qputenv(LUMO_EXTRA_PORTS, GetParam().processorFirst ? processorEntry + ':' + otherEntry
-                                                        : otherEntry + ':' + processorEntry);
-    ASSERT_TRUE(m_harness->StartConnected());
-    m_harness->UnplugSimulator();
-    ASSERT_TRUE(WaitFor([&] { return CleanlyDown(); }, WithMargin(WATCHER_PERIOD)));
+    ASSERT_NO_FATAL_FAILURE(StartThenUnplug(otherPort, GetParam().processorFirst));
 
     const QByteArray otherNode = ::ptsname(otherLine.Master());
     QByteArray processorLine;
