@@ -61,7 +61,7 @@ public:
     /// A word-wrapped static keeps to its row: from when it is added, when the dialog shows,
     /// and when a text or font changes while it shows; a place, text or font its owner gives
     /// it is the one it starts from. A text that takes one line stays at the top of its place,
-    /// unless its marks reach beyond the line: then it is centred there with room for them. A
+    /// which grows by any marks that reach beyond the line (centred where the row has no room). A
     /// longer one is wrapped within the room its row gives it (up to the controls above and below,
     /// halfway to a neighbour that is wrapped too), centred there with the marks of a full line
     /// above and below; where it does not fit, it is drawn smaller and then narrower, and at the
