@@ -76,13 +76,15 @@ protected:
                 << tool << " is missing (scripts/deps.sh installs it)";
         }
         ASSERT_TRUE(m_folder.isValid());
-        m_xvfb =
-            Start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
-        ASSERT_TRUE(WaitFor([&] { return m_xvfb->canReadLine(); }, START_BOUND))
-            << m_xvfb->readAllStandardError().toStdString();
+        // Without -noreset the server resets whenever its last client leaves, dropping a
+        // window manager that is still connecting as the last poll below ends.
+        ASSERT_EQ(StartServer(m_xvfb, QStringLiteral("Xvfb"),
+                              {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                               QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                              [&] { return m_xvfb->canReadLine(); }),
+                  "");
         m_env.insert(QStringLiteral("DISPLAY"),
                      QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -102,15 +104,37 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(OPENBOX_CONFIG);
         file.close();
-        m_openbox = Start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config});
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                return m_openbox->state() != QProcess::Running
-                       || Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-            },
-            START_BOUND));
-        ASSERT_EQ(m_openbox->state(), QProcess::Running)
-            << "openbox ended: " << m_openbox->readAllStandardError().toStdString();
+        ASSERT_EQ(StartWindowManager(m_openbox), "");
+    }
+
+    /// Starts openbox on the test's server; as StartServer.
+    std::string StartWindowManager(std::unique_ptr<QProcess> &openbox)
+    {
+        return StartServer(
+            openbox, QStringLiteral("openbox"),
+            {QStringLiteral("--config-file"), m_folder.filePath(QStringLiteral("rc.xml"))}, [&] {
+                return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+            });
+    }
+
+    /// Starts `program` and waits until it is `ready`: empty once it is; else why not, with
+    /// all it printed on both of its streams where it ended.
+    std::string StartServer(std::unique_ptr<QProcess> &process, const QString &program,
+                            const QStringList &arguments, const std::function<bool()> &ready)
+    {
+        process = Start(program, arguments);
+        const bool isReady =
+            WaitFor([&] { return process->state() != QProcess::Running || ready(); }, START_BOUND);
+        const bool running = process->state() == QProcess::Running;
+        if (running && isReady)
+            return {};
+        if (!running)
+            process->waitForFinished();
+        return program.toStdString()
+               + (running ? " is not ready"
+                          : " ended with exit code " + std::to_string(process->exitCode()))
+               + "; on its standard output:\n" + process->readAllStandardOutput().toStdString()
+               + "on its standard error:\n" + process->readAllStandardError().toStdString();
     }
 
     std::unique_ptr<QProcess> Start(const QString &program, const QStringList &arguments)
@@ -283,6 +307,30 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
     EXPECT_EQ(OuterWidthOnceTheFrameIs(0, 0), OUTER_WIDTH);
     Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
     EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+}
+
+TEST_F(MainWindowUnderAWindowManager, TheServerKeepsItsStateWhenItsLastClientLeaves)
+{
+    // A server that resets once no client is left drops a window manager still connecting as
+    // a poll for it ends. With openbox gone, a property that one short client sets is there
+    // for the next.
+    m_openbox->terminate();
+    ASSERT_TRUE(m_openbox->waitForFinished());
+    Run({"xprop", "-root", "-f", "LUMO_PROBE", "8s", "-set", "LUMO_PROBE", "kept"});
+    EXPECT_EQ(Run({"xprop", "-root", "LUMO_PROBE"}).trimmed().toStdString(),
+              R"(LUMO_PROBE(STRING) = "kept")");
+}
+
+TEST_F(MainWindowUnderAWindowManager, AWindowManagerThatEndsEarlySaysWhatItPrinted)
+{
+    // A display it cannot open, as a server's reset leaves one to a window manager still
+    // connecting: openbox says so on its standard output, and ends.
+    m_env.insert(QStringLiteral("DISPLAY"),
+                 m_env.value(QStringLiteral("DISPLAY")) + QStringLiteral(".7"));
+    std::unique_ptr<QProcess> second;
+    const std::string why = StartWindowManager(second);
+    EXPECT_NE(why.find("openbox ended"), std::string::npos) << why;
+    EXPECT_NE(why.find("Failed to open the display"), std::string::npos) << why;
 }
 
 TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolWhateverPromptIsOpen)

@@ -19,25 +19,43 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts connections.
+# Why a server is gone: it ended, and what it printed on both of its streams.
+ended() {
+    echo "$1 ended; it printed:" >&2
+    cat "$work/$1.log" >&2
+    exit 1
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts connections. Without
+# -noreset it resets whenever its last client leaves, dropping a window manager that is still
+# connecting as the last poll below ends.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" \
+    >"$work/Xvfb.log" 2>&1 &
 pids+=($!)
-if ! read -r -t 60 number <"$work/display"; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
+status=0
+read -r -t 60 number <"$work/display" || status=$?
+if ((status)); then
+    # Within the time, the end of the pipe without a number: Xvfb has ended.
+    ((status > 128)) || ended Xvfb
+    echo "Xvfb did not start within a minute; it printed:" >&2
+    cat "$work/Xvfb.log" >&2
     exit 1
 fi
 export DISPLAY=:$number QT_QPA_PLATFORM=xcb
 
-openbox 2>"$work/openbox.log" &
+openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+managed() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
 for ((tries = 0; tries < 600; ++tries)); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    managed && break
+    kill -0 "${pids[1]}" 2>/dev/null || ended openbox
     sleep 0.1
 done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    echo "openbox did not start:" >&2
+if ! managed; then
+    echo "openbox did not start within a minute; it printed:" >&2
     cat "$work/openbox.log" >&2
     exit 1
 fi
