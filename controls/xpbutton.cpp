@@ -11,6 +11,32 @@ namespace {
 
 enum Face { FACE_NORMAL, FACE_HOVER, FACE_PRESSED, FACE_CHECKED_NORMAL };
 
+/// The part of `w` that shows: the widest run of its columns, at its full height, that no
+/// sibling stacked above it (a later child of its parent, shown) lies over.
+QRect UncoveredPart(const QWidget *w)
+{
+    const QRect rc = w->rect();
+    const QWidget *parent = w->parentWidget();
+    if (parent == nullptr)
+        return rc;
+    QRegion columns(rc.left(), 0, rc.width(), 1);
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+        const auto *sibling = qobject_cast<const QWidget *>(siblings[i]);
+        if (sibling == nullptr || sibling->isWindow() || !sibling->isVisibleTo(parent))
+            continue;
+        const QRect over = QRect(w->mapFromParent(sibling->pos()), sibling->size()) & rc;
+        if (!over.isEmpty())
+            columns -= QRect(over.left(), 0, over.width(), 1);
+    }
+    QRect widest;
+    for (const QRect &run : columns) {
+        if (run.width() > widest.width())
+            widest = run;
+    }
+    return QRect(widest.left(), rc.top(), widest.width(), rc.height());
+}
+
 } // namespace
 
 CXPButton::CXPButton(QWidget *parent)
@@ -92,12 +118,21 @@ void CXPButton::paintEvent(QPaintEvent *)
         painter.drawPixmap(rc, face);
     FitToFace();
     const QString caption = text();
-    if (caption.isEmpty())
+    // Later siblings may lie over the button (the channel tabs overlap by design): the caption
+    // is fitted to and centred in the part that shows.
+    const QRect shownPart = UncoveredPart(this);
+    if (shownPart != m_shownPart) {
+        // A sibling moved, showed or hid: Qt repaints only what it uncovered, but the caption
+        // moves over the whole button.
+        m_shownPart = shownPart;
+        update();
+    }
+    if (caption.isEmpty() || shownPart.isEmpty())
         return;
     painter.setFont(m_font);
     painter.setPen(ToQColor(m_hover ? m_hoverTextColor : m_textColor));
-    const QString shown = ElidedAtTheEnd(painter.fontMetrics(), caption, rc.width());
-    painter.drawText(rc, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    const QString shown = ElidedAtTheEnd(painter.fontMetrics(), caption, shownPart.width());
+    painter.drawText(shownPart, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 void CXPButton::OnMouseMove()

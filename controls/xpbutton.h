@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPushButton>
+#include <QRect>
 
 #include <array>
 
@@ -61,4 +62,5 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     int m_fontHeight = 16;
+    QRect m_shownPart; // where the caption was fitted at the last paint
 };

@@ -8,8 +8,10 @@
 #include "app/languages.h"
 #include "app/v6dialog.h"
 #include "controls/doublelabel.h"
+#include "controls/xpbutton.h"
 #include "pages/pagetexts.h"
 #include "platform/dialogtemplate.h"
+#include "res/resources.h"
 #include "tests/app/dialogtest.h"
 #include "tests/support/guiharness.h"
 #include "tests/support/textink.h"
@@ -524,6 +526,46 @@ TEST_F(MainWindowLook, NamesOnTheChannelPagesAreWholeOrShortenedInTheNameAlone)
                 EXPECT_FALSE(qobject_cast<QComboBox *>(GetDlgItem(page, id))->isEditable()) << id;
             if (tab != TAB_BASS_OUT)
                 expectTheLinkList(732, TAB_MAIN_OUT1);
+        }
+    }
+}
+
+TEST_F(MainWindowLook, ChannelTabsShowTheirNamesInThePartThatShows)
+{
+    // Each tab lies over the end of the one before. Every tab's name, whole or its start and an
+    // ellipsis, is drawn where the tab shows, none of it under the next tab; also short names of
+    // capitals whose marks stack above the line.
+    const SLongNames capitals = {"Vietnamese capitals",
+                                 UI_LANG_VIETNAMESE,
+                                 {"ẤM ÁP", "Ẫy", "ẤM ÁP QUÁ ĐỖ ỖI ẤM ÁP", "Ỗ", "ỄNH ƯƠNG", "Ẫy Ỗ",
+                                  "ẦM ẦM ẬP ẬP ỖI ỖI ẪY ẪY", "ỒN"}};
+    std::vector<SLongNames> cases(std::begin(LONG_NAMES), std::end(LONG_NAMES));
+    cases.push_back(capitals);
+    for (const SLongNames &c : cases) {
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
+            ASSERT_NO_FATAL_FAILURE(RenameTab(m_harness, tab, QString::fromUtf8(c.names[tab])));
+        // The tabs take the new names when the language is chosen again.
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        QCoreApplication::processEvents();
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab) {
+            auto *button = qobject_cast<CXPButton *>(GetDlgItem(&Window(), IDC_TAB_FIRST + tab));
+            ASSERT_NE(button, nullptr);
+            const QString name = QString::fromUtf8(c.names[tab]);
+            SCOPED_TRACE(std::string(c.what) + " tab " + std::to_string(tab) + ": "
+                         + name.toStdString());
+            QString shown;
+            for (const DrawnText &run : DrawnTexts(button))
+                shown += run.text;
+            EXPECT_TRUE(ShowsTheName(shown, {}, name, {}));
+            EXPECT_TRUE(!shown.contains(ELLIPSIS) || shown.endsWith(ELLIPSIS))
+                << shown.toStdString() << " is not shortened at its end";
+            EXPECT_THAT(CutTexts(button), ::testing::IsEmpty());
+            const QRect hidden =
+                HiddenText(button, ResourceBitmap(int(button->FaceId())).toImage());
+            EXPECT_TRUE(hidden.isEmpty())
+                << shown.toStdString() << " drawn under the next tab from x " << hidden.left()
+                << " to " << hidden.right();
         }
     }
 }

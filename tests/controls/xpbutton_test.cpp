@@ -3,7 +3,9 @@
 #include "res/resources.h"
 #include "tests/controls/recordingparent.h"
 #include "tests/support/textink.h"
+#include "tests/support/wait.h"
 
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,75 @@ TEST_F(XPButtonTest, AShortenedNameKeepsWholeCharacters)
                 << "cut after code unit " << head.size() << ": " << shown.toStdString();
         }
         EXPECT_TRUE(keptSome) << "the fixture cuts no name";
+    }
+}
+
+TEST_F(XPButtonTest, TheCaptionShowsWhereNoLaterButtonLiesOverIt)
+{
+    // Channel tabs stand closer than their faces are wide, each over the end of the one before.
+    // The caption of the one below, whole or shortened, lies where it shows, and follows the
+    // one above as it moves, hides and shows again.
+    constexpr int LEFT = 100;
+    button->SetBitmaps(234, 234, 234, 235, 235, 235);
+    button->move(LEFT, 30);
+    auto *over = new CXPButton(&parent);
+    over->SetBitmaps(234, 234, 234, 235, 235, 235);
+    over->move(LEFT + 94, 30);
+    over->show();
+    const QImage face = ResourceBitmap(234).toImage();
+
+    // A name a little wider than the part that shows and narrower than the face.
+    button->setText(QStringLiteral("Zanzibar"));
+    const QFontMetrics metrics(DrawnTexts(button).at(0).font);
+    QString justWider = QStringLiteral("Zanzibar");
+    while (metrics.horizontalAdvance(justWider) <= 94)
+        justWider += u'i';
+    ASSERT_LT(metrics.horizontalAdvance(justWider), face.width());
+
+    struct SCase
+    {
+        QString name;
+        int overAt; // the left of the button above, from the left of the one below; 0: hidden
+    };
+    const QString longName = QStringLiteral("ZanzibarNights Karaoke Hall");
+    const QString chinese = QStringLiteral("深圳南山区金色年华卡拉OK");
+    // The screen comes to show what a whole repaint draws, none of the caption as it was.
+    const auto screenIsRepainted = [this] {
+        const QImage screen = parent.screen()->grabWindow(parent.winId()).toImage();
+        return screen.convertToFormat(QImage::Format_RGB32)
+               == parent.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const SCase cases[] = {
+        {justWider, 94},
+        {chinese, 94},
+        {chinese, -60},
+        {QStringLiteral("Mic"), 94},
+        // One name as the button above moves, hides and shows again.
+        {longName, 94},
+        {longName, 60},
+        {longName, 0},
+        {longName, 94},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " under a button at " + std::to_string(c.overAt));
+        button->setText(c.name);
+        over->move(LEFT + c.overAt, 30);
+        over->setVisible(c.overAt != 0);
+        EXPECT_TRUE(WaitFor(screenIsRepainted, std::chrono::seconds(1)));
+        const QRect hidden = HiddenText(button, face);
+        EXPECT_TRUE(hidden.isEmpty())
+            << "ink under the button above from x " << hidden.left() << " to " << hidden.right();
+        QString shown;
+        for (const DrawnText &run : DrawnTexts(button))
+            shown += run.text;
+        const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+        if (ellipsis < 0) {
+            EXPECT_EQ(shown, c.name);
+        } else {
+            EXPECT_EQ(ellipsis, shown.size() - 1) << shown.toStdString();
+            EXPECT_GT(ellipsis, 0) << "nothing of the name kept";
+            EXPECT_TRUE(c.name.startsWith(shown.left(ellipsis))) << shown.toStdString();
+        }
     }
 }
 

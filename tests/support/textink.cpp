@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextItem>
 #include <QWidget>
 
@@ -204,4 +205,23 @@ std::vector<std::string> CutTexts(QWidget *widget)
         }
     }
     return cuts;
+}
+
+QRect HiddenText(QWidget *widget, const QImage &bare)
+{
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = widget->window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage face = bare.convertToFormat(QImage::Format_RGB32);
+    const QPoint offset = widget->mapTo(widget->window(), QPoint());
+    QRect hidden;
+    for (int y = 0; y < own.height(); ++y) {
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb pixel = own.pixel(x, y);
+            if (face.valid(x, y) && pixel == face.pixel(x, y))
+                continue;
+            if (shown.pixel(QPoint(x, y) + offset) != pixel)
+                hidden |= QRect(x, y, 1, 1);
+        }
+    }
+    return hidden;
 }

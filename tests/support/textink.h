@@ -5,12 +5,14 @@
 // test sees a caption cut by its rectangle or running into its neighbour as a user would.
 
 #include <QFont>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
 #include <string>
 #include <vector>
 
+class QImage;
 class QWidget;
 
 struct DrawnText
@@ -29,3 +31,9 @@ std::vector<DrawnText> DrawnTexts(QWidget *widget);
 /// What a user would see cut among the texts `widget` paints: ink outside its room, or ink
 /// over another text of the widget. Empty when every text is whole.
 std::vector<std::string> CutTexts(QWidget *widget);
+
+/// The text `widget` paints that its window does not show, where a sibling higher in the stack
+/// lies over it: the bounds, in the widget's coordinates, of the pixels of the widget's own
+/// picture that differ from `bare` (the widget's picture without its text) and from the window's
+/// picture there. Empty when all of the text shows.
+QRect HiddenText(QWidget *widget, const QImage &bare);
