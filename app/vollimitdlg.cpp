@@ -49,7 +49,8 @@ constexpr DlgTemplate TEMPLATE = {278, 160, "Volume limit", "Arial", 9, ITEMS};
 
 /// Caption of a visible row: the channel name and the row's word; Chinese joins them without
 /// a blank except on the microphone rows, which name both microphones. Only the names are ever
-/// shortened: the row still says whether it is the start or the maximum.
+/// shortened, each on its own: the row still names both microphones and says whether it is the
+/// start or the maximum.
 SNamedText RowCaption(int row, int language)
 {
     const QString word =
@@ -60,8 +61,9 @@ SNamedText RowCaption(int row, int language)
         return {{}, g_channelNames[TAB_MUSIC][language], gap + word};
     case 1:
         return {{},
-                g_channelNames[TAB_MIC1][language] + u'\\' + g_channelNames[TAB_MIC2][language],
-                u' ' + word};
+                g_channelNames[TAB_MIC1][language],
+                QStringLiteral("\\"),
+                {{g_channelNames[TAB_MIC2][language], u' ' + word}}};
     default:
         return {{}, g_channelNames[TAB_EFFECT][language], gap + word};
     }

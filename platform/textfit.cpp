@@ -46,6 +46,15 @@ std::vector<qsizetype> CharacterStarts(const QString &text)
     return starts;
 }
 
+/// `text`, whose characters start at `starts`, with its middle left out for an ellipsis and
+/// `kept` of its characters left: as many of its start as of its end, one more of its start
+/// where `kept` is odd.
+QString KeptOfTheMiddle(const QString &text, const std::vector<qsizetype> &starts, qsizetype kept)
+{
+    const qsizetype count = qsizetype(starts.size()) - 1;
+    return text.left(starts[(kept + 1) / 2]) + ELLIPSIS + text.mid(starts[count - kept / 2]);
+}
+
 /// `kept(n)` for the most characters n below `count` that `fits`, 0 when none does.
 QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &kept,
                      const std::function<bool(const QString &)> &fits)
@@ -139,12 +148,8 @@ bool FitsCentred(const SLaidText &laid, int width, int height)
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
 {
     const std::vector<qsizetype> starts = CharacterStarts(text);
-    const qsizetype count = qsizetype(starts.size()) - 1;
     return MostThatFits(
-        count,
-        [&](qsizetype n) {
-            return text.left(starts[(n + 1) / 2]) + ELLIPSIS + text.mid(starts[count - n / 2]);
-        },
+        qsizetype(starts.size()) - 1, [&](qsizetype n) { return KeptOfTheMiddle(text, starts, n); },
         fits);
 }
 
@@ -175,13 +180,38 @@ QFont ShorteningFont(const QFont &font)
     return shortening;
 }
 
+QString SNamedText::Whole() const
+{
+    QString whole = before + name + after;
+    for (const SFollowingName &next : following)
+        whole += next.name + next.after;
+    return whole;
+}
+
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits)
 {
-    const QString shortened =
-        text.before
-        + ElidedInTheMiddle(
-            text.name, [&](const QString &name) { return fits(text.before + name + text.after); })
-        + text.after;
+    struct SName
+    {
+        const QString &name;
+        const QString &after;
+        std::vector<qsizetype> starts;
+    };
+    std::vector<SName> names = {{text.name, text.after, CharacterStarts(text.name)}};
+    for (const SNamedText::SFollowingName &next : text.following)
+        names.push_back({next.name, next.after, CharacterStarts(next.name)});
+    qsizetype longest = 0;
+    for (const SName &n : names)
+        longest = std::max(longest, qsizetype(n.starts.size()) - 1);
+    // Each name keeps at most `most` of its characters; one that has no more stays whole.
+    const auto keptAtMost = [&](qsizetype most) {
+        QString shown = text.before;
+        for (const SName &n : names) {
+            const bool whole = qsizetype(n.starts.size()) - 1 <= most;
+            shown += (whole ? n.name : KeptOfTheMiddle(n.name, n.starts, most)) + n.after;
+        }
+        return shown;
+    };
+    const QString shortened = MostThatFits(longest, keptAtMost, fits);
     return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits);
 }
 

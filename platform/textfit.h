@@ -46,15 +46,26 @@ int CentredHeight(const SLaidText &laid);
 bool FitsCentred(const SLaidText &laid, int width, int height);
 
 /// A text that shows a name a user gave inside what a control says of it: the route word before
-/// a channel's name and the side after it, the slot number before a scene's name. Only the
-/// name is ever shortened; what stands around it stays whole.
+/// a channel's name and the side after it, the slot number before a scene's name. A text may
+/// name more than one, each further name with what stands after it: both microphones, with a
+/// backslash between them. Only the names are ever shortened; what stands around them stays
+/// whole.
 struct SNamedText
 {
+    struct SFollowingName
+    {
+        QString name;
+        QString after;
+
+        bool operator==(const SFollowingName &) const = default;
+    };
+
     QString before;
     QString name;
     QString after;
+    std::vector<SFollowingName> following = {};
 
-    QString Whole() const { return before + name + after; }
+    QString Whole() const;
     bool operator==(const SNamedText &) const = default;
 };
 
@@ -76,9 +87,11 @@ SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room);
 /// a font already smaller keeps its size.
 QFont ShorteningFont(const QFont &font);
 
-/// `text` with as much of the middle of its name left out, for an ellipsis, as `fits` needs, cut
-/// between whole characters as ElidedInTheMiddle cuts; where even the ellipsis alone in place of
-/// the name does not fit, the whole text shortened so.
+/// `text` with as much of the middle of its names left out, for an ellipsis each, as `fits`
+/// needs, cut between whole characters as ElidedInTheMiddle cuts. No name keeps more characters
+/// than a shortened one keeps, so the longest gives way first and a short name beside a long one
+/// stays whole. Where even an ellipsis alone in place of each name does not fit, the whole text
+/// is shortened so.
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits);
 
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its

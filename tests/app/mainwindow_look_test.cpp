@@ -700,11 +700,37 @@ TEST_F(MainWindowLook, OneLineDialogTextsSitAtTheTopOfTheirPlace)
     });
 }
 
+/// Whether `shown` names both microphones, `first` + "\\" + `second` + `after`, each name whole
+/// or shortened on its own as ShowsTheName judges it, the backslash between them and what
+/// follows whole; a name of a few characters beside a longer one stays whole.
+::testing::AssertionResult ShowsBothMicrophones(const QString &shown, const QString &first,
+                                                const QString &second, const QString &after)
+{
+    constexpr qsizetype SHORT_NAME = 8; // code units
+    const qsizetype separator = shown.indexOf(u'\\');
+    if (separator < 0)
+        return ::testing::AssertionFailure()
+               << '"' << shown.toStdString() << "\" lost the backslash between the names";
+    const QString shownFirst = shown.left(separator);
+    const QString shownSecond = shown.mid(separator + 1);
+    if (const auto judged = ShowsTheName(shownFirst, {}, first, {}); !judged)
+        return judged;
+    if (const auto judged = ShowsTheName(shownSecond, {}, second, after); !judged)
+        return judged;
+    if ((first.size() <= SHORT_NAME && shownFirst != first)
+        || (second.size() <= SHORT_NAME && shownSecond != second + after))
+        return ::testing::AssertionFailure()
+               << '"' << shown.toStdString() << "\" shortens a short name beside a long one";
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
 {
     // Channel names as a user gives them, in music, microphone 1, microphone 2, effect order;
     // the last Indonesian one is a single word too long for any row. However long the names,
     // each row still says whether it is the start or the maximum: only the names are shortened.
+    // The microphone rows name both microphones, each name shortened on its own, the longer
+    // first, so that a short name beside a long one stays whole.
     const SChannelNames cases[] = {
         {UI_LANG_ENGLISH,
          {"Background Karaoke Music", "Lead Vocal", "Second Vocal Microphone Long",
@@ -752,6 +778,27 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
         {UI_LANG_CHINESE,
          {"卡拉OK背景音乐大厅声道特别长", "主唱话筒特别长的名字", "第二个人声话筒特别长的名字",
           "大厅回声混响效果器特别长"}},
+        // Both microphones of 40 characters, and a short name beside a long one.
+        {UI_LANG_ENGLISH,
+         {"Music", "Zanzibar karaoke lead vocal microphone L",
+          "Zanzibar karaoke duet vocal microphone R", "Echo"}},
+        {UI_LANG_INDONESIAN,
+         {"Musik", "Vokal", "MikrofonVokalKeduaKeluargaBesarSekaliPanjang", "Efek"}},
+        {UI_LANG_VIETNAMESE,
+         {"Nhạc", "Micro giọng hát chính phòng khách lớn Ấm Áp nhà hàng tiệc cưới Hồ Chí Minh",
+          "Micro 2", "Vang"}},
+        {UI_LANG_THAI,
+         {"ดนตรี", "ไมค์", "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹🇭🎵",
+          "เสียงก้อง"}},
+        {UI_LANG_THAI,
+         {"ดนตรี", "ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่นใหญ่",
+          "🎙️ไมค์ที่สอง👋🏽ใกล้โทรทัศน์ในห้องโถง🇹🇭", "เสียงก้อง"}},
+        {UI_LANG_CHINESE,
+         {"音乐", "客厅主唱无线话筒一号特别长的名字客厅主唱无线话筒一号特别长的名字大厅主唱话筒一号",
+          "话筒二", "回声"}},
+        {UI_LANG_ENGLISH,
+         {"Music", "🎤🎵🎸🥁🎹🎺🎻🎷🎼🎤🎵🎸🥁🎹🎺🎻🎷🎼🎤🎵",
+          "🎙️👨🏻‍🎤🇹🇭👋🏽🎙️🏳️‍🌈🎙️👨‍👩‍👧🎙️💬🎙️👍🏿🎙️", "Echo"}},
     };
     constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // rows from the top
     constexpr int FIRST_ROW_TOP = 13;                          // dialog units
@@ -786,8 +833,15 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
                 ASSERT_FALSE(ink.isEmpty());
                 const QString word = LangString(
                     row % 2 ? TEXT_VOLLIMIT_MAX_WORD : TEXT_VOLLIMIT_START_WORD, c.language);
+                // The lines drawn are the caption's text, broken at a blank.
+                EXPECT_EQ(QString(shown).remove(u' '), caption->text().remove(u' '));
                 EXPECT_TRUE(shown.remove(u' ').endsWith(QString(word).remove(u' ')))
                     << shown.toStdString();
+                if (row / 2 == 1) {
+                    EXPECT_TRUE(
+                        ShowsBothMicrophones(caption->text(), QString::fromUtf8(c.names[TAB_MIC1]),
+                                             QString::fromUtf8(c.names[TAB_MIC2]), u' ' + word));
+                }
                 if (shown.contains(QChar(0x2026))) {
                     EXPECT_FALSE(Narrowed(caption->font()));
                 }

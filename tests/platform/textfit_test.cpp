@@ -152,6 +152,60 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
     }
 }
 
+TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
+{
+    // Two names with a separator between them, as a row naming both microphones: where the text
+    // is too long, each name keeps its start and its end around an ellipsis, the separator and
+    // what follows stay whole, and a short name beside a long one is not shortened.
+    struct SCase
+    {
+        const char *first;
+        const char *second;
+        int width;
+        bool firstWhole;
+        bool secondWhole;
+    };
+    const SCase cases[] = {
+        {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
+         150, false, false},
+        {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹🇭🎵", "ไมค์", 130, false, true},
+        {"卡拉OK背景音乐大厅声道特别长的名字", "第二个人声话筒特别长的名字", 140, false, false},
+    };
+    const QString separator = QStringLiteral("\\");
+    const QString after = QStringLiteral(" max volume");
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    for (const SCase &c : cases) {
+        const QString first = QString::fromUtf8(c.first);
+        const QString second = QString::fromUtf8(c.second);
+        const SNamedText text = {{}, first, separator, {{second, after}}};
+        ASSERT_EQ(text.Whole(), first + separator + second + after);
+        SCOPED_TRACE(text.Whole().toStdString() + " in " + std::to_string(c.width) + " px");
+        const QSize room(c.width, FullLineHeight(font));
+        const SFittedLine line = FitLine(font, text, room);
+        EXPECT_TRUE(FitsOnOneLine(line.font, line.text, room));
+        ASSERT_TRUE(line.text.endsWith(after)) << line.text.toStdString();
+        const qsizetype at = line.text.indexOf(separator);
+        ASSERT_GE(at, 0) << line.text.toStdString() << ": the separator is cut out";
+        const QString shown[] = {line.text.left(at),
+                                 line.text.mid(at + 1, line.text.size() - at - 1 - after.size())};
+        const QString names[] = {first, second};
+        const bool whole[] = {c.firstWhole, c.secondWhole};
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(shown[n].toStdString());
+            if (whole[n]) {
+                EXPECT_EQ(shown[n], names[n]);
+                continue;
+            }
+            const qsizetype ellipsis = shown[n].indexOf(QChar(0x2026));
+            ASSERT_GT(ellipsis, 0) << "neither shortened nor any of the name kept";
+            EXPECT_TRUE(names[n].startsWith(shown[n].left(ellipsis)));
+            EXPECT_TRUE(names[n].endsWith(shown[n].mid(ellipsis + 1)));
+        }
+    }
+}
+
 TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
 {
     // Capitals with stacked Vietnamese marks reach above the font's line box: a room of the
