@@ -99,20 +99,22 @@ protected:
         m_env.insert(QStringLiteral("LSAN_OPTIONS"),
                      QStringLiteral("suppressions=") + suppressions);
 
-        const QString config = m_folder.filePath(QStringLiteral("rc.xml"));
-        QFile file(config);
+        QFile file(OpenboxConfig());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(OPENBOX_CONFIG);
         file.close();
         ASSERT_EQ(StartWindowManager(m_openbox), "");
     }
 
+    /// The window manager's configuration file, in the test's folder.
+    QString OpenboxConfig() const { return m_folder.filePath(QStringLiteral("rc.xml")); }
+
     /// Starts openbox on the test's server; as StartServer.
     std::string StartWindowManager(std::unique_ptr<QProcess> &openbox)
     {
         return StartServer(
-            openbox, QStringLiteral("openbox"),
-            {QStringLiteral("--config-file"), m_folder.filePath(QStringLiteral("rc.xml"))}, [&] {
+            openbox, QStringLiteral("openbox"), {QStringLiteral("--config-file"), OpenboxConfig()},
+            [&] {
                 return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
             });
     }

@@ -19,9 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Why a server is gone: it ended, and what it printed on both of its streams.
-ended() {
-    echo "$1 ended; it printed:" >&2
+# Fails for a server that is not there, saying why and what it printed on both of its streams.
+#   not_started <server> <why>
+not_started() {
+    echo "$1 $2; it printed:" >&2
     cat "$work/$1.log" >&2
     exit 1
 }
@@ -37,10 +38,8 @@ status=0
 read -r -t 60 number <"$work/display" || status=$?
 if ((status)); then
     # Within the time, the end of the pipe without a number: Xvfb has ended.
-    ((status > 128)) || ended Xvfb
-    echo "Xvfb did not start within a minute; it printed:" >&2
-    cat "$work/Xvfb.log" >&2
-    exit 1
+    ((status > 128)) || not_started Xvfb ended
+    not_started Xvfb "did not start within a minute"
 fi
 export DISPLAY=:$number QT_QPA_PLATFORM=xcb
 
@@ -51,13 +50,9 @@ managed() {
 }
 for ((tries = 0; tries < 600; ++tries)); do
     managed && break
-    kill -0 "${pids[1]}" 2>/dev/null || ended openbox
+    kill -0 "${pids[1]}" 2>/dev/null || not_started openbox ended
     sleep 0.1
 done
-if ! managed; then
-    echo "openbox did not start within a minute; it printed:" >&2
-    cat "$work/openbox.log" >&2
-    exit 1
-fi
+managed || not_started openbox "did not start within a minute"
 
 "$@"
