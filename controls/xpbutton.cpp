@@ -123,9 +123,10 @@ void CXPButton::paintEvent(QPaintEvent *)
     const QRect shownPart = UncoveredPart(this);
     if (shownPart != m_shownPart) {
         // A sibling moved, showed or hid: Qt repaints only what it uncovered, but the caption
-        // moves over the whole button.
+        // moves over the whole button. A first paint, on being shown, is whole already.
+        if (m_shownPart)
+            update();
         m_shownPart = shownPart;
-        update();
     }
     if (caption.isEmpty() || shownPart.isEmpty())
         return;

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <array>
+#include <optional>
 
 class CXPButton : public QPushButton
 {
@@ -62,5 +63,5 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     int m_fontHeight = 16;
-    QRect m_shownPart; // where the caption was fitted at the last paint
+    std::optional<QRect> m_shownPart; // where the caption was fitted at the last paint
 };
