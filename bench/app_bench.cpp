@@ -4,13 +4,21 @@
 // with no config.ini, as a first run does.
 // The whole tool's CPU over 10 s, in % of one core (goal at most 2 %), port watcher and
 // system port listing included: connected and polling, and with no processor at all.
+// A language switch from the menu to the window's next paint, and the volume-limit dialog from
+// the menu to its first paint, with the names the tool starts with and with long names that
+// the window and the dialog shorten.
 
+#include "app/languages.h"
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
 #include "bench/simulatorprocess.h"
 #include "link/portenum.h"
+#include "model/channeltab.h"
+#include "model/uilanguage.h"
+#include "platform/messages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -166,6 +174,137 @@ BENCHMARK(BM_WholeToolCpu)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);
+
+/// The names the channels have in the Thai interface: range(0) 0, the ones the tool starts
+/// with; 1, two long Chinese microphone names; 2, a long Thai name on every channel.
+void NameChannels(int names)
+{
+    static const char *const MICROPHONES[] = {"杭州西湖区湖滨银泰音乐城无线手持一号",
+                                              "苏州园林评弹小剧场领唱头戴式二号"};
+    static const char *const EVERY_CHANNEL[CHANNEL_TAB_COUNT] = {
+        "ดนตรีประกอบคาราโอเกะห้องใหญ่ของครอบครัว", "ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่น",
+        "เสียงร้องที่สองใกล้โทรทัศน์ในห้องโถงใหญ่",     "เอฟเฟกต์เสียงก้องห้องโถงคาราโอเกะใหญ่",
+        "ลำโพงหลักด้านซ้ายของห้องร้องเพลงใหญ่",      "ลำโพงหลักด้านขวาของห้องจัดเลี้ยงใหญ่",
+        "ซับวูฟเฟอร์ใต้เวทีของห้องโถงใหญ่มาก",        "ช่องต่อโทรศัพท์สำหรับแขกในงานเลี้ยง"};
+    if (names == 1) {
+        g_channelNames[TAB_MIC1][UI_LANG_THAI] = QString::fromUtf8(MICROPHONES[0]);
+        g_channelNames[TAB_MIC2][UI_LANG_THAI] = QString::fromUtf8(MICROPHONES[1]);
+    } else if (names == 2) {
+        for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
+            g_channelNames[tab][UI_LANG_THAI] = QString::fromUtf8(EVERY_CHANNEL[tab]);
+    }
+}
+
+/// The window up with no processor in a fresh working folder, as a first run has it.
+class WindowUp
+{
+public:
+    WindowUp()
+    {
+        qunsetenv(LUMO_EXTRA_PORTS);
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        theApp.InitObjects();
+        window = std::make_unique<CV6Dialog>();
+        window->OnInitDialog();
+        window->show();
+        PaintSpy spy;
+        window->installEventFilter(&spy);
+        while (!spy.painted)
+            QCoreApplication::processEvents();
+    }
+    ~WindowUp()
+    {
+        window->OnExit();
+        window.reset();
+        QCoreApplication::processEvents();
+        QDir::setCurrent(m_previous);
+    }
+
+    /// A menu command as the menu sends it, and the events that follow until the window has
+    /// painted again.
+    void Command(int id)
+    {
+        PaintSpy spy;
+        window->installEventFilter(&spy);
+        SendMessage(window.get(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        while (!spy.painted)
+            QCoreApplication::processEvents();
+        window->removeEventFilter(&spy);
+    }
+
+    std::unique_ptr<CV6Dialog> window;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previous;
+};
+
+void BM_LanguageSwitch(benchmark::State &state)
+{
+    WindowUp up;
+    NameChannels(int(state.range(0)));
+    for (auto _ : state) {
+        up.Command(ID_LANGUAGE_THAI);
+        state.PauseTiming();
+        up.Command(ID_LANGUAGE_CHINESE);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LanguageSwitch)->ArgName("names")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Ends the modal dialog it watches once it has painted, noting when.
+class EndOnFirstPaint : public QObject
+{
+public:
+    explicit EndOnFirstPaint(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+    }
+
+    qint64 paintedAt = 0; // ns on the clock
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The dialog paints first, its controls after it in the same pass: the queued end
+        // comes once they all have.
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Paint && dialog != nullptr && dialog->isModal()
+            && paintedAt == 0) {
+            paintedAt = -1;
+            QTimer::singleShot(0, dialog, [this, dialog] {
+                paintedAt = m_clock.nsecsElapsed();
+                dialog->reject();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
+
+void BM_VolumeLimitDialogOpens(benchmark::State &state)
+{
+    WindowUp up;
+    NameChannels(int(state.range(0)));
+    up.Command(ID_LANGUAGE_THAI);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        EndOnFirstPaint end(clock);
+        qApp->installEventFilter(&end);
+        clock.start();
+        SendMessage(up.window.get(), WM_COMMAND, MAKEWPARAM(ID_OPERATION_VOLUME_LIMIT, 0), 0);
+        qApp->removeEventFilter(&end);
+        state.SetIterationTime(double(end.paintedAt) / 1e9);
+    }
+}
+BENCHMARK(BM_VolumeLimitDialogOpens)
+    ->ArgName("names")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

@@ -55,9 +55,24 @@ QString KeptOfTheMiddle(const QString &text, const std::vector<qsizetype> &start
     return text.left(starts[(kept + 1) / 2]) + ELLIPSIS + text.mid(starts[count - kept / 2]);
 }
 
-/// `kept(n)` for the most characters n below `count` that `fits`, 0 when none does.
+/// `kept(n)` for the most characters n below `count` that `fits`, 0 when none does. Each count
+/// is tried, from the most down: where a text wraps, its lines break according to what is kept,
+/// and a text with fewer characters may not fit where one with more does.
 QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &kept,
                      const std::function<bool(const QString &)> &fits)
+{
+    for (qsizetype n = count - 1; n > 0; --n) {
+        QString shown = kept(n);
+        if (fits(shown))
+            return shown;
+    }
+    return kept(0);
+}
+
+/// As MostThatFits, for a `fits` under which a text with fewer characters fits wherever one
+/// with more does, as one line's advance: halving the counts left finds it in fewer tries.
+QString MostThatFitsOnOneLine(qsizetype count, const std::function<QString(qsizetype)> &kept,
+                              const std::function<bool(const QString &)> &fits)
 {
     qsizetype low = 0; // the most characters kept that fits, as far as known
     qsizetype high = count;
@@ -158,7 +173,7 @@ QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int wid
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     const std::vector<qsizetype> starts = CharacterStarts(text);
-    return MostThatFits(
+    return MostThatFitsOnOneLine(
         qsizetype(starts.size()) - 1, [&](qsizetype n) { return text.left(starts[n]) + ELLIPSIS; },
         [&](const QString &kept) { return metrics.horizontalAdvance(kept) <= width; });
 }

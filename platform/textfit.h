@@ -91,17 +91,19 @@ QFont ShorteningFont(const QFont &font);
 /// needs, cut between whole characters as ElidedInTheMiddle cuts. No name keeps more characters
 /// than a shortened one keeps, so the longest gives way first and a short name beside a long one
 /// stays whole. Where even an ellipsis alone in place of each name does not fit, the whole text
-/// is shortened so.
+/// is shortened so. `fits` may take a text with more kept and refuse one with less, as where a
+/// text wraps: the most that fits is kept.
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits);
 
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its
 /// advance within the width, its ink, marks included, within the height.
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
 
-/// `text` with as much of its middle left out, for an ellipsis, as `fits` needs: its start and
-/// its end stay, where a caption names what it is and what of it. Texts are cut only between
-/// whole characters, so that no Thai vowel or tone mark, combining accent, half of a surrogate
-/// pair, flag, skin tone or joined emoji sequence is parted from what it belongs to.
+/// `text` with as much of its middle left out, for an ellipsis, as `fits` (as ElidedName takes
+/// it) needs: its start and its end stay, where a caption names what it is and what of it.
+/// Texts are cut only between whole characters, so that no Thai vowel or tone mark, combining
+/// accent, half of a surrogate pair, flag, skin tone or joined emoji sequence is parted from
+/// what it belongs to.
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits);
 
 /// `text`, or as much of its start as takes at most `width` pixels in `metrics` with an

@@ -859,6 +859,40 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
     EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
 }
 
+TEST_F(MainWindowLook, AMicrophoneRowThatWrapsKeepsTheMostOfEachNameThatFits)
+{
+    // Two long Chinese microphone names in the Thai start row, which wraps: the names shortened
+    // to two characters each fit on one line, to three or four on neither one line nor two, and
+    // to five to eight on two lines. Each name keeps the most that fits.
+    const char *const first = "杭州西湖区湖滨银泰音乐城无线手持一号";
+    const char *const second = "苏州园林评弹小剧场领唱头戴式二号";
+    constexpr int START_ROW = 604;
+    constexpr int LEAST_KEPT = 6; // of each name, whose characters are one code unit each
+    ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[UI_LANG_THAI]));
+    ASSERT_NO_FATAL_FAILURE(RenameTab(m_harness, TAB_MIC1, QString::fromUtf8(first)));
+    ASSERT_NO_FATAL_FAILURE(RenameTab(m_harness, TAB_MIC2, QString::fromUtf8(second)));
+    ScriptDialog(m_harness.Prompts(), [&](QDialog *live) {
+        auto *caption = qobject_cast<QLabel *>(GetDlgItem(live, START_ROW));
+        const QString shown = caption->text();
+        SCOPED_TRACE(shown.toStdString());
+        const QString after = u' ' + LangString(TEXT_VOLLIMIT_START_WORD, UI_LANG_THAI);
+        ASSERT_TRUE(ShowsBothMicrophones(shown, QString::fromUtf8(first), QString::fromUtf8(second),
+                                         after));
+        EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+        EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+        const qsizetype separator = shown.indexOf(u'\\');
+        ASSERT_GE(separator, 0);
+        const QString kept[] = {shown.left(separator),
+                                shown.mid(separator + 1).chopped(after.size())};
+        for (const QString &name : kept)
+            EXPECT_GE(QString(name).remove(ELLIPSIS).size(), LEAST_KEPT) << name.toStdString();
+        live->reject();
+    });
+    ASSERT_TRUE(m_harness.ClickMenu(ID_OPERATION_VOLUME_LIMIT));
+    EXPECT_TRUE(m_harness.Prompts().ScriptDone());
+    EXPECT_EQ(m_harness.Prompts().Unexpected(), 0);
+}
+
 TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
 {
     // The captions beside the four master faders are the channel names a user gives, of any

@@ -7,12 +7,16 @@
 #include "tests/support/textink.h"
 
 #include <QLabel>
+#include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +206,71 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
             ASSERT_GT(ellipsis, 0) << "neither shortened nor any of the name kept";
             EXPECT_TRUE(names[n].startsWith(shown[n].left(ellipsis)));
             EXPECT_TRUE(names[n].endsWith(shown[n].mid(ellipsis + 1)));
+        }
+    }
+}
+
+TEST(TextFit, ANameKeepsTheMostCharactersThatFitWhereFewerDoNot)
+{
+    // Where a text wraps, where its lines break depends on what is kept of its names: a name kept
+    // shorter may not fit where a longer one does. Each case's fit takes the names shortened to
+    // a few characters, refuses them shortened to a few more, and takes them again with more
+    // still, up to a most. The names keep that most, each on its own, the longer first: a short
+    // name beside a long one stays whole.
+    struct SCase
+    {
+        const char *first;
+        const char *second; // none: one name
+        const char *after;
+        std::vector<std::pair<int, int>> fitting; // the most characters a name shows
+        const char *shown;
+    };
+    const SCase cases[] = {
+        {"杭州西湖区湖滨银泰音乐城无线手持一号",
+         "苏州园林评弹小剧场领唱头戴式二号",
+         " ระดับเสียงเริ่มต้น",
+         {{0, 2}, {6, 8}},
+         "杭州西湖…手持一号\\苏州园林…戴式二号 ระดับเสียงเริ่มต้น"},
+        {"主唱话筒",
+         "第二个人声话筒特别长的名字",
+         " max",
+         {{0, 2}, {9, 10}},
+         "主唱话筒\\第二个人声…别长的名字 max"},
+        {"ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่น", nullptr, "", {{0, 3}, {12, 13}}, "ไมโครโฟ…งนั่งเล่น"},
+        // Where fewer fit wherever more do, as on one line.
+        {"Zanzibar karaoke lead vocal microphone L",
+         "Zanzibar karaoke duet vocal microphone R",
+         " max",
+         {{0, 7}},
+         "Zanz…e L\\Zanz…e R max"},
+    };
+    // Characters, not code units: a Thai vowel or tone mark belongs to its consonant.
+    const auto characters = [](const QString &text) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        int count = 0;
+        while (finder.toNextBoundary() >= 0)
+            ++count;
+        return count;
+    };
+    for (const SCase &c : cases) {
+        const QString after = QString::fromUtf8(c.after);
+        SNamedText text = {{}, QString::fromUtf8(c.first), after};
+        if (c.second != nullptr)
+            text = {{}, text.name, QStringLiteral("\\"), {{QString::fromUtf8(c.second), after}}};
+        SCOPED_TRACE(text.Whole().toStdString());
+        const auto fits = [&](const QString &shown) {
+            int most = 0;
+            for (const QString &name : shown.chopped(after.size()).split(u'\\')) {
+                const bool shortened = name.contains(QChar(0x2026));
+                most = std::max(most, characters(name) - (shortened ? 1 : 0));
+            }
+            return std::any_of(c.fitting.begin(), c.fitting.end(), [most](const auto &range) {
+                return most >= range.first && most <= range.second;
+            });
+        };
+        EXPECT_EQ(ElidedName(text, fits).toStdString(), c.shown);
+        if (c.second == nullptr) {
+            EXPECT_EQ(ElidedInTheMiddle(text.name, fits).toStdString(), c.shown);
         }
     }
 }
