@@ -23,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -32,7 +34,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +47,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int OUTER_WIDTH = 1280;
+constexpr QRect SCREEN(0, 0, 1600, 1000);
 
 // Each step takes a fraction of a second on a quiet machine; the bounds only decide how soon a
 // hang is reported, so they leave room for a machine loaded with other suites.
@@ -50,6 +55,13 @@ constexpr auto START_BOUND = 60s;
 constexpr auto FRAME_BOUND = 30s;
 // Ctrl+C ends the tool within a second; the bound only tells an end from a tool that runs on.
 constexpr auto QUIT_BOUND = 10s;
+// An X client answers within milliseconds; one that has not ended in this time hangs.
+constexpr auto CLIENT_BOUND = 30s;
+// A poll that runs X clients tries again after this pause, not one client after another.
+constexpr auto CLIENT_PAUSE = 100ms;
+// Starts of the tool while the window manager is late: each a chance for a passing place to
+// stick, which it did in about one start of three.
+constexpr int LATE_STARTS = 20;
 
 /// The code that unlocks scenes 1 to 6, as a test's config.ini sets it.
 constexpr char FACTORY_CODE[] = "135790";
@@ -78,13 +90,14 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         // Without -noreset the server resets whenever its last client leaves, dropping a
         // window manager that is still connecting as the last poll below ends.
-        ASSERT_EQ(StartServer(m_xvfb, QStringLiteral("Xvfb"),
-                              {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                               QStringLiteral("-noreset"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                               QStringLiteral("-nolisten"), QStringLiteral("tcp")},
-                              [&] { return m_xvfb->canReadLine(); }),
-                  "");
+        ASSERT_EQ(
+            StartServer(m_xvfb, QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(SCREEN.width()).arg(SCREEN.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                        [&] { return m_xvfb->canReadLine(); }),
+            "");
         m_env.insert(QStringLiteral("DISPLAY"),
                      QLatin1Char(':') + QString::fromLatin1(m_xvfb->readLine().trimmed()));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -125,8 +138,9 @@ protected:
                             const QStringList &arguments, const std::function<bool()> &ready)
     {
         process = Start(program, arguments);
-        const bool isReady =
-            WaitFor([&] { return process->state() != QProcess::Running || ready(); }, START_BOUND);
+        const std::function<bool()> pacedReady = Paced(ready);
+        const bool isReady = WaitFor(
+            [&] { return process->state() != QProcess::Running || pacedReady(); }, START_BOUND);
         const bool running = process->state() == QProcess::Running;
         if (running && isReady)
             return {};
@@ -160,20 +174,30 @@ protected:
         return true;
     }
 
+    /// Ends the tool as the system asks a program to end, and waits for it.
+    void EndTool()
+    {
+        m_tool->terminate();
+        if (!m_tool->waitForFinished(int(std::chrono::milliseconds(QUIT_BOUND).count()))) {
+            ADD_FAILURE() << "the tool runs on after SIGTERM";
+            m_tool->kill();
+            m_tool->waitForFinished();
+        }
+    }
+
     /// The tool's visible windows once there are `count` of them; fewer when they do not come.
     QList<QByteArray> ToolWindows(int count)
     {
         const QByteArray pid = QByteArray::number(m_tool->processId());
         QList<QByteArray> windows;
-        WaitFor(
-            [&] {
-                windows = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
-                              .trimmed()
-                              .split('\n');
-                windows.removeAll(QByteArray());
-                return windows.size() >= count;
-            },
-            START_BOUND);
+        WaitFor(Paced([&] {
+                    windows = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                                  .trimmed()
+                                  .split('\n');
+                    windows.removeAll(QByteArray());
+                    return windows.size() >= count;
+                }),
+                START_BOUND);
         return windows;
     }
 
@@ -183,20 +207,19 @@ protected:
     {
         const QByteArray pid = QByteArray::number(m_tool->processId());
         QByteArray found;
-        WaitFor(
-            [&] {
-                for (const QByteArray &window :
-                     Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
-                         .trimmed()
-                         .split('\n')) {
-                    if (!window.isEmpty() && !seen.contains(window)
-                        && Run({"xprop", "-id", window.constData(), "_NET_WM_WINDOW_TYPE"})
-                               .contains("_NET_WM_WINDOW_TYPE_DIALOG"))
-                        found = window;
-                }
-                return !found.isEmpty();
-            },
-            START_BOUND);
+        WaitFor(Paced([&] {
+                    for (const QByteArray &window :
+                         Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                             .trimmed()
+                             .split('\n')) {
+                        if (!window.isEmpty() && !seen.contains(window)
+                            && Run({"xprop", "-id", window.constData(), "_NET_WM_WINDOW_TYPE"})
+                                   .contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+                            found = window;
+                    }
+                    return !found.isEmpty();
+                }),
+                START_BOUND);
         return found;
     }
 
@@ -206,52 +229,114 @@ protected:
     bool Activate(const QByteArray &window)
     {
         const auto hasKeyboard = [&] {
-            return WaitFor(
-                [&] {
-                    return Run({"xdotool", "getwindowfocus"}).trimmed() == window;
-                },
-                1s);
+            return WaitFor(Paced([&] {
+                               return Run({"xdotool", "getwindowfocus"}).trimmed() == window;
+                           }),
+                           1s);
         };
-        return WaitFor(
-            [&] {
-                Run({"xdotool", "windowactivate", window.constData()});
-                if (hasKeyboard())
-                    return true;
-                Run({"xdotool", "windowfocus", window.constData()});
-                return hasKeyboard();
-            },
-            START_BOUND);
+        return WaitFor(Paced([&] {
+                           Run({"xdotool", "windowactivate", window.constData()});
+                           if (hasKeyboard())
+                               return true;
+                           Run({"xdotool", "windowfocus", window.constData()});
+                           return hasKeyboard();
+                       }),
+                       START_BOUND);
     }
 
-    /// Runs an X client to its end; its standard output.
+    /// `condition`, which runs X clients, tried at once and then at most once every
+    /// CLIENT_PAUSE; false between tries.
+    static std::function<bool()> Paced(std::function<bool()> condition)
+    {
+        return [condition = std::move(condition), last = std::optional<QElapsedTimer>()]() mutable {
+            if (last && last->elapsed() < std::chrono::milliseconds(CLIENT_PAUSE).count())
+                return false;
+            last.emplace().start();
+            return condition();
+        };
+    }
+
+    /// Runs an X client to its end; its standard output. A client that cannot start or does not
+    /// end within CLIENT_BOUND fails the test with all it printed. The report of a client that
+    /// crashed or wrote errors is kept for a test that fails. (A search that finds nothing ends
+    /// with exit code 1 and says nothing.)
     QByteArray Run(std::initializer_list<const char *> command)
     {
         QStringList arguments;
         for (const char *argument : command)
             arguments << QString::fromLatin1(argument);
+        const QString commandLine = arguments.join(QLatin1Char(' '));
         const QString program = arguments.takeFirst();
         QProcess process;
         process.setProcessEnvironment(m_env);
         process.start(program, arguments);
-        process.waitForFinished(10000);
-        return process.readAllStandardOutput();
+        const bool ended =
+            process.waitForFinished(int(std::chrono::milliseconds(CLIENT_BOUND).count()));
+        if (!ended && process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        const QByteArray output = process.readAllStandardOutput();
+        const QByteArray errors = process.readAllStandardError();
+        const bool crashed = ended && process.exitStatus() != QProcess::NormalExit;
+        const std::string report =
+            commandLine.toStdString()
+            + (process.error() == QProcess::FailedToStart ? " could not be started"
+               : !ended ? " did not end within " + std::to_string(CLIENT_BOUND.count()) + " s"
+                        : " ended with exit code " + std::to_string(process.exitCode()))
+            + "; on its standard output:\n" + output.toStdString() + "on its standard error:\n"
+            + errors.toStdString();
+        if (!ended)
+            ADD_FAILURE() << report;
+        else if (crashed || !errors.isEmpty())
+            RememberClient(report);
+        return output;
     }
 
-    /// The frame's sides as the window manager reports them, and the client's width.
-    std::optional<std::array<int, 3>> LeftRightAndClient()
+    /// Keeps the report of an X client that ended with an error, the last few.
+    void RememberClient(const std::string &report)
+    {
+        constexpr std::size_t KEPT = 10;
+        m_clientReports.push_back(report);
+        if (m_clientReports.size() > KEPT)
+            m_clientReports.pop_front();
+    }
+
+    /// Where the window lies: the client, and the sides of the frame the window manager reports
+    /// around it.
+    struct SPlacement
+    {
+        QRect client;
+        QMargins frame;
+
+        QRect Outer() const { return client.marginsAdded(frame); }
+    };
+
+    /// The window's placement; none while the window manager reports no frame.
+    std::optional<SPlacement> Placement()
     {
         const QByteArray extents =
             Run({"xprop", "-id", m_window.constData(), "_NET_FRAME_EXTENTS"});
         const int equals = extents.indexOf('=');
-        if (equals < 0)
-            return std::nullopt;
         const QList<QByteArray> sides = extents.mid(equals + 1).split(',');
+        if (equals < 0 || sides.size() != 4)
+            return std::nullopt;
+        SPlacement placement;
+        placement.frame = QMargins(sides[0].trimmed().toInt(), sides[2].trimmed().toInt(),
+                                   sides[1].trimmed().toInt(), sides[3].trimmed().toInt());
         for (const QByteArray &line : Run({"xwininfo", "-id", m_window.constData()}).split('\n')) {
-            if (sides.size() == 4 && line.trimmed().startsWith("Width:"))
-                return std::array<int, 3>{sides[0].trimmed().toInt(), sides[1].trimmed().toInt(),
-                                          line.trimmed().mid(6).trimmed().toInt()};
+            const QList<QByteArray> words = line.simplified().split(' ');
+            const int value = words.last().toInt();
+            if (line.contains("Absolute upper-left X:"))
+                placement.client.moveLeft(value);
+            else if (line.contains("Absolute upper-left Y:"))
+                placement.client.moveTop(value);
+            else if (words.first() == "Width:")
+                placement.client.setWidth(value);
+            else if (words.first() == "Height:")
+                placement.client.setHeight(value);
         }
-        return std::nullopt;
+        return placement;
     }
 
     /// Waits until the frame's sides are `left` and `right` and the window, frame included,
@@ -259,20 +344,25 @@ protected:
     int OuterWidthOnceTheFrameIs(int left, int right)
     {
         int outer = 0;
-        WaitFor(
-            [&] {
-                const auto seen = LeftRightAndClient();
-                if (!seen || (*seen)[0] != left || (*seen)[1] != right)
-                    return false;
-                outer = (*seen)[0] + (*seen)[1] + (*seen)[2];
-                return outer == OUTER_WIDTH;
-            },
-            FRAME_BOUND);
+        WaitFor(Paced([&] {
+                    const auto seen = Placement();
+                    if (!seen || seen->frame.left() != left || seen->frame.right() != right)
+                        return false;
+                    outer = seen->Outer().width();
+                    return outer == OUTER_WIDTH;
+                }),
+                FRAME_BOUND);
         return outer;
     }
 
     void TearDown() override
     {
+        if (HasFailure() && !m_clientReports.empty()) {
+            std::cout << "X clients that crashed or wrote errors, the last "
+                      << m_clientReports.size() << ":\n";
+            for (const std::string &report : m_clientReports)
+                std::cout << report << "\n";
+        }
         for (QProcess *process : {m_tool.get(), m_openbox.get(), m_xvfb.get()}) {
             if (process != nullptr && process->state() != QProcess::NotRunning) {
                 process->terminate();
@@ -288,6 +378,7 @@ protected:
     std::unique_ptr<QProcess> m_openbox;
     std::unique_ptr<QProcess> m_tool;
     QByteArray m_window;
+    std::deque<std::string> m_clientReports;
 };
 
 TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameChanges)
@@ -296,10 +387,10 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
         GTEST_SKIP() << NO_NAMESPACE;
     m_window = ToolWindows(1).value(0);
     ASSERT_FALSE(m_window.isEmpty());
-    const auto start = LeftRightAndClient();
+    const auto start = Placement();
     ASSERT_TRUE(start.has_value());
-    const int left = (*start)[0];
-    const int right = (*start)[1];
+    const int left = start->frame.left();
+    const int right = start->frame.right();
     ASSERT_GT(left + right, 0) << "the window manager draws no side of the frame";
     EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
 
@@ -309,6 +400,55 @@ TEST_F(MainWindowUnderAWindowManager, TheWindowStaysItsOuterWidthWhenTheFrameCha
     EXPECT_EQ(OuterWidthOnceTheFrameIs(0, 0), OUTER_WIDTH);
     Run({"xdotool", "windowactivate", "--sync", m_window.constData(), "key", "super+d"});
     EXPECT_EQ(OuterWidthOnceTheFrameIs(left, right), OUTER_WIDTH);
+}
+
+TEST_F(MainWindowUnderAWindowManager, TheWholeFrameIsOnTheScreenWhenTheWindowManagerIsLate)
+{
+    // A window manager busy elsewhere as the tool starts, here openbox stopped until the tool
+    // has shown its window, takes the window in through a passing place at the screen's corner.
+    // Wherever the frame's size reaches the tool meanwhile, the window stays where it asked to
+    // be, its whole frame on the screen.
+    for (int start = 1; start <= LATE_STARTS; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const auto openbox = pid_t(m_openbox->processId());
+        ASSERT_EQ(::kill(openbox, SIGSTOP), 0);
+        auto resume = qScopeGuard([&] { ::kill(openbox, SIGCONT); });
+        if (!StartTool())
+            GTEST_SKIP() << NO_NAMESPACE;
+        // Qt asks for the window's place as it shows it, and maps it at once.
+        const QByteArray pid = QByteArray::number(m_tool->processId());
+        ASSERT_TRUE(
+            WaitFor(Paced([&] {
+                        for (const QByteArray &window :
+                             Run({"xdotool", "search", "--pid", pid.constData()}).split('\n')) {
+                            if (!window.isEmpty()
+                                && Run({"xprop", "-id", window.constData(), "WM_NORMAL_HINTS"})
+                                       .contains("user specified location"))
+                                return true;
+                        }
+                        return false;
+                    }),
+                    START_BOUND))
+            << "the tool never showed its window";
+        resume.dismiss();
+        ASSERT_EQ(::kill(openbox, SIGCONT), 0);
+
+        m_window = ToolWindows(1).value(0);
+        ASSERT_FALSE(m_window.isEmpty());
+        // The size and the place come in one request: once the window is fitted to its frame,
+        // it is where it stays.
+        QRect frame;
+        EXPECT_TRUE(WaitFor(Paced([&] {
+                                const auto placement = Placement();
+                                frame = placement ? placement->Outer() : QRect();
+                                return frame.width() == OUTER_WIDTH;
+                            }),
+                            FRAME_BOUND))
+            << "never fitted to its frame";
+        EXPECT_TRUE(SCREEN.contains(frame)) << "the frame lies at " << frame.x() << "," << frame.y()
+                                            << " to " << frame.right() << "," << frame.bottom();
+        EndTool();
+    }
 }
 
 TEST_F(MainWindowUnderAWindowManager, TheServerKeepsItsStateWhenItsLastClientLeaves)
@@ -446,9 +586,11 @@ TEST_F(MainWindowUnderAWindowManager, CtrlCEndsTheToolDuringATransfer)
             GTEST_SKIP() << NO_NAMESPACE;
         // Connected and read: the idle link asks the processor's usage, and the progress
         // window has gone.
-        ASSERT_TRUE(WaitFor(
-            [&] { return McuFrames(*simulator, sim::MCU_USAGE) > 0 && ToolWindows(1).size() == 1; },
-            START_BOUND));
+        ASSERT_TRUE(WaitFor(Paced([&] {
+                                return McuFrames(*simulator, sim::MCU_USAGE) > 0
+                                       && ToolWindows(1).size() == 1;
+                            }),
+                            START_BOUND));
         m_window = ToolWindows(1).value(0);
         transfer.start();
         ASSERT_FALSE(HasFatalFailure());
