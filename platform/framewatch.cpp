@@ -3,7 +3,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <cstring>
@@ -41,14 +44,49 @@ public:
         // Qt handles the event after this filter: the new frame is known from the next turn of
         // the event loop.
         if (window != 0 && window == m_window->internalWinId())
-            QMetaObject::invokeMethod(
-                this, [this] { m_onChanged(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &FrameChangeFilter::OnPropertyChanged,
+                                      Qt::QueuedConnection);
         return false;
     }
 
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt marks the window exposed before it sends the event; the place the window manager
+        // gave the window is known by then.
+        if (event->type() == QEvent::Expose && m_pending && IsExposed()) {
+            m_pending = false;
+            QMetaObject::invokeMethod(this, &FrameChangeFilter::OnPropertyChanged,
+                                      Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    bool IsExposed() const
+    {
+        return m_window->windowHandle() != nullptr && m_window->windowHandle()->isExposed();
+    }
+
+    void OnPropertyChanged()
+    {
+        if (IsExposed()) {
+            m_onChanged();
+            return;
+        }
+        // Not yet shown, or taken in by the window manager just now: the change waits for the
+        // window's expose. The property came from the window, so its handle is there.
+        m_pending = true;
+        QWindow *handle = m_window->windowHandle();
+        if (handle != nullptr && handle != m_watched) {
+            handle->installEventFilter(this);
+            m_watched = handle;
+        }
+    }
+
     QWidget *m_window;
     std::function<void()> m_onChanged;
+    bool m_pending = false;
+    QPointer<QWindow> m_watched; // the window handle whose exposes are watched
 };
 
 } // namespace

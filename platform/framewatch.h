@@ -11,5 +11,7 @@ class QWidget;
 
 /// Calls `onChanged` on the GUI thread, once Qt has taken the change in, after each change of
 /// a property of the top-level `window` under X11, whose frame may then differ; never on other
-/// platforms. The notice ends with the window.
+/// platforms. Changes before the window is exposed are told once, when it is: while the window
+/// manager takes a window in, it reparents it through passing places that Qt takes for the
+/// window's own, and a resize asks for the place Qt holds. The notice ends with the window.
 void NotifyFrameChanges(QWidget *window, std::function<void()> onChanged);
