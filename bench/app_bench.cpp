@@ -68,7 +68,7 @@ void BM_StartToFirstPaint(benchmark::State &state)
 {
     SimulatorProcess simulator;
     if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
+        state.SkipWithError(simulator.error.c_str());
         return;
     }
     qputenv(LUMO_EXTRA_PORTS, (simulator.path + QStringLiteral(",usb")).toLocal8Bit());
@@ -124,7 +124,7 @@ void BM_WholeToolCpu(benchmark::State &state)
     if (connected) {
         simulator = std::make_unique<SimulatorProcess>();
         if (simulator->path.isEmpty()) {
-            state.SkipWithError("lumo-sim did not start");
+            state.SkipWithError(simulator->error.c_str());
             return;
         }
         qputenv(LUMO_EXTRA_PORTS, (simulator->path + QStringLiteral(",usb")).toLocal8Bit());

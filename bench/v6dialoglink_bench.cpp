@@ -125,7 +125,7 @@ double CpuSeconds()
 bool ConnectTo(const SimulatorProcess &simulator, SConnection &connection, benchmark::State &state)
 {
     if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
+        state.SkipWithError(simulator.error.c_str());
         return false;
     }
     if (connection.Connect(simulator.path) < 0) {
@@ -139,7 +139,7 @@ void BM_ConnectAndReadAll(benchmark::State &state)
 {
     SimulatorProcess simulator;
     if (simulator.path.isEmpty()) {
-        state.SkipWithError("lumo-sim did not start");
+        state.SkipWithError(simulator.error.c_str());
         return;
     }
     double worst = 0;

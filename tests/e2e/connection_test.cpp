@@ -12,6 +12,7 @@
 #include "tests/support/linktimes.h"
 #include "tests/support/portlistings.h"
 #include "tests/support/pty.h"
+#include "tests/support/withoutports.h"
 
 #include <QProcess>
 
@@ -244,7 +245,8 @@ constexpr char OWN_PSEUDO_TERMINALS[] = "LUMO_OWN_PSEUDO_TERMINALS";
 /// The command that runs `command` in a mount namespace with a set of pseudo-terminals of its
 /// own (a devpts instance of its own, the multiplexer its own), whose numbers no other program
 /// takes: a number let go is the next one handed out. None where the machine grants no mount
-/// namespace (a container's seccomp profile refuses unshare).
+/// namespace (a container's seccomp profile refuses unshare); a trial too slow to tell has
+/// failed the test then.
 std::optional<QStringList> WithOwnPseudoTerminals(const QStringList &command)
 {
     QStringList unshare{QStringLiteral("--mount")};
@@ -257,10 +259,7 @@ std::optional<QStringList> WithOwnPseudoTerminals(const QStringList &command)
             QStringLiteral("mount -t devpts -o newinstance,ptmxmode=0666 lumo-ptys /dev/pts"
                            " && mount --bind /dev/pts/ptmx /dev/ptmx && exec \"$@\""),
             QStringLiteral("sh")};
-    QProcess trial;
-    trial.start(QStringLiteral("unshare"), prefix + QStringList{QStringLiteral("true")});
-    if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit
-        || trial.exitCode() != 0)
+    if (!UnshareGranted(prefix))
         return std::nullopt;
     return QStringList{QStringLiteral("unshare")} + prefix + command;
 }

@@ -6,11 +6,13 @@ set -euo pipefail
 source "$1"
 work=$(mktemp -d)
 holder=
+waiter=
 finish() {
     if [ -n "$holder" ]; then
         pkill -P "$holder" 2>/dev/null || true
         kill "$holder" 2>/dev/null || true
     fi
+    [ -z "$waiter" ] || kill "$waiter" 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
@@ -27,7 +29,20 @@ package_locks=("$work/absent" "$lock")
 hold() {
     flock --close "$lock" sleep "$1" >/dev/null 2>&1 &
     holder=$!
-    until [ -n "$(package_lock_holder)" ]; do sleep 0.05; done
+    until [ -n "$(package_lock_holder)" ]; do
+        kill -0 "$holder" 2>/dev/null || fail "the holder ended before it held the lock"
+        sleep 0.05
+    done
+}
+
+# Lets go of the lock before the holder's time is up: ends its sleep, and the holder with it.
+release() {
+    until pkill -P "$holder" -x sleep; do
+        kill -0 "$holder" 2>/dev/null || break
+        sleep 0.05
+    done
+    wait "$holder" || true
+    holder=
 }
 
 echo "== free: no wait, no word"
@@ -37,15 +52,25 @@ output=$(wait_for_package_manager $((SECONDS + 5)) 2>&1) || fail "a free lock wa
 [ -z "$output" ] || fail "a free lock was waited for: $output"
 
 echo "== held for a moment: waits, names the holder, goes on when it lets go"
-hold 2
+# The holder lets go once the wait has said that it waits, however long this machine takes to
+# get there: a holder that let go on a clock could be gone before the wait looked.
+hold 300
 package_lock_wait=30
-output=$(wait_for_package_manager $((SECONDS + package_lock_wait)) 2>&1) \
-    || fail "gave up before the holder let go: $output"
-grep -q "Waiting up to 30 s for the package manager: process [0-9]* (flock --close $lock sleep 2) holds $lock" \
+wait_for_package_manager $((SECONDS + package_lock_wait)) >"$work/waited" 2>&1 &
+waiter=$!
+until grep -q '^Waiting' "$work/waited"; do
+    kill -0 "$waiter" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$waiter" 2>/dev/null || fail "the wait ended while the lock was still held: $(<"$work/waited")"
+release
+status=0
+wait "$waiter" || status=$?
+waiter=
+output=$(<"$work/waited")
+((status == 0)) || fail "gave up before the holder let go: $output"
+grep -q "Waiting up to 30 s for the package manager: process [0-9]* (flock --close $lock sleep 300) holds $lock" \
     <<<"$output" || fail "the wait did not say who holds the lock: $output"
-[ -z "$(package_lock_holder)" ] || fail "returned while the lock was still held"
-wait "$holder"
-holder=
 
 echo "== held past the time: fails and says who holds it"
 hold 60

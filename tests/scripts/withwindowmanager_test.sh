@@ -44,9 +44,12 @@ for server in Xvfb openbox; do
     if said=$(PATH="$bin:$PATH" timeout 30 bash "$harness" true 2>&1); then
         fail "the harness ran its command with an $server that ended"
     fi
-    for stream in output error; do
-        grep -qF "$server on its standard $stream" <<<"$said" ||
-            fail "an $server that ended: its standard $stream is not shown in: $said"
-    done
     grep -qF "$server ended" <<<"$said" || fail "no word that $server ended in: $said"
+    # The report is what follows that word: the stand-in's lines before it are its own output,
+    # let through the harness, and report nothing.
+    report=$(sed -n "/$server ended/,\$p" <<<"$said" | tail -n +2)
+    for stream in output error; do
+        grep -qxF "$server on its standard $stream" <<<"$report" ||
+            fail "an $server that ended: its standard $stream is not in the report: $said"
+    done
 done

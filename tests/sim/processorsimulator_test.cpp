@@ -102,6 +102,40 @@ protected:
     std::unique_ptr<PtyClient> m_client;
 };
 
+/// A forked child, killed and reaped when the object goes unless Wait reaped it. lumo-sim keeps
+/// SIGINT and SIGTERM blocked for its sigwait and ends only when it is sent one: an assertion
+/// that returned before the test's own SIGTERM would leave it running, with the test's standard
+/// error open.
+class ForkedChild
+{
+public:
+    explicit ForkedChild(pid_t pid)
+        : m_pid(pid)
+    {
+    }
+    ~ForkedChild()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ForkedChild(const ForkedChild &) = delete;
+    ForkedChild &operator=(const ForkedChild &) = delete;
+
+    /// waitpid(2) for the child's end.
+    pid_t Wait(int *status)
+    {
+        const pid_t ended = waitpid(m_pid, status, 0);
+        if (ended == m_pid)
+            m_pid = -1;
+        return ended;
+    }
+
+private:
+    pid_t m_pid;
+};
+
 } // namespace
 
 // The whole read-all over the line: every request gets exactly one reply of its kind and size,
@@ -338,6 +372,7 @@ TEST(LumoSimProgram, PrintsPathAnswersAndStopsOnSigterm)
         execl(LUMO_SIM_EXE, LUMO_SIM_EXE, static_cast<char *>(nullptr));
         _exit(127);
     }
+    ForkedChild child(pid);
     close(out[1]);
     FILE *pathStream = fdopen(out[0], "r");
     char line[256] = {};
@@ -353,7 +388,7 @@ TEST(LumoSimProgram, PrintsPathAnswersAndStopsOnSigterm)
     }
     kill(pid, SIGTERM);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(child.Wait(&status), pid);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     fclose(pathStream);

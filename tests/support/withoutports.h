@@ -17,6 +17,13 @@ struct SCommand
 };
 
 /// The command that runs `program` with `arguments` so; none where the machine grants no mount
-/// namespace (a container's seccomp profile refuses unshare).
+/// namespace (a container's seccomp profile refuses unshare), or where the trial was too slow to
+/// tell, which has failed the test then (UnshareGranted).
 std::optional<SCommand> WithoutMachinePorts(const QString &program,
                                             const QStringList &arguments = {});
+
+/// Whether the machine grants what unshare(1) with `options` asks for, tried by running it with
+/// `true` as its command: false where the trial ends refused. A trial that does not end within
+/// its bound gives no answer: it fails the test that asked, with what it printed on both of its
+/// streams, and is false as well.
+bool UnshareGranted(const QStringList &options);
