@@ -74,7 +74,7 @@ private:
             return;
         }
         // Not yet shown, or taken in by the window manager just now: the change waits for the
-        // window's expose. The property came from the window, so its handle is there.
+        // window's expose.
         m_pending = true;
         QWindow *handle = m_window->windowHandle();
         if (handle != nullptr && handle != m_watched) {

@@ -293,7 +293,7 @@ protected:
         return output;
     }
 
-    /// Keeps the report of an X client that ended with an error, the last few.
+    /// Keeps the report of an X client that crashed or wrote errors, the last few.
     void RememberClient(const std::string &report)
     {
         constexpr std::size_t KEPT = 10;
