@@ -195,8 +195,7 @@ private:
                 font = FittedFont(w.font, [&](const QFont &f) { return fits(f, whole); });
                 if (!fits(font, whole)) {
                     font = ShorteningFont(w.font);
-                    shown =
-                        ElidedName(w.text, [&](const QString &t) { return onOneLine(font, t); });
+                    shown = ElidedName(w.text, [&](const QString &t) { return fits(font, t); });
                 }
             }
         } else if (!onOneLine(font, whole)) {

@@ -110,8 +110,8 @@ void CreateDialogFromTemplate(QWidget *dialog, const DlgTemplate &dialogTemplate
 /// A word-wrapped static of a dialog window that shows a text of any length (a name the user
 /// gives), fitted at once to the place, text and font its owner has just given it, and from
 /// now on by one rule whenever the window shows or lays out: on one line, drawn smaller and
-/// then narrower; else on two lines where the room its row gives holds them; else on one line
-/// shortened in the middle. Every line it draws lies inside it.
+/// then narrower; else on two lines where the room its row gives holds them; else shortened in
+/// the middle, keeping the most that fits on those lines. Every line it draws lies inside it.
 void FitCaptionStatic(QLabel *label);
 
 /// Gives a word-wrapped static of a dialog window a text that shows a name, fitted as its

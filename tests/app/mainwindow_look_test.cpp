@@ -960,6 +960,45 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
     }
 }
 
+TEST_F(MainWindowLook, AShortenedMasterCaptionKeepsTheMostThatFitsOnItsTwoLines)
+{
+    // A name too long for its caption's two lines is shortened there, not onto one line: the
+    // Chinese name shows eight characters on two lines at 8 pt, and four on one.
+    struct SCase
+    {
+        int language;
+        int tab;
+        const char *name;
+        qsizetype leastKept; // characters, each one code unit here
+    };
+    const char *const english = "Background music of the karaoke lounge on the upper floor";
+    const SCase cases[] = {
+        {UI_LANG_CHINESE, TAB_MUSIC, "杭州西湖区湖滨银泰音乐城无线手持一号", 7},
+        {UI_LANG_CHINESE, TAB_MIC1, english, 18},
+        {UI_LANG_ENGLISH, TAB_EFFECT, english, 18},
+    };
+    constexpr int CAPTIONS[] = {518, 521, 524, 527};
+    for (const SCase &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE("language " + std::to_string(c.language) + ": " + name.toStdString());
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        ASSERT_NO_FATAL_FAILURE(RenameTab(m_harness, c.tab, name));
+        // The strip takes the new names when the language is chosen again.
+        ASSERT_TRUE(m_harness.ClickMenu(LANGUAGE_COMMAND[c.language]));
+        QCoreApplication::processEvents();
+        auto *caption = qobject_cast<QLabel *>(GetDlgItem(&Window(), CAPTIONS[c.tab]));
+        const QString shown = caption->text();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_THAT(CutTexts(caption), ::testing::IsEmpty());
+        EXPECT_GE(QFontInfo(caption->font()).pointSizeF(), 8.0);
+        const qsizetype cut = shown.indexOf(ELLIPSIS);
+        ASSERT_GT(cut, 0);
+        EXPECT_TRUE(name.startsWith(shown.left(cut)));
+        EXPECT_TRUE(name.endsWith(shown.mid(cut + 1)));
+        EXPECT_GE(shown.size() - 1, c.leastKept);
+    }
+}
+
 TEST_F(MainWindowLook, CaptionsFitOnTheirRowAndLeaveTheirNeighboursInPlace)
 {
     const int captions[] = {518,
