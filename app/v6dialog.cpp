@@ -398,7 +398,12 @@ void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
     // not fit is fitted: a long caption between two values whose places stay stays whole and
     // readable.
     const int margins = TextMargins(control);
-    const int needed = QFontMetrics(font()).horizontalAdvance(text) + margins;
+    // A text wider than its whole free row takes all of it, however long it is.
+    const auto [left, right] = FreeRow(control, home);
+    const int advance = Overfills(TextRoom(font(), QSize(right - left, 0), false), text)
+                            ? right - left
+                            : QFontMetrics(font()).horizontalAdvance(text);
+    const int needed = advance + margins;
     const QRect place = Widened(control, home, std::max(0, needed - home.width()));
     control->setGeometry(place);
     SetWindowText(control, text);

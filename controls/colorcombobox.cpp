@@ -92,7 +92,7 @@ void CColorComboBox::OnPaint()
             mem.setPen(Qt::black);
             const QRect textRect = client.adjusted(3, 0, 0, 0);
             mem.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         ElidedAtTheEnd(mem.fontMetrics(), currentText(), textRect.width()));
+                         ElidedAtTheEnd(mem.font(), currentText(), textRect.width()));
         }
         if (!m_arrowPicture.isNull()) {
             mem.drawPixmap(QRect(client.right() + 1 - 16, client.top() + 2, 14, 14),

@@ -132,7 +132,7 @@ void CXPButton::paintEvent(QPaintEvent *)
         return;
     painter.setFont(m_font);
     painter.setPen(ToQColor(m_hover ? m_hoverTextColor : m_textColor));
-    const QString shown = ElidedAtTheEnd(painter.fontMetrics(), caption, shownPart.width());
+    const QString shown = ElidedAtTheEnd(m_font, caption, shownPart.width());
     painter.drawText(shownPart, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -182,8 +182,7 @@ private:
         // A caption fitted one line first takes two lines at most.
         const int maxLines = w.oneLineFirst ? 2 : INT_MAX;
         const auto fits = [&](const QFont &font, const QString &text) {
-            const SLaidText laid = LayOutText(font, text, width);
-            return laid.lines <= maxLines && FitsCentred(laid, width, room);
+            return FitsWrapped(font, text, QSize(width, room), maxLines);
         };
 
         const QString whole = w.text.Whole();
@@ -195,14 +194,18 @@ private:
                 font = FittedFont(w.font, [&](const QFont &f) { return fits(f, whole); });
                 if (!fits(font, whole)) {
                     font = ShorteningFont(w.font);
-                    shown = ElidedName(w.text, [&](const QString &t) { return fits(font, t); });
+                    shown = ElidedName(
+                        w.text, [&](const QString &t) { return fits(font, t); },
+                        TextRoom(font, QSize(width, room), true));
                 }
             }
         } else if (!onOneLine(font, whole)) {
             font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
             if (!fits(font, whole)) {
                 font = ShorteningFont(w.font);
-                shown = ElidedName(w.text, [&](const QString &t) { return fits(font, t); });
+                shown = ElidedName(
+                    w.text, [&](const QString &t) { return fits(font, t); },
+                    TextRoom(font, QSize(width, room), true));
             }
         }
         // One line stays at the top of its place; where its marks reach beyond the line (capitals

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QStringList>
 #include <QStringView>
 #include <QTextLayout>
 #include <QTextOption>
@@ -20,48 +21,115 @@ namespace {
 
 constexpr QChar ELLIPSIS(0x2026);
 
-/// Where each character of `text` starts, and its end, in code units: the user-perceived
-/// characters (extended grapheme clusters) of ICU's character break iterator. Not Qt's own
-/// QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit of an emoji wherever
-/// Thai is in the same text. Should ICU fail, the text is parted between code points, which
-/// at least keeps each surrogate pair whole.
-std::vector<qsizetype> CharacterStarts(const QString &text)
+/// The characters of a text (user-perceived characters, ICU's extended grapheme clusters), found
+/// from either end only as far as they are asked for, so that a long text's middle is never
+/// walked. Not Qt's own QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit
+/// of an emoji wherever Thai is in the same text. Should ICU fail, the text is parted between
+/// code points, which at least keeps each surrogate pair whole.
+class Characters
 {
-    std::vector<qsizetype> starts = {0};
-    UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUBreakIteratorPointer characters;
-    if (text.size() <= std::numeric_limits<int32_t>::max())
-        characters.adoptInstead(ubrk_open(UBRK_CHARACTER, "", QStringView(text).utf16(),
-                                          int32_t(text.size()), &status));
-    if (characters.isValid() && U_SUCCESS(status)) {
-        for (int32_t at = ubrk_next(characters.getAlias()); at != UBRK_DONE;
-             at = ubrk_next(characters.getAlias()))
-            starts.push_back(at);
-        return starts;
+public:
+    explicit Characters(const QString &text)
+        : m_text(text)
+        , m_tails({text.size()})
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        if (text.size() <= std::numeric_limits<int32_t>::max())
+            m_breaks.adoptInstead(ubrk_open(UBRK_CHARACTER, "", QStringView(text).utf16(),
+                                            int32_t(text.size()), &status));
+        if (U_FAILURE(status))
+            m_breaks.adoptInstead(nullptr);
     }
-    for (qsizetype at = 1; at <= text.size(); ++at) {
-        if (at == text.size() || !text[at - 1].isHighSurrogate() || !text[at].isLowSurrogate())
-            starts.push_back(at);
-    }
-    return starts;
-}
 
-/// `text`, whose characters start at `starts`, with its middle left out for an ellipsis and
-/// `kept` of its characters left: as many of its start as of its end, one more of its start
+    /// Whether the text has at most `n` characters.
+    bool AtMost(qsizetype n) { return HeadEnd(n) == m_text.size(); }
+
+    /// Where its first `n` characters end, in code units; its size where it has no more.
+    qsizetype HeadEnd(qsizetype n)
+    {
+        while (qsizetype(m_heads.size()) <= n && m_heads.back() < m_text.size())
+            m_heads.push_back(Following(m_heads.back()));
+        return m_heads[std::size_t(std::min(n, qsizetype(m_heads.size()) - 1))];
+    }
+
+    /// Where its last `n` characters start; 0 where it has no more.
+    qsizetype TailStart(qsizetype n)
+    {
+        while (qsizetype(m_tails.size()) <= n && m_tails.back() > 0)
+            m_tails.push_back(Preceding(m_tails.back()));
+        return m_tails[std::size_t(std::min(n, qsizetype(m_tails.size()) - 1))];
+    }
+
+    QString Head(qsizetype n) { return m_text.left(HeadEnd(n)); }
+    QString Tail(qsizetype n) { return m_text.mid(TailStart(n)); }
+
+private:
+    qsizetype Following(qsizetype at) const
+    {
+        if (m_breaks.isValid()) {
+            const int32_t next = ubrk_following(m_breaks.getAlias(), int32_t(at));
+            return next == UBRK_DONE ? m_text.size() : next;
+        }
+        const bool pair = at + 1 < m_text.size() && m_text[at].isHighSurrogate()
+                          && m_text[at + 1].isLowSurrogate();
+        return at + (pair ? 2 : 1);
+    }
+
+    qsizetype Preceding(qsizetype at) const
+    {
+        if (m_breaks.isValid()) {
+            const int32_t previous = ubrk_preceding(m_breaks.getAlias(), int32_t(at));
+            return previous == UBRK_DONE ? 0 : previous;
+        }
+        const bool pair =
+            at >= 2 && m_text[at - 1].isLowSurrogate() && m_text[at - 2].isHighSurrogate();
+        return at - (pair ? 2 : 1);
+    }
+
+    const QString &m_text;
+    icu::LocalUBreakIteratorPointer m_breaks;
+    std::vector<qsizetype> m_heads = {0};
+    std::vector<qsizetype> m_tails;
+};
+
+/// The text of `characters` with its middle left out for an ellipsis and `kept` of its
+/// characters left, fewer than it has: as many of its start as of its end, one more of its start
 /// where `kept` is odd.
-QString KeptOfTheMiddle(const QString &text, const std::vector<qsizetype> &starts, qsizetype kept)
+QString KeptOfTheMiddle(Characters &characters, qsizetype kept)
 {
-    const qsizetype count = qsizetype(starts.size()) - 1;
-    return text.left(starts[(kept + 1) / 2]) + ELLIPSIS + text.mid(starts[count - kept / 2]);
+    return characters.Head((kept + 1) / 2) + ELLIPSIS + characters.Tail(kept / 2);
 }
 
-/// `kept(n)` for the most characters n below `count` that `fits`, 0 when none does. Each count
-/// is tried, from the most down: where a text wraps, its lines break according to what is kept,
-/// and a text with fewer characters may not fit where one with more does.
-QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &kept,
-                     const std::function<bool(const QString &)> &fits)
+/// The most n from 0 up for which `beyond` does not hold, where it holds for every n past one
+/// for which it does, 0 should it hold for 0 too. Counts are tried doubling and then halving the
+/// difference, so that a count costs about the most that is tried.
+qsizetype MostNotBeyond(const std::function<bool(qsizetype)> &beyond)
 {
-    for (qsizetype n = count - 1; n > 0; --n) {
+    qsizetype low = 0; // the most n not beyond, as far as known
+    qsizetype high = 1;
+    while (!beyond(high)) {
+        low = high;
+        high *= 2;
+    }
+    while (high - low > 1) {
+        const qsizetype middle = (low + high) / 2;
+        if (beyond(middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    return low;
+}
+
+/// `kept(n)` for the most characters n that `fits`, 0 when none does, trying no n for which
+/// `beyond` holds (no more characters to leave out, or more than the place can show). Each count
+/// below is tried, from the most down: where a text wraps, its lines break according to what is
+/// kept, and a text with fewer characters may not fit where one with more does.
+QString MostThatFits(const std::function<QString(qsizetype)> &kept,
+                     const std::function<bool(const QString &)> &fits,
+                     const std::function<bool(qsizetype)> &beyond)
+{
+    for (qsizetype n = MostNotBeyond(beyond); n > 0; --n) {
         QString shown = kept(n);
         if (fits(shown))
             return shown;
@@ -69,24 +137,39 @@ QString MostThatFits(qsizetype count, const std::function<QString(qsizetype)> &k
     return kept(0);
 }
 
-/// As MostThatFits, for a `fits` under which a text with fewer characters fits wherever one
-/// with more does, as one line's advance: halving the counts left finds it in fewer tries.
-QString MostThatFitsOnOneLine(qsizetype count, const std::function<QString(qsizetype)> &kept,
-                              const std::function<bool(const QString &)> &fits)
+/// The advance of `piece` in `room`'s font, less than what any text holding it takes across all
+/// the lines it is laid on: without its blanks where they hang at the end of a wrapped line, else
+/// its last ones, which may end the text; nor soft hyphens, which show only at a line's end.
+qreal AdvanceOfInk(const STextRoom &room, QString piece)
 {
-    qsizetype low = 0; // the most characters kept that fits, as far as known
-    qsizetype high = count;
-    while (high - low > 1) {
-        const qsizetype middle = (low + high) / 2;
-        if (fits(kept(middle)))
-            low = middle;
-        else
-            high = middle;
-    }
-    return kept(low);
+    if (room.blanksHang)
+        piece.removeIf([](QChar c) { return c.isSpace(); });
+    while (!piece.isEmpty() && piece.back().isSpace())
+        piece.chop(1);
+    piece.remove(QChar::SoftHyphen);
+    return QFontMetricsF(room.font).horizontalAdvance(piece);
 }
 
-SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap)
+/// Characters of a text's start first measured to bound it: no fewer ever need measuring.
+constexpr qsizetype FIRST_MEASURED = 16;
+
+/// Whether `pieces` of one text, all together, take more than `room` shows. Where each is joined
+/// to what stands beside it (an ellipsis, another name), a pair of characters may stand closer
+/// than apart: each piece is given a line's height of room for that.
+bool TakesMore(const STextRoom &room, const QStringList &pieces)
+{
+    if (!std::isfinite(room.advance))
+        return false;
+    qreal advance = 0;
+    for (const QString &piece : pieces)
+        advance += AdvanceOfInk(room, piece);
+    return advance > room.advance + pieces.size() * QFontMetricsF(room.font).height();
+}
+
+/// `text` laid as a label lays it. Where `boxesFit` refuses its lines, their advance and boxes,
+/// their ink is not measured.
+SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap,
+                 const std::function<bool(const SLaidText &)> &boxesFit = {})
 {
     // Lines are laid as QPainter::drawText lays a label's text: each one the font's leading
     // below the last, its top on a whole pixel.
@@ -108,6 +191,8 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
     }
     layout.endLayout();
     laid.height = std::max<qreal>(0, y);
+    if (boxesFit && !boxesFit(laid))
+        return laid;
     for (int n = 0; n < layout.lineCount(); ++n) {
         QRectF ink;
         for (const QGlyphRun &run : layout.lineAt(n).glyphRuns()) {
@@ -160,30 +245,87 @@ bool FitsCentred(const SLaidText &laid, int width, int height)
     return true;
 }
 
-QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits)
+QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits,
+                          const STextRoom &room)
 {
-    const std::vector<qsizetype> starts = CharacterStarts(text);
+    Characters characters(text);
     return MostThatFits(
-        qsizetype(starts.size()) - 1, [&](qsizetype n) { return KeptOfTheMiddle(text, starts, n); },
-        fits);
+        [&](qsizetype n) { return KeptOfTheMiddle(characters, n); }, fits,
+        [&](qsizetype n) {
+            return characters.AtMost(n)
+                   || TakesMore(room, {characters.Head((n + 1) / 2), characters.Tail(n / 2)});
+        });
 }
 
-QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int width)
+QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
 {
-    if (metrics.horizontalAdvance(text) <= width)
+    // Drawn centred by its advance: ink beyond the advance on one side takes as much room on
+    // the other, as a leading Thai vowel left of where its advance starts.
+    const auto fits = [&](const QString &shown) {
+        const SLaidText laid = LayOut(font, shown, width, QTextOption::NoWrap,
+                                      [&](const SLaidText &l) { return l.width <= width; });
+        if (laid.width > width)
+            return false;
+        const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
+        const qreal beyond =
+            ink.isEmpty() ? 0 : std::max({qreal(0), -ink.left(), ink.right() - laid.width});
+        return laid.width + 2 * beyond <= width;
+    };
+    const STextRoom room = TextRoom(font, QSize(width, 0), false);
+    if (!Overfills(room, text) && fits(text))
         return text;
-    const std::vector<qsizetype> starts = CharacterStarts(text);
-    return MostThatFitsOnOneLine(
-        qsizetype(starts.size()) - 1, [&](qsizetype n) { return text.left(starts[n]) + ELLIPSIS; },
-        [&](const QString &kept) { return metrics.horizontalAdvance(kept) <= width; });
+    Characters characters(text);
+    const qsizetype kept = MostNotBeyond([&](qsizetype n) {
+        return characters.AtMost(n) || TakesMore(room, {characters.Head(n)})
+               || !fits(characters.Head(n) + ELLIPSIS);
+    });
+    return characters.Head(kept) + ELLIPSIS;
+}
+
+STextRoom TextRoom(const QFont &font, QSize room, bool wraps)
+{
+    // Every line of a text is at least as high as the font's own ascent and descent.
+    const QFontMetricsF metrics(font);
+    const qreal pitch = std::max<qreal>(1, std::floor(metrics.ascent() + metrics.descent()
+                                                      + std::min<qreal>(0, metrics.leading())));
+    const int lines = wraps ? std::max(1, int(room.height() / pitch)) : 1;
+    return {font, lines * qreal(std::max(0, room.width())), wraps};
+}
+
+bool Overfills(const STextRoom &room, const QString &text)
+{
+    if (!std::isfinite(room.advance))
+        return false;
+    Characters characters(text);
+    for (qsizetype n = FIRST_MEASURED; !characters.AtMost(n); n *= 2) {
+        if (TakesMore(room, {characters.Head(n)}))
+            return true;
+    }
+    return false;
 }
 
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
 {
     // Across, the advance: a glyph's box is rounded out to whole pixels, and a leading Thai
     // vowel's reaches a pixel left of its origin without inking it.
-    const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap);
-    return laid.lines <= 1 && laid.width <= room.width() && CentredHeight(laid) <= room.height();
+    if (Overfills(TextRoom(font, room, false), text))
+        return false;
+    const auto fits = [&](const SLaidText &laid) {
+        return laid.lines <= 1 && laid.width <= room.width() && laid.height <= room.height();
+    };
+    const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap, fits);
+    return fits(laid) && CentredHeight(laid) <= room.height();
+}
+
+bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines)
+{
+    if (Overfills(TextRoom(font, room, true), text))
+        return false;
+    const auto fits = [&](const SLaidText &laid) {
+        return laid.lines <= maxLines && laid.width <= room.width() && laid.height <= room.height();
+    };
+    const SLaidText laid = LayOut(font, text, room.width(), QTextOption::WordWrap, fits);
+    return fits(laid) && FitsCentred(laid, room.width(), room.height());
 }
 
 QFont ShorteningFont(const QFont &font)
@@ -203,31 +345,44 @@ QString SNamedText::Whole() const
     return whole;
 }
 
-QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits)
+QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits,
+                   const STextRoom &room)
 {
     struct SName
     {
         const QString &name;
         const QString &after;
-        std::vector<qsizetype> starts;
+        Characters characters;
     };
-    std::vector<SName> names = {{text.name, text.after, CharacterStarts(text.name)}};
+    std::vector<SName> names;
+    names.reserve(1 + text.following.size());
+    names.push_back({text.name, text.after, Characters(text.name)});
     for (const SNamedText::SFollowingName &next : text.following)
-        names.push_back({next.name, next.after, CharacterStarts(next.name)});
-    qsizetype longest = 0;
-    for (const SName &n : names)
-        longest = std::max(longest, qsizetype(n.starts.size()) - 1);
+        names.push_back({next.name, next.after, Characters(next.name)});
     // Each name keeps at most `most` of its characters; one that has no more stays whole.
     const auto keptAtMost = [&](qsizetype most) {
         QString shown = text.before;
-        for (const SName &n : names) {
-            const bool whole = qsizetype(n.starts.size()) - 1 <= most;
-            shown += (whole ? n.name : KeptOfTheMiddle(n.name, n.starts, most)) + n.after;
-        }
+        for (SName &n : names)
+            shown += (n.characters.AtMost(most) ? n.name : KeptOfTheMiddle(n.characters, most))
+                     + n.after;
         return shown;
     };
-    const QString shortened = MostThatFits(longest, keptAtMost, fits);
-    return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits);
+    // Past the longest name's count, no name is shortened.
+    const auto beyond = [&](qsizetype most) {
+        bool shortened = false;
+        QStringList shown;
+        for (SName &n : names) {
+            if (n.characters.AtMost(most)) {
+                shown << n.name;
+                continue;
+            }
+            shortened = true;
+            shown << n.characters.Head((most + 1) / 2) << n.characters.Tail(most / 2);
+        }
+        return !shortened || TakesMore(room, shown);
+    };
+    const QString shortened = MostThatFits(keptAtMost, fits, beyond);
+    return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits, room);
 }
 
 SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
@@ -240,5 +395,7 @@ SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
     // Narrowing makes a text harder to read: it is worth it only for the whole text.
     const QFont shortening = ShorteningFont(font);
     return {shortening,
-            ElidedName(text, [&](const QString &t) { return FitsOnOneLine(shortening, t, room); })};
+            ElidedName(
+                text, [&](const QString &t) { return FitsOnOneLine(shortening, t, room); },
+                TextRoom(shortening, room, false))};
 }

@@ -10,9 +10,8 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <vector>
-
-class QFontMetrics;
 
 /// No text of a window is drawn smaller than this.
 constexpr int MIN_TEXT_POINTS = 8;
@@ -69,6 +68,25 @@ struct SNamedText
     bool operator==(const SNamedText &) const = default;
 };
 
+/// What a place can show of a text in a font, so that a fit measures no more of a long text than
+/// that: the advance of all its lines. A text holding pieces whose characters take more shows
+/// nowhere in the place, give or take what changes where a piece is joined to an ellipsis, and
+/// blanks left out where they may hang at a line's end. Without a bound a fit tries every count.
+struct STextRoom
+{
+    QFont font;
+    qreal advance = std::numeric_limits<qreal>::infinity();
+    bool blanksHang = false; // where lines wrap
+};
+
+/// The room of a place `room` large in `font`: one line, or where its text wraps, as many as
+/// its height may hold.
+STextRoom TextRoom(const QFont &font, QSize room, bool wraps);
+
+/// Whether `text` surely shows nowhere in `room`, as a piece of its start already takes more.
+/// Only as much of its start is measured as that takes.
+bool Overfills(const STextRoom &room, const QString &text);
+
 /// What a control draws on one line: the text, whole or shortened, and the font.
 struct SFittedLine
 {
@@ -92,20 +110,27 @@ QFont ShorteningFont(const QFont &font);
 /// than a shortened one keeps, so the longest gives way first and a short name beside a long one
 /// stays whole. Where even an ellipsis alone in place of each name does not fit, the whole text
 /// is shortened so. `fits` may take a text with more kept and refuse one with less, as where a
-/// text wraps: the most that fits is kept.
-QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits);
+/// text wraps: the most that fits is kept. `fits` is tried on no text that overfills `room`.
+QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits,
+                   const STextRoom &room = {});
 
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its
 /// advance within the width, its ink, marks included, within the height.
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
+
+/// Whether `text` word-wrapped `room`'s width in `font` shows whole in a label of `room` that
+/// centres it (as FitsCentred judges it) on at most `maxLines` lines.
+bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines);
 
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` (as ElidedName takes
 /// it) needs: its start and its end stay, where a caption names what it is and what of it.
 /// Texts are cut only between whole characters, so that no Thai vowel or tone mark, combining
 /// accent, half of a surrogate pair, flag, skin tone or joined emoji sequence is parted from
 /// what it belongs to.
-QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits);
+QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits,
+                          const STextRoom &room = {});
 
-/// `text`, or as much of its start as takes at most `width` pixels in `metrics` with an
-/// ellipsis after it, cut between whole characters as above.
-QString ElidedAtTheEnd(const QFontMetrics &metrics, const QString &text, int width);
+/// `text`, or as much of its start as shows with an ellipsis after it drawn in `font` centred in
+/// `width` pixels, cut between whole characters as above: its advance and its ink, marks and
+/// side bearings included, inside the width.
+QString ElidedAtTheEnd(const QFont &font, const QString &text, int width);

@@ -195,4 +195,35 @@ TEST_F(XPButtonTest, TheCaptionShowsWhereNoLaterButtonLiesOverIt)
     }
 }
 
+TEST_F(XPButtonTest, AShortenedNameInksOnlyThePartThatShows)
+{
+    // A shortened name fills the part of the tab that shows: its ink, not only its advance, stays
+    // inside it, also where a leading Thai vowel reaches left of where its advance starts (as a
+    // sub-out tab named in Thai).
+    button->SetBitmaps(234, 234, 234, 235, 235, 235);
+    auto *over = new CXPButton(&parent);
+    over->SetBitmaps(234, 234, 234, 235, 235, 235);
+    over->show();
+    const char *const names[] = {
+        "ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่นใหญ่",    "ไม่มีเสียงในห้องนั่งเล่นของบ้านหลังใหญ่มาก",
+        "ใบไม้ใหญ่ในไร่ไหมใยไผ่ใกล้ใจใสไม่ไหว",     "jjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjjj",
+        "ƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒƒ",
+    };
+    // Every width the part that shows may have: where the advance fills it, the name starts at
+    // its left edge.
+    for (int shows = 40; shows <= button->width(); ++shows) {
+        over->move(button->x() + shows, button->y());
+        over->setVisible(shows < button->width());
+        for (const char *name : names) {
+            SCOPED_TRACE(std::string(name) + " in " + std::to_string(shows) + " px");
+            button->setText(QString::fromUtf8(name));
+            for (const DrawnText &run : DrawnTexts(button)) {
+                SCOPED_TRACE(run.text.toStdString());
+                EXPECT_GE(run.ink.left(), 0);
+                EXPECT_LE(run.ink.right(), shows);
+            }
+        }
+    }
+}
+
 } // namespace

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,3 +293,49 @@ TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
 }
 
 } // namespace
+
+TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
+{
+    // A name pasted by mistake may be as long as a rename box takes. Its fit tries only a few
+    // texts, none longer than a few times what its place can show, on one line as wrapped.
+    const QString piece =
+        QString::fromUtf8("杭州西湖ไมโครโฟนเสียงร้อง Giọng hát chính 🎤 lead vocal ");
+    QString name;
+    while (name.size() < 32767)
+        name += piece;
+    name.truncate(32767 - 32767 % piece.size());
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(MIN_TEXT_POINTS);
+    const int width = 120;
+    const int height = 3 * FullLineHeight(font);
+    struct SCase
+    {
+        const char *place;
+        bool wraps;
+        std::function<bool(const QString &)> fits;
+    };
+    const SCase cases[] = {
+        {"one line", false,
+         [&](const QString &t) { return FitsOnOneLine(font, t, QSize(width, height)); }},
+        {"wrapped", true,
+         [&](const QString &t) { return FitsWrapped(font, t, QSize(width, height), INT_MAX); }},
+    };
+    constexpr int MOST_TRIES = 40;
+    constexpr qsizetype LONGEST_TRIED = 400;
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.place);
+        int tries = 0;
+        qsizetype longest = 0;
+        const auto counted = [&](const QString &t) {
+            ++tries;
+            longest = std::max(longest, t.size());
+            // Past the bound the count is all that matters: no layout of a long text.
+            return tries <= MOST_TRIES && t.size() <= LONGEST_TRIED && c.fits(t);
+        };
+        const QString shown =
+            ElidedName({{}, name, {}}, counted, TextRoom(font, QSize(width, height), c.wraps));
+        EXPECT_LE(tries, MOST_TRIES);
+        EXPECT_LE(longest, LONGEST_TRIED);
+        EXPECT_TRUE(c.fits(shown)) << shown.toStdString();
+    }
+}
