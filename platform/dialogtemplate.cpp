@@ -27,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -111,6 +112,17 @@ protected:
     }
 
 private:
+    /// What a fit depends on.
+    struct SFitOf
+    {
+        SNamedText text;
+        QFont font;
+        QSize room;
+        bool oneLineFirst = false;
+
+        bool operator==(const SFitOf &) const = default;
+    };
+
     struct SWrapped
     {
         QPointer<QLabel> label;
@@ -120,6 +132,8 @@ private:
         QString shown = {};        // what the last fit showed of it
         QFont shownFont = {};      // and in which font
         QRect placed = {};         // and where
+        std::optional<SFitOf> fitOf = {}; // what the last fit depended on
+        SLaidText laid = {};              // and how it laid what it showed
         bool oneLineFirst = false; // smaller and narrower on one line before two lines
     };
 
@@ -185,10 +199,14 @@ private:
             return FitsWrapped(font, text, QSize(width, room), maxLines);
         };
 
+        // A fit redone with all it depends on as before (at each layout request, a slider's step,
+        // a page switch) is the one before.
+        const SFitOf fitOf = {w.text, w.font, QSize(width, room), w.oneLineFirst};
+        const bool refit = fitOf != w.fitOf;
         const QString whole = w.text.Whole();
-        QFont font = w.font;
-        QString shown = whole;
-        if (w.oneLineFirst) {
+        QFont font = refit ? w.font : w.shownFont;
+        QString shown = refit ? whole : w.shown;
+        if (refit && w.oneLineFirst) {
             font = FittedFont(w.font, [&](const QFont &f) { return onOneLine(f, whole); });
             if (!onOneLine(font, whole)) {
                 font = FittedFont(w.font, [&](const QFont &f) { return fits(f, whole); });
@@ -199,7 +217,7 @@ private:
                         TextRoom(font, QSize(width, room), true));
                 }
             }
-        } else if (!onOneLine(font, whole)) {
+        } else if (refit && !onOneLine(font, whole)) {
             font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
             if (!fits(font, whole)) {
                 font = ShorteningFont(w.font);
@@ -214,7 +232,9 @@ private:
         QRect place = WithLineHeight(w.home, FullLineHeight(font));
         Qt::Alignment vertical = Qt::AlignTop;
         QMargins aside;
-        const SLaidText laid = LayOutText(font, shown, width);
+        if (refit)
+            w.laid = LayOutText(font, shown, width);
+        const SLaidText &laid = w.laid;
         const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
         const int above = ink.isEmpty() ? 0 : std::max(0, int(std::ceil(-ink.top())));
         const int below =
@@ -229,6 +249,7 @@ private:
             place.setBottom(std::min(place.bottom(), bottom - 1));
             vertical = Qt::AlignVCenter;
         }
+        w.fitOf = fitOf;
         w.shown = shown;
         w.shownFont = font;
         w.placed = place;
