@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPushButton>
 #include <QRect>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -64,4 +65,12 @@ private:
     bool m_pressed = false;
     int m_fontHeight = 16;
     std::optional<QRect> m_shownPart; // where the caption was fitted at the last paint
+    // The caption as fitted to the width of that part, kept until either changes.
+    struct SFittedCaption
+    {
+        QString caption;
+        int width = 0;
+        QString shown;
+    };
+    std::optional<SFittedCaption> m_fitted;
 };
