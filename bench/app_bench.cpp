@@ -7,7 +7,13 @@
 // A language switch from the menu to the window's next paint, and the volume-limit dialog from
 // the menu to its first paint, with the names the tool starts with and with long names that
 // the window and the dialog shorten.
+// Names of any length, Thai interface: the tool's own names, or 300, 4,000 or 32,767 characters
+// on every channel, scene and title, from config.ini: the start to the first paint, a page
+// switch, a language switch until its last refit, the volume-limit dialog's opening and one
+// step of its slider, the scene-name dialog's opening, one tab's paint; and on their own, the
+// read of that config.ini at the start and the write of one name into it.
 
+#include "app/config.h"
 #include "app/languages.h"
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
@@ -15,6 +21,7 @@
 #include "link/portenum.h"
 #include "model/channeltab.h"
 #include "model/uilanguage.h"
+#include "platform/dialogtemplate.h"
 #include "platform/messages.h"
 
 #include <QApplication>
@@ -24,12 +31,16 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <sys/resource.h>
@@ -305,6 +316,265 @@ BENCHMARK(BM_VolumeLimitDialogOpens)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+/// range(0): 0, the names the tool starts with; else every channel, scene and title name that
+/// many characters long.
+constexpr int NAME_LENGTHS[] = {0, 300, 4000, 32767};
+
+/// A name `length` characters long, mixed Chinese, Thai, Vietnamese and English, begun with
+/// `label` so that no two are alike.
+QString LongName(const QString &label, int length)
+{
+    static const QString PIECE =
+        QString::fromUtf8("杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính lead vocal ");
+    QString name = label + u' ';
+    while (name.size() < length)
+        name += PIECE;
+    name.truncate(length);
+    return name;
+}
+
+/// config.ini of a Thai interface whose every channel, scene and title name is `length`
+/// characters long (none where 0), in the working folder.
+void WriteLongNamesConfig(int length)
+{
+    QFile::remove(ConfigFilePath());
+    WriteConfigInt(nullptr, CONFIG_KEY_LANGUAGE, UI_LANG_THAI);
+    if (length == 0)
+        return;
+    WriteConfigText(nullptr, TitleNameKey(UI_LANG_THAI).constData(),
+                    LongName(QStringLiteral("title"), length));
+    for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
+        WriteConfigText(nullptr, ChannelNameKey(tab, UI_LANG_THAI).constData(),
+                        LongName(QStringLiteral("channel %1").arg(tab), length));
+    for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene)
+        WriteConfigText(nullptr, SceneNameKey(UI_LANG_THAI, scene).constData(),
+                        LongName(QStringLiteral("scene %1").arg(scene), length));
+}
+
+/// A fresh working folder with such a config.ini, for the whole run of one benchmark.
+class LongNamesFolder
+{
+public:
+    explicit LongNamesFolder(int length)
+    {
+        qunsetenv(LUMO_EXTRA_PORTS);
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_folder.path());
+        WriteLongNamesConfig(length);
+    }
+    ~LongNamesFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_previous;
+};
+
+/// Runs posted events until `watched` has painted and nothing is left to do at once.
+void UntilPaintedAndSettled(QObject *watched)
+{
+    PaintSpy spy;
+    watched->installEventFilter(&spy);
+    while (!spy.painted)
+        QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    watched->removeEventFilter(&spy);
+}
+
+/// The main window up, read from the working folder's config.ini.
+std::unique_ptr<CV6Dialog> StartWindow()
+{
+    theApp.InitObjects();
+    auto window = std::make_unique<CV6Dialog>();
+    PaintSpy spy;
+    window->installEventFilter(&spy);
+    window->OnInitDialog();
+    window->show();
+    while (!spy.painted)
+        QCoreApplication::processEvents();
+    window->removeEventFilter(&spy);
+    return window;
+}
+
+void CloseWindow(std::unique_ptr<CV6Dialog> &window)
+{
+    window->OnExit();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
+void BM_LongNamesStartToFirstPaint(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    for (auto _ : state) {
+        auto window = StartWindow();
+        state.PauseTiming();
+        CloseWindow(window);
+        state.ResumeTiming();
+    }
+}
+
+void BM_LongNamesPageSwitch(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    int tab = TAB_MUSIC;
+    for (auto _ : state) {
+        tab = tab == TAB_MUSIC ? TAB_MIC1 : TAB_MUSIC;
+        SendMessage(window.get(), WM_COMMAND, MAKEWPARAM(IDC_TAB_FIRST + tab, BN_CLICKED), 0);
+        UntilPaintedAndSettled(window.get());
+    }
+    CloseWindow(window);
+}
+
+void BM_LongNamesLanguageSwitch(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SendMessage(window.get(), WM_COMMAND, MAKEWPARAM(ID_LANGUAGE_CHINESE, 0), 0);
+        UntilPaintedAndSettled(window.get());
+        state.ResumeTiming();
+        SendMessage(window.get(), WM_COMMAND, MAKEWPARAM(ID_LANGUAGE_THAI, 0), 0);
+        UntilPaintedAndSettled(window.get());
+    }
+    CloseWindow(window);
+}
+
+/// Runs `command` of the window and, once its modal dialog has painted, `inside` on the dialog
+/// in the dialog's own loop, then ends the dialog. Returns the seconds from the command to the
+/// first paint, or those `inside` returns.
+double TimedModal(CV6Dialog *window, int command,
+                  const std::function<double(QDialog *)> &inside = {})
+{
+    struct SWatch : QObject
+    {
+        QElapsedTimer clock;
+        std::function<double(QDialog *)> inside;
+        double seconds = 0;
+        bool seen = false;
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *dialog = qobject_cast<QDialog *>(watched);
+            if (event->type() == QEvent::Paint && dialog != nullptr && dialog->isModal() && !seen) {
+                seen = true;
+                // The dialog paints first, its controls after it in the same pass.
+                QTimer::singleShot(0, dialog, [this, dialog] {
+                    seconds = double(clock.nsecsElapsed()) / 1e9;
+                    if (inside)
+                        seconds = inside(dialog);
+                    dialog->reject();
+                });
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    } watch;
+    watch.inside = inside;
+    qApp->installEventFilter(&watch);
+    watch.clock.start();
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    qApp->removeEventFilter(&watch);
+    return watch.seconds;
+}
+
+void BM_LongNamesVolumeLimitDialogOpens(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    for (auto _ : state)
+        state.SetIterationTime(TimedModal(window.get(), ID_OPERATION_VOLUME_LIMIT));
+    CloseWindow(window);
+}
+
+void BM_LongNamesVolumeLimitSliderStep(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    for (auto _ : state) {
+        state.SetIterationTime(
+            TimedModal(window.get(), ID_OPERATION_VOLUME_LIMIT, [](QDialog *dialog) {
+                // One step of the first limit, as the arrow key takes it, to the dialog's
+                // repaint.
+                auto *slider = dialog->findChild<QSlider *>();
+                QElapsedTimer clock;
+                clock.start();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(slider, &press);
+                UntilPaintedAndSettled(dialog);
+                return double(clock.nsecsElapsed()) / 1e9;
+            }));
+    }
+    CloseWindow(window);
+}
+
+void BM_LongNamesSceneNameDialogOpens(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    for (auto _ : state)
+        state.SetIterationTime(TimedModal(window.get(), ID_OPERATION_CHANGE_EFFECT_NAME));
+    CloseWindow(window);
+}
+
+void BM_LongNamesTabPaint(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    auto window = StartWindow();
+    QWidget *tab = GetDlgItem(window.get(), IDC_TAB_FIRST + TAB_MIC1);
+    for (auto _ : state)
+        tab->repaint();
+    CloseWindow(window);
+}
+
+void BM_LongNamesConfigRead(benchmark::State &state)
+{
+    LongNamesFolder folder(int(state.range(0)));
+    std::array<int, VOLUME_LIMIT_COUNT> limits{};
+    for (auto _ : state)
+        ReadStartupConfig(limits);
+    state.counters["config_MB"] = double(QFile(ConfigFilePath()).size()) / 1e6;
+}
+
+void BM_LongNamesConfigWrite(benchmark::State &state)
+{
+    const int length = int(state.range(0));
+    LongNamesFolder folder(length);
+    const QString name = LongName(QStringLiteral("renamed"), std::max(length, 8));
+    for (auto _ : state)
+        WriteConfigText(nullptr, ChannelNameKey(TAB_MIC1, UI_LANG_THAI).constData(), name);
+}
+
+void LongNameLengths(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgName("name_chars");
+    for (const int length : NAME_LENGTHS)
+        bench->Arg(length);
+}
+
+BENCHMARK(BM_LongNamesStartToFirstPaint)
+    ->Apply(LongNameLengths)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LongNamesPageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongNamesLanguageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongNamesVolumeLimitDialogOpens)
+    ->Apply(LongNameLengths)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_LongNamesVolumeLimitSliderStep)
+    ->Apply(LongNameLengths)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_LongNamesSceneNameDialogOpens)
+    ->Apply(LongNameLengths)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_LongNamesTabPaint)->Apply(LongNameLengths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongNamesConfigRead)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongNamesConfigWrite)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
