@@ -294,7 +294,7 @@ STextRoom TextRoom(const QFont &font, QSize room, bool wraps)
 
 bool Overfills(const STextRoom &room, const QString &text)
 {
-    if (!std::isfinite(room.advance))
+    if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
     Characters characters(text);
     for (qsizetype n = FIRST_MEASURED; !characters.AtMost(n); n *= 2) {
