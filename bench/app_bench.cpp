@@ -557,7 +557,7 @@ void LongNameLengths(benchmark::internal::Benchmark *bench)
 BENCHMARK(BM_LongNamesStartToFirstPaint)
     ->Apply(LongNameLengths)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(3);
 BENCHMARK(BM_LongNamesPageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesLanguageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesVolumeLimitDialogOpens)
