@@ -75,6 +75,28 @@ double ResidentMegabytes()
     return 0;
 }
 
+/// The main window up, read from the working folder's config.ini.
+std::unique_ptr<CV6Dialog> StartWindow()
+{
+    theApp.InitObjects();
+    auto window = std::make_unique<CV6Dialog>();
+    PaintSpy spy;
+    window->installEventFilter(&spy);
+    window->OnInitDialog();
+    window->show();
+    while (!spy.painted)
+        QCoreApplication::processEvents();
+    window->removeEventFilter(&spy);
+    return window;
+}
+
+void CloseWindow(std::unique_ptr<CV6Dialog> &window)
+{
+    window->OnExit();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
 void BM_StartToFirstPaint(benchmark::State &state)
 {
     SimulatorProcess simulator;
@@ -89,19 +111,10 @@ void BM_StartToFirstPaint(benchmark::State &state)
     double resident = 0;
     for (auto _ : state) {
         QFile::remove(QStringLiteral("config.ini"));
-        theApp.InitObjects();
-        auto window = std::make_unique<CV6Dialog>();
-        PaintSpy spy;
-        window->installEventFilter(&spy);
-        window->OnInitDialog();
-        window->show();
-        while (!spy.painted)
-            QCoreApplication::processEvents();
+        auto window = StartWindow();
         state.PauseTiming();
         resident = ResidentMegabytes();
-        window->OnExit();
-        window.reset();
-        QCoreApplication::processEvents();
+        CloseWindow(window);
         state.ResumeTiming();
     }
     state.counters["VmRSS_MB"] = resident;
@@ -215,20 +228,11 @@ public:
         qunsetenv(LUMO_EXTRA_PORTS);
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_folder.path());
-        theApp.InitObjects();
-        window = std::make_unique<CV6Dialog>();
-        window->OnInitDialog();
-        window->show();
-        PaintSpy spy;
-        window->installEventFilter(&spy);
-        while (!spy.painted)
-            QCoreApplication::processEvents();
+        window = StartWindow();
     }
     ~WindowUp()
     {
-        window->OnExit();
-        window.reset();
-        QCoreApplication::processEvents();
+        CloseWindow(window);
         QDir::setCurrent(m_previous);
     }
 
@@ -382,28 +386,6 @@ void UntilPaintedAndSettled(QObject *watched)
     watched->removeEventFilter(&spy);
 }
 
-/// The main window up, read from the working folder's config.ini.
-std::unique_ptr<CV6Dialog> StartWindow()
-{
-    theApp.InitObjects();
-    auto window = std::make_unique<CV6Dialog>();
-    PaintSpy spy;
-    window->installEventFilter(&spy);
-    window->OnInitDialog();
-    window->show();
-    while (!spy.painted)
-        QCoreApplication::processEvents();
-    window->removeEventFilter(&spy);
-    return window;
-}
-
-void CloseWindow(std::unique_ptr<CV6Dialog> &window)
-{
-    window->OnExit();
-    window.reset();
-    QCoreApplication::processEvents();
-}
-
 void BM_LongNamesStartToFirstPaint(benchmark::State &state)
 {
     LongNamesFolder folder(int(state.range(0)));
@@ -480,12 +462,13 @@ double TimedModal(CV6Dialog *window, int command,
     return watch.seconds;
 }
 
-void BM_LongNamesVolumeLimitDialogOpens(benchmark::State &state)
+/// range(0): the menu command that opens the dialog, the volume limits' or the scene names'.
+void BM_LongNamesDialogOpens(benchmark::State &state)
 {
-    LongNamesFolder folder(int(state.range(0)));
+    LongNamesFolder folder(int(state.range(1)));
     auto window = StartWindow();
     for (auto _ : state)
-        state.SetIterationTime(TimedModal(window.get(), ID_OPERATION_VOLUME_LIMIT));
+        state.SetIterationTime(TimedModal(window.get(), int(state.range(0))));
     CloseWindow(window);
 }
 
@@ -507,15 +490,6 @@ void BM_LongNamesVolumeLimitSliderStep(benchmark::State &state)
                 return double(clock.nsecsElapsed()) / 1e9;
             }));
     }
-    CloseWindow(window);
-}
-
-void BM_LongNamesSceneNameDialogOpens(benchmark::State &state)
-{
-    LongNamesFolder folder(int(state.range(0)));
-    auto window = StartWindow();
-    for (auto _ : state)
-        state.SetIterationTime(TimedModal(window.get(), ID_OPERATION_CHANGE_EFFECT_NAME));
     CloseWindow(window);
 }
 
@@ -554,21 +528,26 @@ void LongNameLengths(benchmark::internal::Benchmark *bench)
         bench->Arg(length);
 }
 
+void DialogsAndLongNameLengths(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({"command", "name_chars"});
+    for (const int command : {ID_OPERATION_VOLUME_LIMIT, ID_OPERATION_CHANGE_EFFECT_NAME}) {
+        for (const int length : NAME_LENGTHS)
+            bench->Args({command, length});
+    }
+}
+
 BENCHMARK(BM_LongNamesStartToFirstPaint)
     ->Apply(LongNameLengths)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_LongNamesPageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesLanguageSwitch)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongNamesVolumeLimitDialogOpens)
-    ->Apply(LongNameLengths)
+BENCHMARK(BM_LongNamesDialogOpens)
+    ->Apply(DialogsAndLongNameLengths)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_LongNamesVolumeLimitSliderStep)
-    ->Apply(LongNameLengths)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(BM_LongNamesSceneNameDialogOpens)
     ->Apply(LongNameLengths)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
