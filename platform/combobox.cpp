@@ -74,11 +74,19 @@ void CComboBox::showPopup()
 {
     QComboBox::showPopup();
     // Some styles open the list as wide as the box, and their entries then lose their ends.
+    // An entry wider than the screen is measured only as far as that takes.
     QWidget *popup = view()->window();
-    const int needed = view()->sizeHintForColumn(0) + popup->width() - view()->viewport()->width();
+    const QRect screen = this->screen()->availableGeometry();
+    const STextRoom screenWide = TextRoom(view()->font(), screen.size(), false);
+    int widest = 0;
+    for (int row = 0; row < count(); ++row) {
+        widest = std::max(widest, Overfills(screenWide, itemText(row))
+                                      ? screen.width()
+                                      : view()->sizeHintForIndex(model()->index(row, 0)).width());
+    }
+    const int needed = widest + popup->width() - view()->viewport()->width();
     if (needed <= popup->width())
         return;
-    const QRect screen = this->screen()->availableGeometry();
     QRect place = popup->geometry();
     place.setWidth(std::min(needed, screen.width()));
     place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
