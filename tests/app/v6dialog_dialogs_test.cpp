@@ -6,6 +6,7 @@
 #include "app/passwordhash.h"
 #include "app/v6dialog.h"
 #include "controls/slider.h"
+#include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "sim/processorsimulator.h"
 #include "sim/protocol.h"
@@ -543,6 +544,45 @@ TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
     for (const char *pair : {"5A 3C", "5A3C", "3C 7E", "3C7E", "7E 91", "7E91"})
         EXPECT_FALSE(text.contains(pair, Qt::CaseInsensitive)) << pair;
     EXPECT_FALSE(ConfigBytes().toUpper().contains("5A3C"));
+}
+
+TEST_F(DialogCommandTest, APasswordChangeLeftUnansweredIsReportedAsUnknownAndTheLinkStays)
+{
+    StartConnected();
+    sim::Misbehaviour silent;
+    silent.silent.push_back({{sim::CLASS_MCU, sim::MCU_SET_PASSWORD}});
+    m_harness->Simulator().SetMisbehaviour(silent);
+    Expect([](QDialog *d) {
+        TypeInto(d, 628, "ABcd1234");
+        Press(Qt::Key_Return);
+    });
+    Expect([](QDialog *d) {
+        TypeInto(d, 613, "5A3C7E91");
+        TypeInto(d, 618, "5a3c7e91");
+        Press(Qt::Key_Return);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    Window().OnChangePassword();
+
+    ASSERT_TRUE(WaitFor([&] { return Messages(Prompts()).size() == 1; },
+                        linktimes::WithMargin(linktimes::UNANSWERED_POLL)));
+    ExpectScriptDone();
+    const MessageBoxRequest message = Messages(Prompts())[0];
+    // This processor took the password and never said so: the message claims no outcome.
+    EXPECT_EQ(message.text, "The device did not answer the password change; check which password "
+                            "it now accepts.");
+    EXPECT_EQ(message.type & 0xF, unsigned(MB_OK));
+    EXPECT_EQ(DeviceState().device.password, (std::array<std::uint8_t, 4>{0x5A, 0x3C, 0x7E, 0x91}));
+    // The link stays up for what comes next.
+    EXPECT_EQ(g_connected, 1);
+    ASSERT_TRUE(WaitFor([&] {
+        CSceneImageLock lock;
+        return Window().QueueCount() == 0;
+    }));
+    m_harness->Simulator().ClearLog();
+    m_harness->DragFader(IDC_MUSIC_SLIDER, 30);
+    EXPECT_TRUE(WaitFor([&] { return !m_harness->Frames().empty(); }));
+    EXPECT_EQ(g_connected, 1);
 }
 
 TEST_F(DialogCommandTest, PermissionIsWithdrawnByADisconnect)
