@@ -65,9 +65,15 @@ const SMessageText MESSAGES[] = {
     {ECommandMessage::ResetEq,
      {"是否重置EQ?", "Reset EQ?", "รีเซ็ต EQ หรือไม่?", "Đặt lại EQ?", "Reset EQ?"}},
     {ECommandMessage::PasswordNotAnswered,
-     {"设备没有应答密码修改，密码未更改", "The device did not answer; the password is unchanged.",
-      "อุปกรณ์ไม่ตอบสนอง รหัสผ่านจึงไม่ได้ถูกเปลี่ยน", "Thiết bị không phản hồi; mật khẩu không thay đổi.",
-      "Perangkat tidak menjawab; kata sandi tidak berubah."}},
+     // The processor may have taken the password and only its answer be lost: no outcome is
+     // claimed.
+     {"设备没有应答密码修改，请确认设备现在接受哪个密码",
+      "The device did not answer the password change; check which password it now accepts.",
+      "อุปกรณ์ไม่ตอบสนองการเปลี่ยนรหัสผ่าน โปรดตรวจสอบว่าอุปกรณ์ยอมรับรหัสผ่านใดในตอนนี้",
+      "Thiết bị không phản hồi việc đổi mật khẩu; hãy kiểm tra mật khẩu nào thiết bị đang chấp "
+      "nhận.",
+      "Perangkat tidak menjawab perubahan kata sandi; periksa kata sandi mana yang kini "
+      "diterimanya."}},
     {ECommandMessage::ExportAborted,
      {"读取全部场景已中断，已读取的场景保留",
       "Reading all scenes was interrupted; the scenes read so far are kept.",

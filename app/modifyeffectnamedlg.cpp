@@ -11,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -74,6 +75,7 @@ CModifyEffectNameDlg::CModifyEffectNameDlg(QWidget *parent)
         m_slots[slot] = static_cast<CMFCButton *>(GetDlgItem(this, ID_FIRST_SLOT + slot));
         OnButtonClicked(ID_FIRST_SLOT + slot, [this, slot] { SelectSlot(slot); });
     }
+    SetUpNameEdit(static_cast<QLineEdit *>(GetDlgItem(this, ID_NAME)));
     // Enter must press no button here; a button still takes Space, as any button does.
     SetNoDefaultButton();
     OnButtonClicked(ID_MODIFY, [this] { OnBnClickedModify(); });

@@ -8,6 +8,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -28,6 +32,40 @@ constexpr DlgItem ITEMS[] = {
 };
 constexpr DlgTemplate TEMPLATE = {235, 77, "Dialog", "Arial", 9, ITEMS};
 
+bool EndsLine(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar(0);
+}
+
+// A single-line edit still takes the line breaks of a paste, and config.ini would hold the
+// lines after the first as keys and sections of their own. Every change of the text passes
+// here, whatever brought it.
+class CNameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), EndsLine))
+            return Acceptable;
+        QString line;
+        line.reserve(input.size());
+        int cursor = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i] == u'\r' && i + 1 < input.size() && input[i + 1] == u'\n') {
+                ++i; // the pair is one break
+                if (i < pos)
+                    --cursor;
+            }
+            line += EndsLine(input[i]) ? QChar(u' ') : input[i];
+        }
+        input = line;
+        pos = cursor;
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 void SetUpWarningLine(QLabel *label)
@@ -41,11 +79,19 @@ void SetUpWarningLine(QLabel *label)
     label->setAutoFillBackground(true);
 }
 
+void SetUpNameEdit(QLineEdit *edit)
+{
+    // The edit's usual limit of 32,767 units would cut a long name, even inside a character.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new CNameValidator(edit));
+}
+
 CRenameDlgBase::CRenameDlgBase(const STexts &texts, QWidget *parent)
     : CInitDialog(parent)
     , m_texts(texts)
 {
     CreateDialogFromTemplate(this, TEMPLATE);
+    SetUpNameEdit(static_cast<QLineEdit *>(GetDlgItem(this, ID_NAME)));
     OnButtonClicked(ID_OK, [this] { OnBnClickedOk(); });
     OnButtonClicked(ID_CANCEL, [this] { OnBnClickedCancel(); });
 }

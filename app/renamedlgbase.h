@@ -1,15 +1,22 @@
 #pragma once
 
 // What the rename dialogs share: the red warning line that asks for a restart, and the
-// one-name dialog shape of the channel and title renames (prompt, edit, OK, Cancel).
+// one-name dialog shape of the channel and title renames (prompt, edit, OK, Cancel), and the
+// name box of every rename.
 
 #include "app/initdialog.h"
 #include "app/languages.h"
 
 class QLabel;
+class QLineEdit;
 
 /// Arial 10 pt, red on the dialog's own background.
 void SetUpWarningLine(QLabel *label);
+
+/// Makes `edit` a name box. A name is one line of config.ini: a line break (CR LF, CR or LF)
+/// or a NUL that reaches the box, pasted or dropped, becomes one space there, so the name
+/// stored is the text shown. The box takes a name of any length whole.
+void SetUpNameEdit(QLineEdit *edit);
 
 class CRenameDlgBase : public CInitDialog
 {

@@ -7,14 +7,18 @@
 #include "app/firmwareloader.h"
 #include "app/presettext.h"
 #include "app/v6dialog.h"
+#include "controls/eqplot.h"
 #include "controls/slider.h"
 #include "link/command.h"
 #include "link/connectdlg.h"
 #include "model/audiodata.h"
+#include "model/audioechodata.h"
 #include "model/audioindata.h"
+#include "model/audioreverbdata.h"
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "pages/channelpage.h"
 #include "platform/dialogtemplate.h"
 #include "sim/protocol.h"
 #include "tests/app/dialogtest.h"
@@ -26,11 +30,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -334,6 +340,164 @@ TEST_F(CommandsEndToEnd, EqResetAndBypassSendTheirBatchesPerTab)
     }
     Window().AudioData().InitLinkGroups();
     EXPECT_EQ(Prompts().Unexpected(), 0);
+}
+
+/// The first band of `eq` (not a crossover section), whose handle a user drags.
+const CFilter *FirstBand(const CEqChannel &channel)
+{
+    for (int i = 0; i < channel.GetBandCount(); ++i) {
+        const CFilter *f = channel.GetBand(i);
+        if (f->GetType() >= FILTER_PEQ && f->GetType() <= FILTER_HIGH_SHELF)
+            return f;
+    }
+    return nullptr;
+}
+
+QPoint HandleCentre(const CFilter &f)
+{
+    const QRect r = f.GetHandleRect();
+    return QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
+}
+
+/// The processor's bands of the shown EQ as the wire carries them: gain 25600 + 100 x dB.
+bool ProcessorHolds(const std::vector<sim::EqBand> &bands, const CFilter &f)
+{
+    const int gain = 25600 + int(std::lround(f.GetGainDb() * 100));
+    return std::any_of(bands.begin(), bands.end(), [&](const sim::EqBand &b) {
+        return b.freq == f.GetFreq() && b.gain == gain;
+    });
+}
+
+// The pages whose EQ the graph shows, each with the first band's gain and frequency boxes.
+struct SGraphEq
+{
+    const char *name;
+    ChannelTab tab;
+    int curveButton; // clicked on the page first to show this EQ; 0: none
+    CEqChannel *(*channel)(CAudioData &);
+    std::vector<sim::EqBand> (*processor)(const sim::ProcessorState &);
+    int gainBox;
+    int freqBox;
+};
+
+const SGraphEq GRAPH_EQS[] = {
+    {"music", TAB_MUSIC, 0,
+     [](CAudioData &m) -> CEqChannel * { return m.GetInData(IN_CH_MUSIC_L); },
+     [](const sim::ProcessorState &s) { return s.current.inputs[sim::INPUT_MUSIC_L].bands; }, 612,
+     633},
+    {"echo", TAB_EFFECT, 0, [](CAudioData &m) -> CEqChannel * { return m.GetEcho(); },
+     [](const sim::ProcessorState &s) {
+         const auto &eq = s.current.effects[sim::EFFECT_ECHO].eq;
+         return std::vector<sim::EqBand>(eq.begin(), eq.end());
+     },
+     608, 617},
+    {"reverb", TAB_EFFECT, 729, [](CAudioData &m) -> CEqChannel * { return m.GetReverb(); },
+     [](const sim::ProcessorState &s) {
+         const auto &eq = s.current.effects[sim::EFFECT_REVERB].eq;
+         return std::vector<sim::EqBand>(eq.begin(), eq.end());
+     },
+     646, 655},
+};
+
+TEST_F(CommandsEndToEnd, ABandDraggedOnTheGraphReachesItsBoxesAndTheProcessor)
+{
+    StartConnected();
+    for (const SGraphEq &c : GRAPH_EQS) {
+        SCOPED_TRACE(c.name);
+        m_harness->ClickTab(c.tab);
+        QWidget *page = Window().Page(c.tab)->Window();
+        if (c.curveButton != 0)
+            QTest::mouseClick(GetDlgItem(page, c.curveButton), Qt::LeftButton);
+        const CFilter *band = FirstBand(*c.channel(Window().AudioData()));
+        ASSERT_NE(band, nullptr);
+        ASSERT_EQ(band->GetBandIndex(), 0);
+        const QString gainBefore = GetDlgItemText(page, c.gainBox);
+        const double dbBefore = band->GetGainDb();
+
+        // Up and to the right: more gain at a higher frequency.
+        const QPoint from = HandleCentre(*band);
+        m_harness->DragOnEqGraph(from, from + QPoint(30, -40));
+        EXPECT_GT(band->GetGainDb(), dbBefore);
+
+        // The graph reports the drag to the window, which shows the band in its boxes.
+        ASSERT_TRUE(WaitFor([&] { return GetDlgItemText(page, c.gainBox) != gainBefore; }));
+        EXPECT_NEAR(GetDlgItemText(page, c.gainBox).toDouble(), band->GetGainDb(), 0.05);
+        EXPECT_EQ(GetDlgItemText(page, c.freqBox).toInt(), band->GetFreq());
+        ASSERT_TRUE(WaitFor(
+            [&] { return ProcessorHolds(c.processor(m_harness->Simulator().State()), *band); }));
+    }
+}
+
+// EQ RESET and EQ BYPASS on the effect tab act on the EQ last worked: echo after the page is
+// shown, reverb after a reverb band was dragged on the graph.
+TEST_F(CommandsEndToEnd, EffectEqResetAndBypassActOnTheEchoOrTheReverbLastWorked)
+{
+    const struct
+    {
+        const char *name;
+        bool reverb;
+        bool reset;
+    } cases[] = {
+        {"echo reset", false, true},
+        {"echo bypass", false, false},
+        {"reverb reset", true, true},
+        {"reverb bypass", true, false},
+    };
+    sim::ProcessorState raised;
+    for (sim::Effect &effect : raised.current.effects) {
+        for (int record = 1; record <= 3; ++record)
+            effect.eq[record].gain = 25600 + 300;
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartConnected(raised);
+        m_harness->ClickTab(TAB_EFFECT);
+        QWidget *page = Window().Page(TAB_EFFECT)->Window();
+        const SGraphEq &shown = GRAPH_EQS[c.reverb ? 2 : 1];
+        if (c.reverb) {
+            QTest::mouseClick(GetDlgItem(page, shown.curveButton), Qt::LeftButton);
+            const QPoint from = HandleCentre(*FirstBand(*shown.channel(Window().AudioData())));
+            m_harness->DragOnEqGraph(from, from + QPoint(0, -20));
+            ASSERT_TRUE(WaitFor([&] {
+                return ProcessorHolds(shown.processor(m_harness->Simulator().State()),
+                                      *FirstBand(*shown.channel(Window().AudioData())));
+            }));
+            ASSERT_TRUE(WaitFor([&] { return QueueCount() == 0; }));
+        }
+        const int worked = c.reverb ? sim::EFFECT_REVERB : sim::EFFECT_ECHO;
+        const int other = c.reverb ? sim::EFFECT_ECHO : sim::EFFECT_REVERB;
+        const sim::ProcessorState before = m_harness->Simulator().State();
+        const QImage graphBefore = Window().EqPlot()->grab().toImage();
+        m_harness->Simulator().ClearLog();
+
+        if (c.reset)
+            Prompts().AnswerMessageBox(IDOK);
+        m_harness->ClickControl(c.reset ? IDC_EQ_RESET : IDC_EQ_BYPASS);
+        ASSERT_TRUE(WaitFor(
+            [&] { return Received(sim::CLASS_DSP_WRITE, sim::BLOCK_EFFECT_EQ).size() >= 3u; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return Window().ProgressWindow() == nullptr && QueueCount() == 0; }));
+
+        const sim::ProcessorState after = m_harness->Simulator().State();
+        EXPECT_EQ(after.current.effects[other], before.current.effects[other]);
+        for (int record = 1; record <= 3; ++record) {
+            SCOPED_TRACE(record);
+            const sim::EqBand &was = before.current.effects[worked].eq[record];
+            const sim::EqBand &now = after.current.effects[worked].eq[record];
+            if (c.reset) {
+                EXPECT_EQ(now.gain, 25600);
+            } else {
+                EXPECT_EQ(now.gain, was.gain);
+                EXPECT_NE(now.enable, was.enable);
+            }
+        }
+        if (c.reset) {
+            for (int b = 0; b < 3; ++b)
+                EXPECT_EQ(GetDlgItemText(page, shown.gainBox + b).toDouble(), 0.0) << b;
+        }
+        EXPECT_NE(Window().EqPlot()->grab().toImage(), graphBefore);
+        EXPECT_EQ(Prompts().Unexpected(), 0);
+    }
 }
 
 TEST_F(CommandsEndToEnd, SingleImportSendsTheSceneWhileConnectedAndNothingOffline)

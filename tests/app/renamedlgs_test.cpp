@@ -6,8 +6,10 @@
 #include "tests/app/dialogtest.h"
 #include "tests/support/workingfolder.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -83,6 +85,28 @@ TEST_F(RenameDlgTest, EnterActsAsOkAndTakesTheTypedName)
             EXPECT_EQ(result, c.result);
             EXPECT_EQ(dialog->m_name, c.name);
         }
+    }
+}
+
+// A paste into the middle of a name: the typed text around it stays, its line breaks become
+// spaces, and the cursor stands after it, so typing goes on where the paste ended.
+TEST_F(RenameDlgTest, APasteInsideANameKeepsTheTextAroundItAndTheCursorAfterIt)
+{
+    for (bool channel : {true, false}) {
+        SCOPED_TRACE(channel ? "channel" : "title");
+        ScriptedResponder responder;
+        auto dialog = MakeNameDlg(channel);
+        RunDialog(responder, *dialog, [&](QDialog *) {
+            Type("abcdef");
+            Press(Qt::Key_Home);
+            for (int i = 0; i < 3; ++i)
+                Press(Qt::Key_Right);
+            QGuiApplication::clipboard()->setText("x\r\ny\n");
+            Press(Qt::Key_V, Qt::ControlModifier);
+            Type("Z");
+            Press(Qt::Key_Return);
+        });
+        EXPECT_EQ(dialog->m_name, "abcx y Zdef");
     }
 }
 

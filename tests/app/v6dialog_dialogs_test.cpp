@@ -6,6 +6,7 @@
 #include "app/passwordhash.h"
 #include "app/v6dialog.h"
 #include "controls/slider.h"
+#include "model/sceneimage.h"
 #include "model/sharedglobals.h"
 #include "sim/processorsimulator.h"
 #include "sim/protocol.h"
@@ -13,7 +14,9 @@
 #include "tests/support/guiharness.h"
 #include "tests/support/logcapture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -50,10 +53,10 @@ protected:
             mode = 0;
     }
 
-    void Start()
+    void Start(const QByteArray &config = CONFIG)
     {
         GuiHarness::Options options;
-        options.config = CONFIG;
+        options.config = config;
         m_harness = std::make_unique<GuiHarness>(options);
         m_harness->Start();
     }
@@ -85,6 +88,17 @@ protected:
         EXPECT_EQ(Prompts().Unexpected(), 0);
     }
     bool SaveEnabled() { return GetDlgItem(&Window(), IDC_SAVE)->isEnabled(); }
+    /// A point of the window's own background, where no control lies; null when none.
+    QPoint BackgroundPoint()
+    {
+        for (int y = Window().height() - 1; y > 0; y -= 4) {
+            for (int x = 1; x < Window().width(); x += 4) {
+                if (Window().childAt(x, y) == nullptr)
+                    return QPoint(x, y);
+            }
+        }
+        return {};
+    }
 
     std::unique_ptr<GuiHarness> m_harness;
 };
@@ -242,14 +256,7 @@ TEST_F(DialogCommandTest, CancelledRenamesLeaveConfigIniAsItWas)
 TEST_F(DialogCommandTest, BackgroundDoubleClickRenamesTheTitle)
 {
     Start();
-    // A point of the window's own background, where no control lies.
-    QPoint background;
-    for (int y = Window().height() - 1; y > 0 && background.isNull(); y -= 4) {
-        for (int x = 1; x < Window().width() && background.isNull(); x += 4) {
-            if (Window().childAt(x, y) == nullptr)
-                background = QPoint(x, y);
-        }
-    }
+    const QPoint background = BackgroundPoint();
     ASSERT_FALSE(background.isNull());
     const QString title = Window().windowTitle();
     Expect([](QDialog *) {
@@ -265,6 +272,151 @@ TEST_F(DialogCommandTest, BackgroundDoubleClickRenamesTheTitle)
     // A double click on a control is the control's own.
     DoubleClick(GetDlgItem(&Window(), StripCaptionId(STRIP_MUSIC)));
     ExpectScriptDone();
+}
+
+/// Equality of two texts that may be long, reported by their lengths and where they part.
+template <typename Text>::testing::AssertionResult Same(const Text &actual, const Text &expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const auto excerpt = [at](const Text &text) { return QString(text.mid(at, 40)).toStdString(); };
+    return ::testing::AssertionFailure()
+           << "lengths " << actual.size() << " and " << expected.size() << "; from unit " << at
+           << " \"" << excerpt(actual) << "\" against \"" << excerpt(expected) << "\"";
+}
+
+// The three names a rename box writes, each after a key that must keep its section.
+const QByteArray NAMES_CONFIG =
+    UTF8_BOM
+    + "[Config]\nLanguage = 1\nOTGCHName2 = OTG\nTitleName2 = Room title\n"
+      "SceneName27 = Effect7\nmusicendvol = 50\n";
+
+/// Pastes `text` over whatever the focused edit holds, as Ctrl+A and Ctrl+V do.
+void PasteOver(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+}
+
+// The rename boxes, each with the key it writes, that key's value in NAMES_CONFIG and the name
+// in memory.
+struct SNameBox
+{
+    const char *what;
+    QByteArray key;
+    const char *before;
+    QString (*stored)();
+};
+
+const SNameBox NAME_BOXES[] = {
+    {"channel", "OTGCHName2", "OTG", [] { return g_channelNames[TAB_OTG][UI_LANG_ENGLISH]; }},
+    {"title", "TitleName2", "Room title", [] { return g_titleNames[UI_LANG_ENGLISH]; }},
+    {"scene", "SceneName27", "Effect7", [] { return g_sceneNames[UI_LANG_ENGLISH][6]; }},
+};
+
+class PastedNameTest : public DialogCommandTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PastedNameTest, IsWhatTheBoxShowsAndNoOtherKeyChanges)
+{
+    const SNameBox &box = NAME_BOXES[GetParam()];
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString longName(40000, u'n');
+    // The emoji's halves stand on either side of unit 32,767, an edit's usual limit.
+    const QString acrossTheLimit = QString(32766, u'e') + emoji + u'z';
+    struct SPaste
+    {
+        const char *what;
+        QString pasted;
+        QString name;
+    } pastes[] = {
+        {"line feeds", "line1\nLanguage = 3\n[Other]\nz = y", "line1 Language = 3 [Other] z = y"},
+        {"CR LF and a lone CR", "a\r\nb\rc", "a b c"},
+        {"NUL", QString("ab") + QChar(0) + "cd", "ab cd"},
+        {"40,000 characters", longName, longName},
+        {"an emoji across unit 32,767", acrossTheLimit, acrossTheLimit},
+        {"one plain line", "Room " + emoji, "Room " + emoji},
+    };
+    for (const SPaste &paste : pastes) {
+        SCOPED_TRACE(paste.what);
+        Start(NAMES_CONFIG);
+        QString shown;
+        if (box.key == "SceneName27") {
+            Expect(
+                [&](QDialog *d) {
+                    Click(d, 610); // scene 7
+                    Click(d, 603);
+                    PasteOver(paste.pasted);
+                    shown = GetDlgItemText(d, 603);
+                    Click(d, 620);
+                    Click(d, 621);
+                },
+                1);
+            ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
+        } else {
+            Expect([&](QDialog *d) {
+                PasteOver(paste.pasted);
+                shown = GetDlgItemText(d, 602);
+                Click(d, 603);
+            });
+            if (box.key == "TitleName2")
+                DoubleClick(&Window(), BackgroundPoint());
+            else
+                DoubleClick(GetDlgItem(&Window(), IDC_TAB_FIRST + TAB_OTG));
+        }
+        ExpectScriptDone();
+        EXPECT_TRUE(Same(shown, paste.name));
+        EXPECT_TRUE(Same(box.stored(), paste.name));
+
+        QByteArray expected = NAMES_CONFIG;
+        const int at = expected.indexOf(box.key + " = ");
+        const int end = expected.indexOf('\n', at);
+        expected.replace(at, end - at, box.key + " = " + paste.name.toUtf8());
+        EXPECT_TRUE(Same(ConfigBytes(), expected));
+
+        // The next start reads the name back, and every other key as it was.
+        int limits[VOLUME_LIMIT_COUNT];
+        ReadStartupConfig(limits);
+        EXPECT_EQ(g_language, UI_LANG_ENGLISH);
+        EXPECT_EQ(limits[1], 50);
+        EXPECT_TRUE(Same(box.stored(), paste.name));
+        for (const SNameBox &other : NAME_BOXES) {
+            if (&other != &box) {
+                EXPECT_EQ(other.stored(), other.before) << other.what;
+            }
+        }
+        m_harness.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenameBoxes, PastedNameTest, ::testing::Range(0, 3),
+                         [](const auto &info) { return std::string(NAME_BOXES[info.param].what); });
+
+TEST_F(DialogCommandTest, AStoredSceneNameBeyondAnEditsUsualLimitStaysWhole)
+{
+    const QString name = QString(32766, u'e') + QString::fromUtf8("\xF0\x9F\x98\x80") + u'z';
+    const QByteArray config = UTF8_BOM + "[Config]\nLanguage = 1\nSceneName27 = " + name.toUtf8()
+                              + "\nTitleName2 = Room title\n";
+    Start(config);
+    QString shown;
+    Expect(
+        [&](QDialog *d) {
+            Click(d, 610); // scene 7
+            shown = GetDlgItemText(d, 603);
+            Click(d, 620); // Modify with the name as shown
+            Click(d, 621);
+        },
+        1);
+    ASSERT_TRUE(m_harness->ClickMenu(ID_OPERATION_CHANGE_EFFECT_NAME));
+    ExpectScriptDone();
+    EXPECT_TRUE(Same(shown, name));
+    EXPECT_TRUE(Same(g_sceneNames[UI_LANG_ENGLISH][6], name));
+    EXPECT_TRUE(Same(ConfigBytes(), config));
 }
 
 TEST_F(DialogCommandTest, PasswordChangeOfflineSaysNothingWasChanged)
@@ -392,6 +544,45 @@ TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
     for (const char *pair : {"5A 3C", "5A3C", "3C 7E", "3C7E", "7E 91", "7E91"})
         EXPECT_FALSE(text.contains(pair, Qt::CaseInsensitive)) << pair;
     EXPECT_FALSE(ConfigBytes().toUpper().contains("5A3C"));
+}
+
+TEST_F(DialogCommandTest, APasswordChangeLeftUnansweredIsReportedAsUnknownAndTheLinkStays)
+{
+    StartConnected();
+    sim::Misbehaviour silent;
+    silent.silent.push_back({{sim::CLASS_MCU, sim::MCU_SET_PASSWORD}});
+    m_harness->Simulator().SetMisbehaviour(silent);
+    Expect([](QDialog *d) {
+        TypeInto(d, 628, "ABcd1234");
+        Press(Qt::Key_Return);
+    });
+    Expect([](QDialog *d) {
+        TypeInto(d, 613, "5A3C7E91");
+        TypeInto(d, 618, "5a3c7e91");
+        Press(Qt::Key_Return);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    Window().OnChangePassword();
+
+    ASSERT_TRUE(WaitFor([&] { return Messages(Prompts()).size() == 1; },
+                        linktimes::WithMargin(linktimes::UNANSWERED_POLL)));
+    ExpectScriptDone();
+    const MessageBoxRequest message = Messages(Prompts())[0];
+    // This processor took the password and never said so: the message claims no outcome.
+    EXPECT_EQ(message.text, "The device did not answer the password change; check which password "
+                            "it now accepts.");
+    EXPECT_EQ(message.type & 0xF, unsigned(MB_OK));
+    EXPECT_EQ(DeviceState().device.password, (std::array<std::uint8_t, 4>{0x5A, 0x3C, 0x7E, 0x91}));
+    // The link stays up for what comes next.
+    EXPECT_EQ(g_connected, 1);
+    ASSERT_TRUE(WaitFor([&] {
+        CSceneImageLock lock;
+        return Window().QueueCount() == 0;
+    }));
+    m_harness->Simulator().ClearLog();
+    m_harness->DragFader(IDC_MUSIC_SLIDER, 30);
+    EXPECT_TRUE(WaitFor([&] { return !m_harness->Frames().empty(); }));
+    EXPECT_EQ(g_connected, 1);
 }
 
 TEST_F(DialogCommandTest, PermissionIsWithdrawnByADisconnect)

@@ -2,6 +2,7 @@
 
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
+#include "controls/eqplot.h"
 #include "controls/slider.h"
 #include "link/portenum.h"
 #include "platform/dialogtemplate.h"
@@ -182,4 +183,15 @@ void GuiHarness::DragFader(int sliderId, int position)
         SendMouseMove(slider, at, Qt::LeftButton);
     }
     QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+}
+
+void GuiHarness::DragOnEqGraph(QPoint from, QPoint to)
+{
+    CEQPlot *plot = m_window->EqPlot();
+    SendMouseMove(plot, from, Qt::NoButton);
+    QTest::mousePress(plot, Qt::LeftButton, {}, from);
+    constexpr int STEPS = 8;
+    for (int i = 1; i <= STEPS; ++i)
+        SendMouseMove(plot, from + (to - from) * i / STEPS, Qt::LeftButton);
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, to);
 }

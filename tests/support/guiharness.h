@@ -15,6 +15,7 @@
 #include "tests/support/workingfolder.h"
 
 #include <QByteArray>
+#include <QPoint>
 
 #include <chrono>
 #include <functional>
@@ -80,6 +81,9 @@ public:
     /// Drags the thumb of a master fader (by its trackbar id) to `position`, with a press on
     /// the thumb, moves, and a release.
     void DragFader(int sliderId, int position);
+    /// Drags on the window's EQ graph from `from` to `to` (graph pixels): the pointer comes
+    /// over `from`, presses, moves there with the button held in small steps, and lets go.
+    void DragOnEqGraph(QPoint from, QPoint to);
 
 private:
     std::unique_ptr<sim::ProcessorSimulator> StartSimulator() const;
