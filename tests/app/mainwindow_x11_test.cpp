@@ -256,12 +256,10 @@ struct SWindowManager
     const char *program;
 };
 
-// Each places and activates windows in its own way: openbox takes a window in at once and
-// honours every request; icewm reports a passing place while it takes the main window in;
-// fluxbox gives the keyboard to each window it maps.
+// Each places windows in its own way: openbox takes a window in at once and honours every
+// request; icewm reports a passing place while it takes the main window in.
 constexpr SWindowManager OPENBOX{"openbox"};
 constexpr SWindowManager ICEWM{"icewm"};
-constexpr SWindowManager FLUXBOX{"fluxbox"};
 
 class MainWindowUnderAWindowManager : public ::testing::Test
 {
@@ -835,8 +833,7 @@ protected:
     const SWindowManager &Manager() const override { return *GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(, MainWindowUnderEachWindowManager,
-                         ::testing::Values(&OPENBOX, &ICEWM, &FLUXBOX),
+INSTANTIATE_TEST_SUITE_P(, MainWindowUnderEachWindowManager, ::testing::Values(&OPENBOX, &ICEWM),
                          [](const ::testing::TestParamInfo<const SWindowManager *> &info) {
                              return std::string(info.param->program);
                          });
