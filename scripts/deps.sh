@@ -15,10 +15,10 @@ packages=(
     # A real X server and window manager, for the test of the window's frame as one draws it.
     xvfb openbox xdotool x11-utils
 )
-# One more window manager that the window's X11 tests run the tool under, placing windows in
-# its own way; without what it recommends (a screensaver, a terminal, perl's web modules),
-# which no test needs.
-bare_packages=(icewm)
+# Two more window managers that the window's X11 tests run the tool under, each placing and
+# activating windows in its own way; without what they recommend (a screensaver, a terminal,
+# perl's web modules), which no test needs.
+bare_packages=(icewm fluxbox)
 
 # Answers at once when nothing was installed or removed since the last check found all there:
 # the stamp names the package list and is newer than dpkg's database.
