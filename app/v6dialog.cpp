@@ -379,7 +379,7 @@ void CV6Dialog::FitToWindowSize()
     const QSize client(MAIN_WINDOW_WIDTH - frame.width(),
                        std::min(MAIN_WINDOW_HEIGHT - frame.height(), content));
     if (client != size())
-        setFixedSize(client);
+        SetFixedWindowSize(this, client);
     m_menuBar->setGeometry(0, 0, client.width(), m_clientTop);
     // A caption's free room reaches to the window's edges, which may just have moved. Fitting a
     // caption remembers it again, and an insert may rehash m_captions: the walk is over a copy.
@@ -555,10 +555,17 @@ void CV6Dialog::EnableMainWindow(bool enable)
 
 void CV6Dialog::ActivateMainWindow()
 {
-    activateWindow();
-    // The progress window stays in sight above the window it reports for.
-    if (m_pProgressDlg != nullptr && m_pProgressDlg->isVisible())
+    if (m_pProgressDlg == nullptr || !m_pProgressDlg->isVisible()) {
+        activateWindow();
+        return;
+    }
+    // A window manager may give the keyboard to the progress window as it maps it, some time
+    // after show(): the main window asks for it back once the progress window is exposed. The
+    // progress window stays in sight above the window it reports for.
+    CallWhenExposed(m_pProgressDlg, [this] {
+        activateWindow();
         m_pProgressDlg->raise();
+    });
 }
 
 void CV6Dialog::SetConnectButtonColor(COLORREF color)

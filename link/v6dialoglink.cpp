@@ -1199,8 +1199,15 @@ void CV6DialogLink::ShowBatchProgress(EBatchWindow window)
     case EBatchWindow::Channel:
         break;
     }
+    // Where the main window is to be the active one, the progress window, which has nothing
+    // to type into, does not take the keyboard as it shows: a window manager that gives each
+    // window it maps the focus would take it from the main window after the main window asked.
+    const bool activateMain = window != EBatchWindow::Scene;
+    if (progress->isHidden()
+        && progress->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) != activateMain)
+        progress->setWindowFlag(Qt::WindowDoesNotAcceptFocus, activateMain);
     progress->ShowBatch(m_batchCount);
-    if (window != EBatchWindow::Scene)
+    if (activateMain)
         ActivateMainWindow();
 }
 

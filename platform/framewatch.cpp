@@ -4,13 +4,20 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPointF>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -89,7 +96,83 @@ private:
     QPointer<QWindow> m_watched; // the window handle whose exposes are watched
 };
 
+/// Calls its function once the window's handle is exposed, and goes.
+class ExposeWait : public QObject
+{
+public:
+    ExposeWait(QWidget *window, std::function<void()> then)
+        : QObject(window)
+        , m_then(std::move(then))
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            // Qt marks the window exposed before it sends the event, and handles it after the
+            // filters: the call comes once it has.
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_then();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+xcb_connection_t *X11Connection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 } // namespace
+
+void SetFixedWindowSize(QWidget *window, const QSize &size)
+{
+    xcb_connection_t *connection = X11Connection();
+    QWindow *handle = window->windowHandle();
+    if (connection != nullptr && handle != nullptr && handle->isExposed()) {
+        // Qt's resize asks for the place Qt holds along with the size: where the window is, in
+        // the root window's pixels, takes its place first, and is asked for again.
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_translate_coordinates_reply_t *where = xcb_translate_coordinates_reply(
+            connection,
+            xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0),
+            nullptr);
+        if (where != nullptr) {
+            const QPoint place =
+                QPointF(QPointF(where->dst_x, where->dst_y) / handle->devicePixelRatio()).toPoint();
+            std::free(where);
+            if (place != window->geometry().topLeft())
+                window->setGeometry(QRect(place, window->size()));
+        }
+    }
+    window->setFixedSize(size);
+}
+
+void CallWhenExposed(QWidget *window, std::function<void()> then)
+{
+    QWindow *handle = window->windowHandle();
+    if (handle == nullptr || !window->isVisible())
+        return;
+    if (handle->isExposed()) {
+        then();
+        return;
+    }
+    new ExposeWait(window, std::move(then));
+}
 
 void NotifyFrameChanges(QWidget *window, std::function<void()> onChanged)
 {

@@ -15,33 +15,23 @@ usb_adapter_attached() {
     compgen -G '/dev/ttyUSB*' >/dev/null || compgen -G '/dev/ttyACM*' >/dev/null
 }
 
+source scripts/simulator.sh
 sim_pid=
-sim_out=
+sim_folder=
 stop_simulator() {
     if [ -n "$sim_pid" ]; then
         kill "$sim_pid" 2>/dev/null || true
         wait "$sim_pid" 2>/dev/null || true
     fi
-    [ -z "$sim_out" ] || rm -f "$sim_out"
+    [ -z "$sim_folder" ] || rm -rf "$sim_folder"
 }
 trap stop_simulator EXIT
 # Ctrl+C reaches the tool, which closes its window; the script then stops the simulator.
 trap ':' INT TERM
 
 if [ -z "${LUMO_EXTRA_PORTS:-}" ] && [ -z "${LUMO_NO_SIMULATOR:-}" ] && ! usb_adapter_attached; then
-    sim_out=$(mktemp)
-    build/plain/sim/lumo-sim >"$sim_out" &
-    sim_pid=$!
-    # It prints its path as soon as the line is open, within a few milliseconds.
-    for _ in $(seq 500); do
-        [ -s "$sim_out" ] && break
-        sleep 0.01
-    done
-    sim_path=$(head -n 1 "$sim_out")
-    if [ -z "$sim_path" ]; then
-        echo "run.sh: the processor simulator did not start" >&2
-        exit 1
-    fi
+    sim_folder=$(mktemp -d)
+    start_simulator build/plain/sim/lumo-sim "$sim_folder"
     echo "No processor attached: the simulator answers on $sim_path."
     export LUMO_EXTRA_PORTS="$sim_path,usb"
 fi

@@ -25,12 +25,21 @@ lock=$work/lock-frontend
 touch "$lock"
 package_locks=("$work/absent" "$lock")
 
+# flock takes a free lock within milliseconds; a loaded machine may start it seconds late. The
+# bound keeps a lock that is never seen (a holder /proc/locks does not list) from running into
+# ctest's time-out of 60 s, which would say nothing of why: two holds and the 30 s wait between
+# them end within it.
+hold_bound=10
+
 # Holds the lock for `seconds` in a process of its own; sets `holder` to that process.
 hold() {
+    local deadline=$((SECONDS + hold_bound))
     flock --close "$lock" sleep "$1" >/dev/null 2>&1 &
     holder=$!
     until [ -n "$(package_lock_holder)" ]; do
         kill -0 "$holder" 2>/dev/null || fail "the holder ended before it held the lock"
+        ((SECONDS < deadline)) || fail "the holder was not seen holding $lock within" \
+            "$hold_bound s; /proc/locks lists: $(</proc/locks)"
         sleep 0.05
     done
 }
