@@ -82,6 +82,19 @@ protected:
     {
         ScriptDialog(Prompts(), std::move(drive), messageBoxes);
     }
+    /// The administrator password, then the new device password 5A 3C 7E 91 typed twice.
+    void ExpectPasswordChangeTo5A3C7E91()
+    {
+        Expect([](QDialog *d) {
+            TypeInto(d, 628, "ABcd1234");
+            Press(Qt::Key_Return);
+        });
+        Expect([](QDialog *d) {
+            TypeInto(d, 613, "5A3C7E91");
+            TypeInto(d, 618, "5a3c7e91");
+            Press(Qt::Key_Return);
+        });
+    }
     void ExpectScriptDone()
     {
         EXPECT_TRUE(Prompts().ScriptDone());
@@ -509,15 +522,7 @@ TEST_F(DialogCommandTest, PasswordChangeConnectedReachesTheProcessorAndNoLog)
     LogCapture log(QStringLiteral("lumo.protocol.debug=true"));
     StartConnected();
     m_harness->Simulator().ClearLog();
-    Expect([](QDialog *d) {
-        TypeInto(d, 628, "ABcd1234");
-        Press(Qt::Key_Return);
-    });
-    Expect([](QDialog *d) {
-        TypeInto(d, 613, "5A3C7E91");
-        TypeInto(d, 618, "5a3c7e91");
-        Press(Qt::Key_Return);
-    });
+    ExpectPasswordChangeTo5A3C7E91();
     Window().OnChangePassword();
     ExpectScriptDone();
 
@@ -552,15 +557,7 @@ TEST_F(DialogCommandTest, APasswordChangeLeftUnansweredIsReportedAsUnknownAndThe
     sim::Misbehaviour silent;
     silent.silent.push_back({{sim::CLASS_MCU, sim::MCU_SET_PASSWORD}});
     m_harness->Simulator().SetMisbehaviour(silent);
-    Expect([](QDialog *d) {
-        TypeInto(d, 628, "ABcd1234");
-        Press(Qt::Key_Return);
-    });
-    Expect([](QDialog *d) {
-        TypeInto(d, 613, "5A3C7E91");
-        TypeInto(d, 618, "5a3c7e91");
-        Press(Qt::Key_Return);
-    });
+    ExpectPasswordChangeTo5A3C7E91();
     Prompts().AnswerMessageBox(IDOK);
     Window().OnChangePassword();
 
