@@ -65,8 +65,15 @@ constexpr auto CLIENT_PAUSE = 100ms;
 // Starts of the tool while the window manager is late: each a chance for a passing place to
 // stick. Before the frame watch held a change until the window was exposed, one did in 15 to
 // 27 % of starts (measured on another 8-core machine, under openbox); at 15 % a start, 43
-// starts let such a fault pass fewer than one run in 1,000 (0.85^43 < 0.001).
+// starts let such a fault pass fewer than one run in 1,000 (0.85^43 < 0.001). Under
+// AddressSanitizer a start takes several times as long, and 43 of them pass ctest's time-out on
+// two busy cores: that build walks the same path in fewer starts, and the plain build keeps the
+// rate.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int LATE_STARTS = 10;
+#else
 constexpr int LATE_STARTS = 43;
+#endif
 
 // Starts of the tool whose window's frame is watched: a window manager that reports a passing
 // place did so in every start.
