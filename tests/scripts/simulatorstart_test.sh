@@ -54,13 +54,15 @@ grep -q "half a line" <<<"$output" || fail "the failure hid the standard error: 
 
 echo "== one that stays silent: fails past its time, and is stopped"
 silent=$(stand_in silent 'echo "still opening" >&2; exec sleep 60')
-simulator_start_bound=1
+# Whole seconds of the shell's clock: the first may be nearly over, and a loaded machine may
+# start the stand-in's shell late, so a bound of one second can end before it has printed.
+simulator_start_bound=3
 status=0
 start_simulator "$silent" "$work" 2>"$work/silent.err" || status=$?
 output=$(<"$work/silent.err")
 ((status != 0)) || fail "a silent simulator was taken for started"
 [ -z "$sim_pid" ] || fail "the silent simulator was left running"
-grep -q "did not start: it printed no line's path within 1 s" <<<"$output" \
+grep -q "did not start: it printed no line's path within 3 s" <<<"$output" \
     || fail "the failure did not say why: $output"
 grep -q "still opening" <<<"$output" || fail "the failure hid the standard error: $output"
 ! pgrep -f "^sleep 60$" -P $$ >/dev/null || fail "the silent simulator runs on"
