@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRect>
 #include <QScopeGuard>
@@ -261,6 +262,9 @@ private:
 struct SWindowManager
 {
     const char *program;
+    /// A settings file of its own, in its home, and its text; none when null.
+    const char *settingsFile = nullptr;
+    const char *settings = nullptr;
 };
 
 void PrintTo(const SWindowManager *manager, std::ostream *out)
@@ -270,10 +274,12 @@ void PrintTo(const SWindowManager *manager, std::ostream *out)
 
 // Each places and activates windows in its own way: openbox takes a window in at once and
 // honours every request; icewm reports a passing place while it takes the main window in;
-// fluxbox gives the keyboard to each window it maps.
+// fluxbox gives the keyboard to each window it maps. fluxbox's own style sets a wallpaper
+// through fbsetbg, which on the test's server fails late with a message window of its own
+// that takes the keyboard: no wallpaper is set.
 constexpr SWindowManager OPENBOX{"openbox"};
 constexpr SWindowManager ICEWM{"icewm"};
-constexpr SWindowManager FLUXBOX{"fluxbox"};
+constexpr SWindowManager FLUXBOX{"fluxbox", ".fluxbox/overlay", "background: none\n"};
 
 class MainWindowUnderAWindowManager : public ::testing::Test
 {
@@ -330,6 +336,14 @@ protected:
     {
         const QString home = m_folder.filePath(QString::fromLatin1(manager.program));
         QDir().mkpath(home);
+        if (manager.settingsFile != nullptr) {
+            const QString path =
+                home + QLatin1Char('/') + QString::fromLatin1(manager.settingsFile);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(manager.settings) < 0)
+                return "could not write " + path.toStdString();
+        }
         QProcessEnvironment env = m_env;
         env.insert(QStringLiteral("HOME"), home);
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
@@ -412,10 +426,15 @@ protected:
         const QByteArray pid = QByteArray::number(m_tool->processId());
         QList<QByteArray> windows;
         WaitFor(Paced([&] {
-                    windows = Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
-                                  .trimmed()
-                                  .split('\n');
-                    windows.removeAll(QByteArray());
+                    // xdotool may list a window twice.
+                    windows.clear();
+                    for (const QByteArray &window :
+                         Run({"xdotool", "search", "--onlyvisible", "--pid", pid.constData()})
+                             .trimmed()
+                             .split('\n')) {
+                        if (!window.isEmpty() && !windows.contains(window))
+                            windows.append(window);
+                    }
                     return windows.size() >= count;
                 }),
                 START_BOUND);
@@ -939,7 +958,8 @@ TEST_P(MainWindowFocusUnderEachWindowManager, TheMainWindowIsActiveWhileTheReadA
             START_BOUND);
     EXPECT_EQ(active.toStdString(), m_window.toStdString())
         << "the main window is not the active one; the progress window is "
-        << progress.toStdString();
+        << progress.toStdString() << "; the active one is "
+        << Run({"xprop", "-id", active.constData(), "WM_CLASS"}).toStdString();
     EXPECT_TRUE(progressShows) << "the main window was active only once the read-all was over";
     EndTool();
 }
