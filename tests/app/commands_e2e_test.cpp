@@ -429,8 +429,7 @@ TEST_F(CommandsEndToEnd, ABandDraggedOnTheGraphReachesItsBoxesAndTheProcessor)
 }
 
 // EQ RESET and EQ BYPASS on the effect tab act on the EQ last worked: echo after the page is
-// shown, reverb after a reverb band was dragged on the graph (reset only: on a loaded machine the
-// bypass after the drag acted on the echo now and then, a cause not yet found).
+// shown, reverb after a reverb band was dragged on the graph.
 TEST_F(CommandsEndToEnd, EffectEqResetAndBypassActOnTheEchoOrTheReverbLastWorked)
 {
     const struct
@@ -442,6 +441,7 @@ TEST_F(CommandsEndToEnd, EffectEqResetAndBypassActOnTheEchoOrTheReverbLastWorked
         {"echo reset", false, true},
         {"echo bypass", false, false},
         {"reverb reset", true, true},
+        {"reverb bypass", true, false},
     };
     sim::ProcessorState raised;
     for (sim::Effect &effect : raised.current.effects) {
@@ -457,7 +457,12 @@ TEST_F(CommandsEndToEnd, EffectEqResetAndBypassActOnTheEchoOrTheReverbLastWorked
         if (c.reverb) {
             QTest::mouseClick(GetDlgItem(page, shown.curveButton), Qt::LeftButton);
             const QPoint from = HandleCentre(*FirstBand(*shown.channel(Window().AudioData())));
+            const QString gainBefore = GetDlgItemText(page, shown.gainBox);
             m_harness->DragOnEqGraph(from, from + QPoint(0, -20));
+            // The graph tells the page of a drag at its next report, up to 300 ms later, and
+            // only then is the reverb the EQ last worked; the processor may hold the band before
+            // that. A user sees the page's boxes follow the drag.
+            ASSERT_TRUE(WaitFor([&] { return GetDlgItemText(page, shown.gainBox) != gainBefore; }));
             ASSERT_TRUE(WaitFor([&] {
                 return ProcessorHolds(shown.processor(m_harness->Simulator().State()),
                                       *FirstBand(*shown.channel(Window().AudioData())));
