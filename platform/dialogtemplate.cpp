@@ -121,7 +121,56 @@ private:
         bool oneLineFirst = false;
 
         bool operator==(const SFitOf &) const = default;
+
+        friend size_t qHash(const SFitOf &fitOf, size_t seed = 0)
+        {
+            return qHashMulti(seed, fitOf.text, fitOf.font, fitOf.room.width(), fitOf.room.height(),
+                              fitOf.oneLineFirst);
+        }
     };
+
+    /// What a fit shows, in which font, and how it lays that.
+    struct SMadeFit
+    {
+        QFont font;
+        QString shown;
+        SLaidText laid;
+    };
+
+    static SMadeFit MadeFit(const SFitOf &fitOf)
+    {
+        const QSize room = fitOf.room;
+        const auto onOneLine = [&](const QFont &font, const QString &text) {
+            return FitsOnOneLine(font, text, room) && FullLineHeight(font) <= room.height();
+        };
+        // A caption fitted one line first takes two lines at most.
+        const int maxLines = fitOf.oneLineFirst ? 2 : INT_MAX;
+        const auto fits = [&](const QFont &font, const QString &text) {
+            return FitsWrapped(font, text, room, maxLines);
+        };
+        const QString whole = fitOf.text.Whole();
+        QFont font = fitOf.font;
+        QString shown = whole;
+        const auto shorten = [&] {
+            font = ShorteningFont(fitOf.font);
+            shown = ElidedName(
+                fitOf.text, [&](const QString &t) { return fits(font, t); },
+                TextRoom(font, room, true));
+        };
+        if (fitOf.oneLineFirst) {
+            font = FittedFont(font, [&](const QFont &f) { return onOneLine(f, whole); });
+            if (!onOneLine(font, whole)) {
+                font = FittedFont(fitOf.font, [&](const QFont &f) { return fits(f, whole); });
+                if (!fits(font, whole))
+                    shorten();
+            }
+        } else if (!onOneLine(font, whole)) {
+            font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
+            if (!fits(font, whole))
+                shorten();
+        }
+        return {font, shown, LayOutText(font, shown, room.width())};
+    }
 
     struct SWrapped
     {
@@ -190,50 +239,24 @@ private:
         const int width = label->contentsRect().width();
         const auto [top, bottom] = Room(label, w.home);
         const int room = bottom - top - frame;
-        const auto onOneLine = [&](const QFont &font, const QString &text) {
-            return FitsOnOneLine(font, text, QSize(width, room)) && FullLineHeight(font) <= room;
-        };
-        // A caption fitted one line first takes two lines at most.
-        const int maxLines = w.oneLineFirst ? 2 : INT_MAX;
-        const auto fits = [&](const QFont &font, const QString &text) {
-            return FitsWrapped(font, text, QSize(width, room), maxLines);
-        };
-
         // A fit redone with all it depends on as before (at each layout request, a slider's step,
         // a page switch) is the one before.
         const SFitOf fitOf = {w.text, w.font, QSize(width, room), w.oneLineFirst};
-        const bool refit = fitOf != w.fitOf;
-        const QString whole = w.text.Whole();
-        QFont font = refit ? w.font : w.shownFont;
-        QString shown = refit ? whole : w.shown;
-        if (refit && w.oneLineFirst) {
-            font = FittedFont(w.font, [&](const QFont &f) { return onOneLine(f, whole); });
-            if (!onOneLine(font, whole)) {
-                font = FittedFont(w.font, [&](const QFont &f) { return fits(f, whole); });
-                if (!fits(font, whole)) {
-                    font = ShorteningFont(w.font);
-                    shown = ElidedName(
-                        w.text, [&](const QString &t) { return fits(font, t); },
-                        TextRoom(font, QSize(width, room), true));
-                }
-            }
-        } else if (refit && !onOneLine(font, whole)) {
-            font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
-            if (!fits(font, whole)) {
-                font = ShorteningFont(w.font);
-                shown = ElidedName(
-                    w.text, [&](const QString &t) { return fits(font, t); },
-                    TextRoom(font, QSize(width, room), true));
-            }
+        if (fitOf != w.fitOf) {
+            static CFitMemo<SFitOf, SMadeFit> fits;
+            const SMadeFit made = fits.Get(fitOf, [&] { return MadeFit(fitOf); });
+            w.fitOf = fitOf;
+            w.shown = made.shown;
+            w.shownFont = made.font;
+            w.laid = made.laid;
         }
+        const QFont &font = w.shownFont;
         // One line stays at the top of its place; where its marks reach beyond the line (capitals
         // with stacked marks), the place grows by them, up and down, so that the line stays where
         // it is. Where the row has no room for that, and for two lines, the text is centred.
         QRect place = WithLineHeight(w.home, FullLineHeight(font));
         Qt::Alignment vertical = Qt::AlignTop;
         QMargins aside;
-        if (refit)
-            w.laid = LayOutText(font, shown, width);
         const SLaidText &laid = w.laid;
         const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
         const int above = ink.isEmpty() ? 0 : std::max(0, int(std::ceil(-ink.top())));
@@ -249,13 +272,10 @@ private:
             place.setBottom(std::min(place.bottom(), bottom - 1));
             vertical = Qt::AlignVCenter;
         }
-        w.fitOf = fitOf;
-        w.shown = shown;
-        w.shownFont = font;
         w.placed = place;
         if (label->font() != font)
             label->setFont(font);
-        label->setText(shown);
+        label->setText(w.shown);
         label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | vertical);
         if (marks != aside)
             label->setContentsMargins(aside);

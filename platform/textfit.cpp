@@ -385,7 +385,32 @@ QString ElidedName(const SNamedText &text, const std::function<bool(const QStrin
     return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits, room);
 }
 
-SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
+size_t qHash(const SNamedText &text, size_t seed)
+{
+    seed = qHashMulti(seed, text.before, text.name, text.after);
+    for (const SNamedText::SFollowingName &next : text.following)
+        seed = qHashMulti(seed, next.name, next.after);
+    return seed;
+}
+
+namespace {
+
+/// What a fit on one line depends on.
+struct SLineFitOf
+{
+    QFont font;
+    SNamedText text;
+    QSize room;
+
+    bool operator==(const SLineFitOf &) const = default;
+};
+
+size_t qHash(const SLineFitOf &fitOf, size_t seed = 0)
+{
+    return qHashMulti(seed, fitOf.font, fitOf.text, fitOf.room.width(), fitOf.room.height());
+}
+
+SFittedLine MadeLineFit(const QFont &font, const SNamedText &text, QSize room)
 {
     const QString whole = text.Whole();
     const QFont fitted =
@@ -398,4 +423,12 @@ SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
             ElidedName(
                 text, [&](const QString &t) { return FitsOnOneLine(shortening, t, room); },
                 TextRoom(shortening, room, false))};
+}
+
+} // namespace
+
+SFittedLine FitLine(const QFont &font, const SNamedText &text, QSize room)
+{
+    static CFitMemo<SLineFitOf, SFittedLine> fits;
+    return fits.Get({font, text, room}, [&] { return MadeLineFit(font, text, room); });
 }

@@ -5,6 +5,7 @@
 // measured as a label draws them, with the fallback fonts that draw what the font itself lacks.
 
 #include <QFont>
+#include <QHash>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -66,6 +67,27 @@ struct SNamedText
 
     QString Whole() const;
     bool operator==(const SNamedText &) const = default;
+};
+
+size_t qHash(const SNamedText &text, size_t seed = 0);
+
+/// Fits made before in this process, by all that they depend on: a name shortened once for its
+/// place is not shortened again when its dialog opens again or its language comes back.
+template <typename Key, typename Fit> class CFitMemo
+{
+public:
+    template <typename Make> Fit Get(const Key &key, const Make &make)
+    {
+        if (const auto found = m_fits.constFind(key); found != m_fits.cend())
+            return *found;
+        if (m_fits.size() >= CAPACITY)
+            m_fits.clear();
+        return *m_fits.insert(key, make());
+    }
+
+private:
+    static constexpr qsizetype CAPACITY = 1024;
+    QHash<Key, Fit> m_fits;
 };
 
 /// What a place can show of a text in a font, so that a fit measures no more of a long text than

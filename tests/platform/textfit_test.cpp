@@ -339,3 +339,43 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
         EXPECT_TRUE(c.fits(shown)) << shown.toStdString();
     }
 }
+
+TEST(TextFit, AFitMadeBeforeIsTheOneForTheSameFontTextAndRoomOnly)
+{
+    // Fits are kept once made: each of these, asked for again in another order, is still its
+    // own place's and font's.
+    const QString name = QString::fromUtf8("ไมโครโฟนเสียงร้องหลักในห้องนั่งเล่นใหญ่ 杭州西湖区");
+    QFont large(QStringLiteral("Arial"));
+    large.setPointSize(11);
+    QFont small = large;
+    small.setPointSize(MIN_TEXT_POINTS);
+    const struct
+    {
+        const char *place;
+        QFont font;
+        SNamedText text;
+        QSize room;
+    } cases[] = {
+        {"narrow", large, {{}, name, {}}, {60, 30}},
+        {"wide", large, {{}, name, {}}, {160, 30}},
+        {"small font", small, {{}, name, {}}, {60, 30}},
+        {"with a slot number", large, {QStringLiteral("12-"), name, {}}, {60, 30}},
+        {"too low for the font", large, {{}, name, {}}, {60, 8}},
+    };
+    std::vector<SFittedLine> first;
+    for (const auto &c : cases)
+        first.push_back(FitLine(c.font, c.text, c.room));
+    for (std::size_t n = std::size(cases); n-- > 0;) {
+        const auto &c = cases[n];
+        SCOPED_TRACE(c.place);
+        const SFittedLine again = FitLine(c.font, c.text, c.room);
+        EXPECT_EQ(again.text, first[n].text);
+        EXPECT_EQ(again.font, first[n].font);
+        EXPECT_TRUE(again.text.startsWith(c.text.before));
+        if (c.room.height() >= FullLineHeight(again.font)) {
+            EXPECT_TRUE(FitsOnOneLine(again.font, again.text, c.room)) << again.text.toStdString();
+        }
+    }
+    EXPECT_NE(first[0].text, first[1].text);
+    EXPECT_NE(first[0].text, first[3].text);
+}
