@@ -323,7 +323,7 @@ BENCHMARK(BM_VolumeLimitDialogOpens)
 
 /// range(0): 0, the names the tool starts with; else every channel, scene and title name that
 /// many characters long.
-constexpr int NAME_LENGTHS[] = {0, 300, 4000, 32767};
+constexpr int NAME_LENGTHS[] = {0, 40, 300, 4000, 32767};
 
 /// A name `length` characters long, mixed Chinese, Thai, Vietnamese and English, begun with
 /// `label` so that no two are alike.
