@@ -132,7 +132,7 @@ void CXPButton::paintEvent(QPaintEvent *)
         return;
     painter.setFont(m_font);
     painter.setPen(ToQColor(m_hover ? m_hoverTextColor : m_textColor));
-    if (!m_fitted || m_fitted->caption != caption || m_fitted->width != shownPart.width())
+    if (!m_fitted || !SameText(m_fitted->caption, caption) || m_fitted->width != shownPart.width())
         m_fitted = {caption, shownPart.width(), ElidedAtTheEnd(m_font, caption, shownPart.width())};
     painter.drawText(shownPart, Qt::AlignCenter | Qt::TextSingleLine, m_fitted->shown);
 }

@@ -385,11 +385,26 @@ QString ElidedName(const SNamedText &text, const std::function<bool(const QStrin
     return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits, room);
 }
 
+namespace {
+
+/// A hash of a text's size and its two ends: a long name pasted by mistake is not read whole
+/// for it.
+size_t HashOfEnds(const QString &text, size_t seed)
+{
+    constexpr qsizetype END = 64;
+    const QStringView view(text);
+    const qsizetype end = std::min(END, view.size());
+    return qHashMulti(seed, view.size(), view.first(end), view.last(end));
+}
+
+} // namespace
+
 size_t qHash(const SNamedText &text, size_t seed)
 {
-    seed = qHashMulti(seed, text.before, text.name, text.after);
+    for (const QString *part : {&text.before, &text.name, &text.after})
+        seed = HashOfEnds(*part, seed);
     for (const SNamedText::SFollowingName &next : text.following)
-        seed = qHashMulti(seed, next.name, next.after);
+        seed = HashOfEnds(next.after, HashOfEnds(next.name, seed));
     return seed;
 }
 

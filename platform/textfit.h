@@ -45,6 +45,13 @@ int CentredHeight(const SLaidText &laid);
 /// line within the width, every ink inside the height, and no line's ink over the next one's.
 bool FitsCentred(const SLaidText &laid, int width, int height);
 
+/// Whether two texts are the same; at once where one is a copy of the other, as a control's text
+/// is of what it was given, so that a long name is read whole only where it changed.
+inline bool SameText(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 /// A text that shows a name a user gave inside what a control says of it: the route word before
 /// a channel's name and the side after it, the slot number before a scene's name. A text may
 /// name more than one, each further name with what stands after it: both microphones, with a
@@ -57,7 +64,10 @@ struct SNamedText
         QString name;
         QString after;
 
-        bool operator==(const SFollowingName &) const = default;
+        bool operator==(const SFollowingName &other) const
+        {
+            return SameText(name, other.name) && SameText(after, other.after);
+        }
     };
 
     QString before;
@@ -66,7 +76,11 @@ struct SNamedText
     std::vector<SFollowingName> following = {};
 
     QString Whole() const;
-    bool operator==(const SNamedText &) const = default;
+    bool operator==(const SNamedText &other) const
+    {
+        return SameText(before, other.before) && SameText(name, other.name)
+               && SameText(after, other.after) && following == other.following;
+    }
 };
 
 size_t qHash(const SNamedText &text, size_t seed = 0);
