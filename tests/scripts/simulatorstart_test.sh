@@ -35,8 +35,9 @@ wait "$sim_pid" || true
 sim_pid=
 
 echo "== a slow start: the path comes after seconds"
-slow=$(stand_in slow 'sleep 2; echo /dev/null; exec sleep 60')
-start_simulator "$slow" "$work" || fail "a start of two seconds was not waited for"
+# Longer than a start was once given, so that a shorter bound fails here, not on a busy machine.
+slow=$(stand_in slow 'sleep 6; echo /dev/null; exec sleep 60')
+start_simulator "$slow" "$work" || fail "a start of six seconds was not waited for"
 [ "$sim_path" = /dev/null ] || fail "the path is not the line printed: $sim_path"
 kill "$sim_pid"
 wait "$sim_pid" || true
