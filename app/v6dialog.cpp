@@ -346,7 +346,7 @@ bool CV6Dialog::OnInitDialog()
         MessageBox(this, {QString::fromUtf8(TEXT_CONFIG_ERROR),
                           QString::fromUtf8(TEXT_CONFIG_ERROR_CAPTION), MB_OK, 0, g_language});
     }
-    setWindowTitle(g_titleNames[g_language]);
+    SetWindowCaption(this, g_titleNames[g_language]);
 
     SetupMasterSliders();
     for (int id :
@@ -493,7 +493,7 @@ void CV6Dialog::SetLanguage(int language)
         return;
     BuildMenuBar(language);
     InstallQtTranslation(language);
-    setWindowTitle(g_titleNames[language]);
+    SetWindowCaption(this, g_titleNames[language]);
 
     m_comboScene->clear();
     for (int n = 1; n <= SCENE_SLOT_COUNT; ++n) {

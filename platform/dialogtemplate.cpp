@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextLayout>
@@ -563,8 +565,20 @@ void SetWindowText(QWidget *control, const QString &text)
         box->setTitle(text);
     else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->isEditable())
         combo->setEditText(text);
+    else if (control != nullptr && control->isWindow())
+        SetWindowCaption(control, text);
     else if (control != nullptr)
         control->setWindowTitle(text);
+}
+
+void SetWindowCaption(QWidget *window, const QString &text)
+{
+    const QScreen *screen = window->screen();
+    const int width = screen != nullptr ? screen->geometry().width() : QWIDGETSIZE_MAX;
+    QString caption =
+        ElidedAtTheEnd(QFontDatabase::systemFont(QFontDatabase::TitleFont), text, width);
+    // Qt shows "[*][*]" as "[*]" and leaves the text around it as it stands.
+    window->setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }
 
 QString GetWindowText(const QWidget *control)

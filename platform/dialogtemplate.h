@@ -126,9 +126,15 @@ QRect GetDlgItemTemplateRect(const QWidget *control);
 QWidget *GetDlgItem(const QWidget *dialog, int id);
 
 /// Sets or reads the text of a control: label, button, edit, group box, editable combo box
-/// (read: the current text of any combo box), else the window title.
+/// (read: the current text of any combo box), else the window's caption.
 void SetWindowText(QWidget *control, const QString &text);
 QString GetWindowText(const QWidget *control);
+
+/// Gives the top-level `window` the caption `text` as it stands, "[*]" included (Qt would take
+/// it for its mark of a modified window), and no more of it than a title bar as wide as the
+/// screen shows: the rest is left out for an ellipsis, so that a window manager is never
+/// handed a long text whole. The window's own title is the caption so handed over.
+void SetWindowCaption(QWidget *window, const QString &text);
 
 /// The same, for the dialog's control with the given id.
 void SetDlgItemText(const QWidget *dialog, int id, const QString &text);

@@ -4,6 +4,7 @@
 
 #include "app/v6dialog.h"
 
+#include "app/languages.h"
 #include "app/lumoaudio.h"
 #include "controls/eqplot.h"
 #include "controls/slider.h"
@@ -19,12 +20,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +254,46 @@ TEST_F(MainWindowTest, NamesFromConfigIniAreShownAsPlainText)
     EXPECT_EQ(caption->textFormat(), Qt::PlainText);
     auto *combo = qobject_cast<QComboBox *>(GetDlgItem(&Window(), IDC_SCENE_COMBO));
     EXPECT_EQ(combo->itemText(0), QStringLiteral("1-%1%s<u>x</u>"));
+}
+
+TEST_F(MainWindowTest, TheWindowManagerGetsTheTitleAsTypedAndAtMostATitleBarOfIt)
+{
+    // "[*]" is Qt's mark of a modified window in a title; here it is part of what was typed.
+    const QString longTitle = QStringLiteral("Room ") + QString(40000, QChar(0x754C)) + "[*] end";
+    struct SCase
+    {
+        int language;
+        QString title;
+    };
+    const SCase cases[] = {
+        {UI_LANG_CHINESE, QStringLiteral("Room [*] 1")},
+        {UI_LANG_THAI, QStringLiteral("[*][*]")},
+        {UI_LANG_VIETNAMESE, QStringLiteral("[[*]*] x [*]")},
+    };
+    QByteArray config = "[Config]\nLanguage=1\nTitleName2=" + longTitle.toUtf8() + "\n";
+    for (const SCase &c : cases)
+        config += "TitleName" + QByteArray::number(c.language + 1) + "=" + c.title.toUtf8() + "\n";
+    Start(config);
+    QWindow *handle = Window().windowHandle();
+    ASSERT_NE(handle, nullptr);
+
+    // At most the screen's width of the title, cut between whole characters; the title itself
+    // stays whole.
+    const QString shown = handle->title();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Room ") + QChar(0x754C)))
+        << shown.left(20).toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(20).toStdString();
+    EXPECT_LE(
+        QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(shown),
+        Window().screen()->geometry().width());
+    EXPECT_EQ(g_titleNames[UI_LANG_ENGLISH], longTitle);
+
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ASSERT_TRUE(m_harness->ClickMenu(CheckedLanguageCommand(c.language)));
+        ASSERT_TRUE(WaitFor([&] { return g_language == c.language; }));
+        EXPECT_EQ(handle->title(), c.title);
+    }
 }
 
 TEST_F(MainWindowTest, TheSwitchReloadsTheShownPageExceptOnTheOtgTab)
