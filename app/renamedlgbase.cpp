@@ -78,7 +78,7 @@ QString OneLine(const QString &text, int *cursor = nullptr)
 
 // Every change of the text passes here, whatever brought it; a paste, a drop or an input
 // method's text has been made one line before (CNameBox), so this rewrites only a text set
-// whole.
+// whole, as an assistive tool sets it.
 class CNameValidator : public QValidator
 {
 public:

@@ -6,6 +6,8 @@
 #include "tests/app/dialogtest.h"
 #include "tests/support/workingfolder.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -289,6 +291,39 @@ TEST_F(RenameDlgTest, TextDroppedOrFromAnInputMethodComesInAsOneLineThatUndoes)
             EXPECT_EQ(box->text(), "old");
             c.bring(box, "\nnew\r\nline\n");
             UndoAndRedo(box, {"new lineold", "old"});
+            Press(Qt::Key_Escape);
+        });
+    }
+}
+
+// An assistive tool sets the box's text whole; the same rule holds for what it sets.
+TEST_F(RenameDlgTest, TextAnAssistiveToolPutsInIsOneLineToo)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QAccessibleEditableTextInterface *)> edit;
+        const char *shown;
+    } cases[] = {
+        {"inserted after the name",
+         [](QAccessibleEditableTextInterface *text) { text->insertText(3, "new\nline\n"); },
+         "oldnew line"},
+        {"over the whole name",
+         [](QAccessibleEditableTextInterface *text) { text->replaceText(0, 3, "\r\nRoom 1\r\n"); },
+         "Room 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedResponder responder;
+        CModifyCHNameDlg dialog;
+        RunDialog(responder, dialog, [&](QDialog *d) {
+            QWidget *box = GetDlgItem(d, 602);
+            Type("old");
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(accessible, nullptr);
+            ASSERT_NE(accessible->editableTextInterface(), nullptr);
+            c.edit(accessible->editableTextInterface());
+            EXPECT_EQ(GetDlgItemText(d, 602), c.shown);
             Press(Qt::Key_Escape);
         });
     }
