@@ -13,9 +13,10 @@ class QLineEdit;
 /// Arial 10 pt, red on the dialog's own background.
 void SetUpWarningLine(QLabel *label);
 
-/// Makes `edit` a name box. A name is one line of config.ini: a line break (CR LF, CR or LF)
-/// or a NUL that reaches the box, pasted or dropped, becomes one space there, so the name
-/// stored is the text shown. The box takes a name of any length whole.
+/// Makes `edit` a name box. A name is one line of config.ini: of text that reaches the box with
+/// line breaks (CR LF, CR or LF) or NUL, pasted, dropped or from an input method, those at its
+/// ends are dropped and each one inside becomes one space, so the name stored is the text shown.
+/// A paste stays one step that Ctrl+Z takes back. The box takes a name of any length whole.
 void SetUpNameEdit(QLineEdit *edit);
 
 class CRenameDlgBase : public CInitDialog

@@ -6,11 +6,19 @@
 #include "tests/app/dialogtest.h"
 #include "tests/support/workingfolder.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 
 #include <memory>
@@ -88,8 +96,9 @@ TEST_F(RenameDlgTest, EnterActsAsOkAndTakesTheTypedName)
     }
 }
 
-// A paste into the middle of a name: the typed text around it stays, its line breaks become
-// spaces, and the cursor stands after it, so typing goes on where the paste ended.
+// A paste into the middle of a name: the typed text around it stays, a line break inside it
+// becomes a space and one at its end is dropped, and the cursor stands after it, so typing goes
+// on where the paste ended.
 TEST_F(RenameDlgTest, APasteInsideANameKeepsTheTextAroundItAndTheCursorAfterIt)
 {
     for (bool channel : {true, false}) {
@@ -106,7 +115,217 @@ TEST_F(RenameDlgTest, APasteInsideANameKeepsTheTextAroundItAndTheCursorAfterIt)
             Type("Z");
             Press(Qt::Key_Return);
         });
-        EXPECT_EQ(dialog->m_name, "abcx y Zdef");
+        EXPECT_EQ(dialog->m_name, "abcx yZdef");
+    }
+}
+
+/// Pastes through the focused box's context menu, which a right click opens.
+void PasteFromTheMenu()
+{
+    QWidget *box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    const QPoint at = box->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QCoreApplication::sendEvent(box, &rightClick);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_P); // &Paste
+}
+
+/// Takes back with Ctrl+Z each step that `shown` lists after its first text, checking the box
+/// after each, then puts them back one by one with the platform's redo keys in turn (Ctrl+Y and
+/// Ctrl+Shift+Z offscreen, Ctrl+Shift+Z under X11).
+void UndoAndRedo(QLineEdit *box, const QStringList &shown)
+{
+    EXPECT_EQ(box->text(), shown[0]);
+    for (qsizetype i = 1; i < shown.size(); ++i) {
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), shown[i]) << "after Ctrl+Z " << i;
+    }
+    const QList<QKeySequence> redo = QKeySequence::keyBindings(QKeySequence::Redo);
+    ASSERT_FALSE(redo.isEmpty());
+    for (qsizetype i = shown.size() - 2; i >= 0; --i) {
+        const QKeySequence keys = redo[i % redo.size()];
+        Press(keys[0].key(), keys[0].keyboardModifiers());
+        EXPECT_EQ(box->text(), shown[i]) << "after " << keys.toString().toStdString();
+    }
+}
+
+// A paste with line breaks is one step, as any other paste: Ctrl+Z takes back all of it and no
+// more, and redo puts it back. Breaks at its ends are dropped, so what the box shows is the name
+// the next start reads; a paste of breaks alone leaves the box as it was.
+TEST_F(RenameDlgTest, APasteWithLineBreaksIsOneStepToUndoAndRedo)
+{
+    const auto ctrlV = [] { Press(Qt::Key_V, Qt::ControlModifier); };
+    const QString nul(QChar(0));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before; // after "old" is typed
+        QString pasted;
+        std::function<void()> paste;
+        std::function<void()> after;
+        QStringList shown; // after the paste, then after each Ctrl+Z
+        QClipboard::Mode source = QClipboard::Clipboard;
+    } cases[] = {
+        {"Ctrl+V after typing", {}, "new\nline", ctrlV, {}, {"oldnew line", "old", ""}},
+        {"Shift+Insert after typing",
+         {},
+         "new\nline",
+         [] { Press(Qt::Key_Insert, Qt::ShiftModifier); },
+         {},
+         {"oldnew line", "old", ""}},
+        {"the context menu's Paste after typing",
+         {},
+         "new\nline",
+         PasteFromTheMenu,
+         {},
+         {"oldnew line", "old", ""}},
+        {"a line with its line end, typing after it",
+         {},
+         "Room 1\r\n",
+         ctrlV,
+         [] { Type("x"); },
+         {"oldRoom 1x", "oldRoom 1", "old", ""}},
+        {"over the whole name selected",
+         [] { Press(Qt::Key_A, Qt::ControlModifier); },
+         "\r\nnew\r\nline\r" + nul,
+         ctrlV,
+         {},
+         {"new line", "old", ""}},
+        {"after the whole name was cut",
+         [] {
+             Press(Qt::Key_A, Qt::ControlModifier);
+             Press(Qt::Key_X, Qt::ControlModifier);
+         },
+         "new\nline\n",
+         ctrlV,
+         {},
+         {"new line", "", "old", ""}},
+        {"line breaks alone", {}, "\r\n", ctrlV, {}, {"old", ""}},
+        {"line breaks and NUL alone over a selection",
+         [] { Press(Qt::Key_Left, Qt::ShiftModifier); },
+         "\n" + nul + "\r",
+         ctrlV,
+         {},
+         {"old", ""}},
+        {"X11's selection by a middle click before the name",
+         {},
+         "new\nline\n",
+         [] {
+             QWidget *box = QApplication::focusWidget();
+             QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(1, box->height() / 2));
+         },
+         {},
+         {"new lineold", "old", ""},
+         QClipboard::Selection},
+        {"X11's selection by Ctrl+Shift+Insert",
+         {},
+         "new\nline",
+         [] { Press(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier); },
+         {},
+         {"oldnew line", "old", ""},
+         QClipboard::Selection},
+    };
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Only X11 has a selection to paste: RenameDlgTest.UnderX11 runs those rows.
+        if (c.source == QClipboard::Selection && !clipboard->supportsSelection())
+            continue;
+        ScriptedResponder responder;
+        CModifyCHNameDlg dialog;
+        RunDialog(responder, dialog, [&](QDialog *d) {
+            auto *box = static_cast<QLineEdit *>(GetDlgItem(d, 602));
+            Type("old");
+            if (c.before)
+                c.before();
+            clipboard->setText(c.pasted, c.source);
+            if (c.source == QClipboard::Selection)
+                clipboard->setText("not\nthis"); // what a paste of the wrong one would show
+            c.paste();
+            if (c.after)
+                c.after();
+            UndoAndRedo(box, c.shown);
+            Press(Qt::Key_Escape);
+        });
+    }
+}
+
+// Text dropped on the box or committed by an input method comes in as one line too, and Ctrl+Z
+// takes it back as the same text without its line breaks.
+TEST_F(RenameDlgTest, TextDroppedOrFromAnInputMethodComesInAsOneLineThatUndoes)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QLineEdit *, const QString &)> bring;
+    } cases[] = {
+        {"a drop before the name",
+         [](QLineEdit *box, const QString &text) {
+             QMimeData data;
+             data.setText(text);
+             // as the window sends them: the drag comes in, then drops
+             const QPoint at(1, box->height() / 2);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box, &drop);
+         }},
+        {"an input method's text at the name's start",
+         [](QLineEdit *box, const QString &text) {
+             Press(Qt::Key_Home);
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(box, &commit);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedResponder responder;
+        CModifyTitleNameDlg dialog;
+        RunDialog(responder, dialog, [&](QDialog *d) {
+            auto *box = static_cast<QLineEdit *>(GetDlgItem(d, 602));
+            Type("old");
+            c.bring(box, "\r\n");
+            EXPECT_EQ(box->text(), "old");
+            c.bring(box, "\nnew\r\nline\n");
+            UndoAndRedo(box, {"new lineold", "old"});
+            Press(Qt::Key_Escape);
+        });
+    }
+}
+
+// An assistive tool sets the box's text whole; the same rule holds for what it sets.
+TEST_F(RenameDlgTest, TextAnAssistiveToolPutsInIsOneLineToo)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(QAccessibleEditableTextInterface *)> edit;
+        const char *shown;
+    } cases[] = {
+        {"inserted after the name",
+         [](QAccessibleEditableTextInterface *text) { text->insertText(3, "new\nline\n"); },
+         "oldnew line"},
+        {"over the whole name",
+         [](QAccessibleEditableTextInterface *text) { text->replaceText(0, 3, "\r\nRoom 1\r\n"); },
+         "Room 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedResponder responder;
+        CModifyCHNameDlg dialog;
+        RunDialog(responder, dialog, [&](QDialog *d) {
+            QWidget *box = GetDlgItem(d, 602);
+            Type("old");
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(accessible, nullptr);
+            ASSERT_NE(accessible->editableTextInterface(), nullptr);
+            c.edit(accessible->editableTextInterface());
+            EXPECT_EQ(GetDlgItemText(d, 602), c.shown);
+            Press(Qt::Key_Escape);
+        });
     }
 }
 
