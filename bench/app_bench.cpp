@@ -25,9 +25,11 @@
 #include "link/portenum.h"
 #include "model/channeltab.h"
 #include "model/uilanguage.h"
+#include "platform/combobox.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -575,6 +577,31 @@ BENCHMARK(BM_LongNamesVolumeLimitSliderStep)
 BENCHMARK(BM_LongNamesTabPaint)->Apply(LongNameLengths)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LongNamesConfigRead)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesConfigWrite)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
+
+/// An open drop-down list's repaint, with two entries `range(0)` characters long beside a short
+/// one.
+void BM_OpenListRepaint(benchmark::State &state)
+{
+    QWidget window;
+    auto *list = new CComboBox(&window);
+    list->addItem(QStringLiteral("1-Vokal"));
+    for (const char *label : {"2", "3"})
+        list->addItem(LongName(QString::fromLatin1(label), int(state.range(0))));
+    list->setGeometry(10, 10, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    list->showPopup();
+    QWidget *viewport = list->view()->viewport();
+    UntilPaintedAndSettled(viewport);
+    for (auto _ : state)
+        viewport->repaint();
+    list->hidePopup();
+}
+BENCHMARK(BM_OpenListRepaint)
+    ->ArgName("name_chars")
+    ->Arg(40)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
 
 /// The names of the first-time benchmarks, by range(1).
 const struct
