@@ -12,6 +12,10 @@
 // switch, a language switch until its last refit, the volume-limit dialog's opening and one
 // step of its slider, the scene-name dialog's opening, one tab's paint; and on their own, the
 // read of that config.ini at the start and the write of one name into it.
+// The same actions the first time, each in a fresh process with nothing fitted before: the
+// start, the first opening of the volume-limit and of the scene-name dialog, the first switch to
+// the Thai interface; with the tool's own names, 40, 300 or 32,767 mixed characters, and 32,767
+// of tabs, or of tabs and blanks, between two letters.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -21,9 +25,11 @@
 #include "link/portenum.h"
 #include "model/channeltab.h"
 #include "model/uilanguage.h"
+#include "platform/combobox.h"
 #include "platform/dialogtemplate.h"
 #include "platform/messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -32,6 +38,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -39,7 +46,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -338,34 +347,48 @@ QString LongName(const QString &label, int length)
     return name;
 }
 
-/// config.ini of a Thai interface whose every channel, scene and title name is `length`
-/// characters long (none where 0), in the working folder.
-void WriteLongNamesConfig(int length)
+/// Makes a name from a label that keeps it apart from the others.
+using NameMaker = std::function<QString(const QString &label)>;
+
+/// config.ini of an interface in `language` whose every channel, scene and title name in Thai is
+/// made by `name` (none where it is empty), in the working folder.
+void WriteNamesConfig(const NameMaker &name, int language = UI_LANG_THAI)
 {
     QFile::remove(ConfigFilePath());
-    WriteConfigInt(nullptr, CONFIG_KEY_LANGUAGE, UI_LANG_THAI);
-    if (length == 0)
+    WriteConfigInt(nullptr, CONFIG_KEY_LANGUAGE, language);
+    if (!name)
         return;
-    WriteConfigText(nullptr, TitleNameKey(UI_LANG_THAI).constData(),
-                    LongName(QStringLiteral("title"), length));
+    WriteConfigText(nullptr, TitleNameKey(UI_LANG_THAI).constData(), name(QStringLiteral("title")));
     for (int tab = 0; tab < CHANNEL_TAB_COUNT; ++tab)
         WriteConfigText(nullptr, ChannelNameKey(tab, UI_LANG_THAI).constData(),
-                        LongName(QStringLiteral("channel %1").arg(tab), length));
+                        name(QStringLiteral("channel %1").arg(tab)));
     for (int scene = 1; scene <= SCENE_SLOT_COUNT; ++scene)
         WriteConfigText(nullptr, SceneNameKey(UI_LANG_THAI, scene).constData(),
-                        LongName(QStringLiteral("scene %1").arg(scene), length));
+                        name(QStringLiteral("scene %1").arg(scene)));
+}
+
+/// Names `length` characters long, as LongName makes them; none where 0.
+NameMaker LongNames(int length)
+{
+    if (length == 0)
+        return {};
+    return [length](const QString &label) { return LongName(label, length); };
 }
 
 /// A fresh working folder with such a config.ini, for the whole run of one benchmark.
 class LongNamesFolder
 {
 public:
-    explicit LongNamesFolder(int length)
+    explicit LongNamesFolder(int length, int language = UI_LANG_THAI)
+        : LongNamesFolder(LongNames(length), language)
+    {
+    }
+    LongNamesFolder(const NameMaker &name, int language)
     {
         qunsetenv(LUMO_EXTRA_PORTS);
         m_previous = QDir::currentPath();
         QDir::setCurrent(m_folder.path());
-        WriteLongNamesConfig(length);
+        WriteNamesConfig(name, language);
     }
     ~LongNamesFolder() { QDir::setCurrent(m_previous); }
 
@@ -555,12 +578,137 @@ BENCHMARK(BM_LongNamesTabPaint)->Apply(LongNameLengths)->Unit(benchmark::kMicros
 BENCHMARK(BM_LongNamesConfigRead)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesConfigWrite)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 
+/// An open drop-down list's repaint, with two entries `range(0)` characters long beside a short
+/// one.
+void BM_OpenListRepaint(benchmark::State &state)
+{
+    QWidget window;
+    auto *list = new CComboBox(&window);
+    list->addItem(QStringLiteral("1-Vokal"));
+    for (const char *label : {"2", "3"})
+        list->addItem(LongName(QString::fromLatin1(label), int(state.range(0))));
+    list->setGeometry(10, 10, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    list->showPopup();
+    QWidget *viewport = list->view()->viewport();
+    UntilPaintedAndSettled(viewport);
+    for (auto _ : state)
+        viewport->repaint();
+    list->hidePopup();
+}
+BENCHMARK(BM_OpenListRepaint)
+    ->ArgName("name_chars")
+    ->Arg(40)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
+
+/// The names of the first-time benchmarks, by range(1).
+const struct
+{
+    const char *kind;
+    NameMaker name;
+} FIRST_NAMES[] = {
+    {"own", {}},
+    {"40 mixed", LongNames(40)},
+    {"300 mixed", LongNames(300)},
+    {"32767 mixed", LongNames(32767)},
+    {"32767 tabs",
+     [](const QString &label) { return label + QString(32767 - label.size() - 1, u'\t') + u'b'; }},
+    {"32767 tabs and blanks",
+     [](const QString &label) {
+         QString name = label;
+         while (name.size() < 32766)
+             name += name.size() % 2 == 0 ? u'\t' : u' ';
+         return name + u'b';
+     }},
+};
+
+/// The first-time actions, by range(0).
+enum EFirstAction {
+    FIRST_START,
+    FIRST_VOLUME_LIMIT_DIALOG,
+    FIRST_SCENE_NAME_DIALOG,
+    FIRST_LANGUAGE_SWITCH,
+};
+
+/// In a fresh process: the seconds `action` takes the first time with the names of `names`.
+double FirstTime(int action, int names)
+{
+    // The switch is to the Thai interface, whose names are the long ones, from another.
+    const int language = action == FIRST_LANGUAGE_SWITCH ? UI_LANG_CHINESE : UI_LANG_THAI;
+    LongNamesFolder folder(FIRST_NAMES[names].name, language);
+    QElapsedTimer clock;
+    clock.start();
+    auto window = StartWindow();
+    double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (action == FIRST_VOLUME_LIMIT_DIALOG)
+        seconds = TimedModal(window.get(), ID_OPERATION_VOLUME_LIMIT);
+    else if (action == FIRST_SCENE_NAME_DIALOG)
+        seconds = TimedModal(window.get(), ID_OPERATION_CHANGE_EFFECT_NAME);
+    else if (action == FIRST_LANGUAGE_SWITCH) {
+        clock.restart();
+        SendMessage(window.get(), WM_COMMAND, MAKEWPARAM(ID_LANGUAGE_THAI, 0), 0);
+        UntilPaintedAndSettled(window.get());
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+    }
+    CloseWindow(window);
+    return seconds;
+}
+
+constexpr char FIRST_TIME_OPTION[] = "--first-time";
+
+/// Each iteration runs this program afresh to time the action once.
+void BM_FirstTime(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(FIRST_TIME_OPTION), QString::number(state.range(0)),
+                     QString::number(state.range(1))});
+        bool timed = false;
+        const double seconds = child.waitForFinished(-1) && child.exitCode() == 0
+                                   ? child.readAllStandardOutput().trimmed().toDouble(&timed)
+                                   : 0;
+        if (!timed) {
+            state.SkipWithError("the fresh process did not time the action");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel(FIRST_NAMES[state.range(1)].kind);
+}
+
+void FirstActionsAndNames(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({"action", "names"});
+    for (const int action :
+         {FIRST_START, FIRST_VOLUME_LIMIT_DIALOG, FIRST_SCENE_NAME_DIALOG, FIRST_LANGUAGE_SWITCH}) {
+        for (int names = 0; names < int(std::size(FIRST_NAMES)); ++names)
+            bench->Args({action, names});
+    }
+}
+
+BENCHMARK(BM_FirstTime)
+    ->Apply(FirstActionsAndNames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], FIRST_TIME_OPTION) == 0) {
+        const int names = std::atoi(argv[3]);
+        if (names < 0 || names >= int(std::size(FIRST_NAMES)))
+            return 1;
+        std::printf("%.9f\n", FirstTime(std::atoi(argv[2]), names));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -77,7 +77,7 @@ void CComboBox::showPopup()
     // An entry wider than the screen is measured only as far as that takes.
     QWidget *popup = view()->window();
     const QRect screen = this->screen()->availableGeometry();
-    const STextRoom screenWide = TextRoom(view()->font(), screen.size(), false);
+    const STextRoom screenWide = TextRoom(view()->font(), QSize(screen.width(), 0), false);
     int widest = 0;
     for (int row = 0; row < count(); ++row) {
         widest = std::max(widest, Overfills(screenWide, itemText(row))

@@ -153,6 +153,48 @@ qreal AdvanceOfInk(const STextRoom &room, QString piece)
 /// Characters of a text's start first measured to bound it: no fewer ever need measuring.
 constexpr qsizetype FIRST_MEASURED = 16;
 
+/// What `pieces` of one text hold that their advance without blanks leaves out, each of which
+/// takes room however the text is laid: line separators, each ending a line; tabs, each reaching
+/// on to a further tab stop, so that a line holds no more of them than its width has stops, and
+/// one more hanging at its end; and blanks, of which only one run at each line's end, and at each
+/// piece's, may hang.
+struct SWhiteSpace
+{
+    qsizetype separators = 0;
+    qsizetype tabs = 0;
+    std::vector<qreal> blankRuns; // the advance of each run of blanks
+};
+
+SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
+{
+    SWhiteSpace white;
+    const QFontMetricsF metrics(room.font);
+    QHash<char16_t, qreal> advances; // of each blank
+    for (const QString &piece : pieces) {
+        qreal run = 0;
+        for (const QChar c : piece) {
+            const bool blank = c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
+            if (!blank && run > 0) {
+                white.blankRuns.push_back(run);
+                run = 0;
+            }
+            if (c == u'\t')
+                ++white.tabs;
+            else if (c == QChar::LineSeparator)
+                ++white.separators;
+            else if (blank) {
+                auto found = advances.find(c.unicode());
+                if (found == advances.end())
+                    found = advances.insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
+                run += *found;
+            }
+        }
+        if (run > 0)
+            white.blankRuns.push_back(run);
+    }
+    return white;
+}
+
 /// Whether `pieces` of one text, all together, take more than `room` shows. Where each is joined
 /// to what stands beside it (an ellipsis, another name), a pair of characters may stand closer
 /// than apart: each piece is given a line's height of room for that.
@@ -160,14 +202,41 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces)
 {
     if (!std::isfinite(room.advance))
         return false;
+    const qreal slack = pieces.size() * QFontMetricsF(room.font).height();
     qreal advance = 0;
     for (const QString &piece : pieces)
         advance += AdvanceOfInk(room, piece);
-    return advance > room.advance + pieces.size() * QFontMetricsF(room.font).height();
+    if (advance > room.advance + slack)
+        return true;
+    if (room.lines == 0)
+        return false;
+    // Where the room holds a number of lines, what its white space takes too.
+    SWhiteSpace white = WhiteSpaceOf(room, pieces);
+    if (white.separators >= room.lines)
+        return true;
+    const qreal tabStop = QFontMetricsF(room.font).horizontalAdvance(QStringLiteral("\t"));
+    if (tabStop > 0
+        && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
+        return true;
+    // Blanks that may not hang, beside what else the pieces take.
+    std::vector<qreal> &runs = white.blankRuns;
+    const std::size_t hanging = std::size_t(room.lines) + std::size_t(pieces.size());
+    if (runs.size() <= hanging)
+        return false;
+    std::nth_element(runs.begin(), runs.begin() + qsizetype(hanging), runs.end(), std::greater<>());
+    qreal blanks = 0;
+    for (auto run = runs.begin() + qsizetype(hanging); run != runs.end(); ++run)
+        blanks += *run;
+    STextRoom wrapped = room;
+    wrapped.blanksHang = true;
+    qreal ink = 0;
+    for (const QString &piece : pieces)
+        ink += AdvanceOfInk(wrapped, piece);
+    return ink + blanks > room.advance + slack;
 }
 
 /// `text` laid as a label lays it. Where `boxesFit` refuses its lines, their advance and boxes,
-/// their ink is not measured.
+/// their ink is not measured, nor any line after the first it refuses of those laid so far.
 SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap,
                  const std::function<bool(const SLaidText &)> &boxesFit = {})
 {
@@ -188,6 +257,9 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
         y += line.ascent() + line.descent();
         laid.width = std::max(laid.width, line.naturalTextWidth());
         ++laid.lines;
+        laid.height = y;
+        if (boxesFit && !boxesFit(laid))
+            break;
     }
     layout.endLayout();
     laid.height = std::max<qreal>(0, y);
@@ -289,7 +361,8 @@ STextRoom TextRoom(const QFont &font, QSize room, bool wraps)
     const qreal pitch = std::max<qreal>(1, std::floor(metrics.ascent() + metrics.descent()
                                                       + std::min<qreal>(0, metrics.leading())));
     const int lines = wraps ? std::max(1, int(room.height() / pitch)) : 1;
-    return {font, lines * qreal(std::max(0, room.width())), wraps};
+    const qreal width = std::max(0, room.width());
+    return {font, lines * width, wraps, width, wraps || room.height() > 0 ? lines : 0};
 }
 
 bool Overfills(const STextRoom &room, const QString &text)

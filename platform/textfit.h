@@ -107,16 +107,21 @@ private:
 /// What a place can show of a text in a font, so that a fit measures no more of a long text than
 /// that: the advance of all its lines. A text holding pieces whose characters take more shows
 /// nowhere in the place, give or take what changes where a piece is joined to an ellipsis, and
-/// blanks left out where they may hang at a line's end. Without a bound a fit tries every count.
+/// blanks left out where they may hang at a line's end. Where the place holds a number of lines,
+/// also no more line separators than it has lines, tabs than its lines have tab stops, and runs
+/// of blanks than may hang at their ends. Without a bound a fit tries every count.
 struct STextRoom
 {
     QFont font;
     qreal advance = std::numeric_limits<qreal>::infinity();
     bool blanksHang = false; // where lines wrap
+    qreal lineWidth = 0;
+    int lines = 0; // 0 where only the advance counts
 };
 
 /// The room of a place `room` large in `font`: one line, or where its text wraps, as many as
-/// its height may hold.
+/// its height may hold. A room on one line of no height bounds only the advance, as where a
+/// place's width is measured for a text.
 STextRoom TextRoom(const QFont &font, QSize room, bool wraps);
 
 /// Whether `text` surely shows nowhere in `room`, as a piece of its start already takes more.

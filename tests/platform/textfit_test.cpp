@@ -106,7 +106,10 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
          90, Shown::Shortened},
         {"", "ẤM ÁP", "", 60, Shown::Whole},
         // A leading Thai vowel's box reaches left of its origin.
-        {"", "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี้", "", 80, Shown::Shortened},
+        {"",
+         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี"
+         "้",
+         "", 80, Shown::Shortened},
     };
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
@@ -175,7 +178,9 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
         {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
          150, false, false},
         {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
-        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹🇭🎵", "ไมค์", 130, false, true},
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹🇭"
+         "🎵",
+         "ไมค์", 130, false, true},
         {"卡拉OK背景音乐大厅声道特别长的名字", "第二个人声话筒特别长的名字", 140, false, false},
     };
     const QString separator = QStringLiteral("\\");
@@ -296,25 +301,41 @@ TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
 
 TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
 {
-    // A name pasted by mistake may be as long as a rename box takes. Its fit tries only a few
-    // texts, none longer than a few times what its place can show, on one line as wrapped.
-    const QString piece =
-        QString::fromUtf8("杭州西湖ไมโครโฟนเสียงร้อง Giọng hát chính 🎤 lead vocal ");
-    QString name;
-    while (name.size() < 32767)
-        name += piece;
-    name.truncate(32767 - 32767 % piece.size());
+    // A name pasted by mistake may be as long as a rename box takes, and of any characters. Its
+    // fit tries only a few texts, none longer than a few times what its place can show, on one
+    // line as wrapped: characters that take no room, or room only as they are laid, bound it as
+    // well as letters.
+    const auto repeated = [](const char *piece) {
+        const QString text = QString::fromUtf8(piece);
+        QString name;
+        while (name.size() + text.size() <= 32767)
+            name += text;
+        return name;
+    };
+    const struct
+    {
+        const char *kind;
+        QString name;
+    } names[] = {
+        {"mixed scripts", repeated("杭州西湖ไมโครโฟนเสียงร้อง Giọng hát chính 🎤 lead vocal ")},
+        {"tabs", u'a' + QString(32765, u'\t') + u'b'},
+        {"runs of blanks", repeated("ab  \u00A0   ")},
+        {"zero-width spaces", repeated("abc\u200B\u200B")},
+        {"marks stacked on one base", repeated("ab\u0301\u0302\u0303c ")},
+        {"line separators", repeated("ab\u2028")},
+        {"a mixture", repeated("ab\t \u200B\u0301\u2028  ")},
+    };
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(MIN_TEXT_POINTS);
     const int width = 120;
     const int height = 3 * FullLineHeight(font);
-    struct SCase
+    struct SPlace
     {
         const char *place;
         bool wraps;
         std::function<bool(const QString &)> fits;
     };
-    const SCase cases[] = {
+    const SPlace places[] = {
         {"one line", false,
          [&](const QString &t) { return FitsOnOneLine(font, t, QSize(width, height)); }},
         {"wrapped", true,
@@ -322,21 +343,23 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
     };
     constexpr int MOST_TRIES = 40;
     constexpr qsizetype LONGEST_TRIED = 400;
-    for (const SCase &c : cases) {
-        SCOPED_TRACE(c.place);
-        int tries = 0;
-        qsizetype longest = 0;
-        const auto counted = [&](const QString &t) {
-            ++tries;
-            longest = std::max(longest, t.size());
-            // Past the bound the count is all that matters: no layout of a long text.
-            return tries <= MOST_TRIES && t.size() <= LONGEST_TRIED && c.fits(t);
-        };
-        const QString shown =
-            ElidedName({{}, name, {}}, counted, TextRoom(font, QSize(width, height), c.wraps));
-        EXPECT_LE(tries, MOST_TRIES);
-        EXPECT_LE(longest, LONGEST_TRIED);
-        EXPECT_TRUE(c.fits(shown)) << shown.toStdString();
+    for (const auto &n : names) {
+        for (const SPlace &p : places) {
+            SCOPED_TRACE(std::string(n.kind) + ", " + p.place);
+            int tries = 0;
+            qsizetype longest = 0;
+            const auto counted = [&](const QString &t) {
+                ++tries;
+                longest = std::max(longest, t.size());
+                // Past the bound the count is all that matters: no layout of a long text.
+                return tries <= MOST_TRIES && t.size() <= LONGEST_TRIED && p.fits(t);
+            };
+            const QString shown = ElidedName({{}, n.name, {}}, counted,
+                                             TextRoom(font, QSize(width, height), p.wraps));
+            EXPECT_LE(tries, MOST_TRIES);
+            EXPECT_LE(longest, LONGEST_TRIED);
+            EXPECT_TRUE(p.fits(shown)) << shown.toStdString();
+        }
     }
 }
 
