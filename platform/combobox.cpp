@@ -14,10 +14,96 @@ namespace {
 /// Where a named entry keeps its parts: before, name and after.
 constexpr int NAMED_TEXT_ROLE = Qt::UserRole + 1;
 
+/// Whether `text` may be drawn without its middle: no tab, after which a list drawn as a menu
+/// draws the rest apart, and nothing laid right to left, whose runs a cut would reorder where a
+/// style draws a text whole and clipped.
+bool CutsAtItsEnd(const QString &text)
+{
+    if (text.contains(u'\t'))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t character = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(character)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+QModelIndex CShownEntryModel::Showing(const QModelIndex &entry, const QString &shown)
+{
+    m_entry = entry;
+    m_shown = shown;
+    return mapFromSource(entry);
+}
+
+QVariant CShownEntryModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::DisplayRole && mapToSource(index) == m_entry)
+        return m_shown;
+    return QIdentityProxyModel::data(index, role);
+}
+
+CShownEntryDelegate::CShownEntryDelegate(QObject *parent)
+    : QAbstractItemDelegate(parent)
+    , m_shown(this)
+{
+}
+
+void CShownEntryDelegate::Wrap(QAbstractItemDelegate *own, QAbstractItemModel *model)
+{
+    m_own = own;
+    if (m_shown.sourceModel() != model)
+        m_shown.setSourceModel(model);
+}
+
+void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString shown = EndsBeyond(option.font, text, option.rect.width());
+    if (shown.size() == text.size() || !CutsAtItsEnd(text)) {
+        m_own->paint(painter, option, index);
+        return;
+    }
+    m_own->paint(painter, option, m_shown.Showing(index, shown));
+}
+
+QSize CShownEntryDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    return m_own->sizeHint(option, index);
+}
+
+bool CShownEntryDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return m_own->editorEvent(event, model, option, index);
+}
+
+bool CShownEntryDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return m_own->helpEvent(event, view, option, index);
+}
 
 CComboBox::CComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_shownEntries(new CShownEntryDelegate(this))
 {
 }
 
@@ -72,6 +158,10 @@ void CComboBox::paintEvent(QPaintEvent *event)
 
 void CComboBox::showPopup()
 {
+    if (view()->itemDelegate() != m_shownEntries) {
+        m_shownEntries->Wrap(view()->itemDelegate(), model());
+        view()->setItemDelegate(m_shownEntries);
+    }
     QComboBox::showPopup();
     // Some styles open the list as wide as the box, and their entries then lose their ends.
     // An entry wider than the screen is measured only as far as that takes.
@@ -91,4 +181,11 @@ void CComboBox::showPopup()
     place.setWidth(std::min(needed, screen.width()));
     place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
     popup->setGeometry(place);
+}
+
+void CComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (view()->itemDelegate() == m_shownEntries)
+        view()->setItemDelegate(m_shownEntries->Own());
 }

@@ -3,13 +3,56 @@
 // Stand-in for the framework's combo box, as dialog templates create it. A drop-down list shows
 // its current entry on its closed face by the one rule of a name in a fixed place (textfit): a
 // long name is shortened with an ellipsis, never clipped. The open list is as wide as its
-// longest entry, within the screen.
+// longest entry, within the screen; each entry is drawn only as far as it can show there.
 
 #include "platform/textfit.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFont>
+#include <QIdentityProxyModel>
+#include <QPointer>
 #include <QSize>
+
+/// The list's model with one entry's text replaced by what of it is drawn.
+class CShownEntryModel : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    /// The index of `entry` here, whose text reads `shown` until the next call.
+    QModelIndex Showing(const QModelIndex &entry, const QString &shown);
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QPersistentModelIndex m_entry;
+    QString m_shown;
+};
+
+/// Hands the list's own delegate a long entry only as far as it can show, its start and its end:
+/// a style lays a text out whole to shorten or draw it, so an entry of thousands of characters
+/// would take that at every paint.
+class CShownEntryDelegate : public QAbstractItemDelegate
+{
+public:
+    explicit CShownEntryDelegate(QObject *parent);
+
+    /// Draws for `own`, the list's own delegate, on the entries of `model`.
+    void Wrap(QAbstractItemDelegate *own, QAbstractItemModel *model);
+    QAbstractItemDelegate *Own() const { return m_own; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+private:
+    QPointer<QAbstractItemDelegate> m_own;
+    mutable CShownEntryModel m_shown;
+};
 
 class CComboBox : public QComboBox
 {
@@ -24,6 +67,7 @@ public:
     void InsertNamedItem(int index, const SNamedText &text);
 
     void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -37,4 +81,7 @@ private:
     QFont m_fittedFont;
     QSize m_fittedRoom;
     SFittedLine m_fitted;
+    // Draws the open list's entries; the list's own delegate is back while it is closed, for
+    // the style's changes of it.
+    CShownEntryDelegate *m_shownEntries;
 };

@@ -354,6 +354,24 @@ QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
     return characters.Head(kept) + ELLIPSIS;
 }
 
+QString EndsBeyond(const QFont &font, const QString &text, int width)
+{
+    const QFontMetricsF metrics(font);
+    const qreal beyond = 2 * (width + metrics.height());
+    Characters characters(text);
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    for (qsizetype n = FIRST_MEASURED; head == 0 || tail == 0; n *= 2) {
+        if (characters.HeadEnd(n) >= characters.TailStart(n))
+            return text; // the two would meet
+        if (head == 0 && metrics.horizontalAdvance(characters.Head(n)) > beyond)
+            head = characters.HeadEnd(n);
+        if (tail == 0 && metrics.horizontalAdvance(characters.Tail(n)) > beyond)
+            tail = characters.TailStart(n);
+    }
+    return text.left(head) + text.mid(tail);
+}
+
 STextRoom TextRoom(const QFont &font, QSize room, bool wraps)
 {
     // Every line of a text is at least as high as the font's own ascent and descent.

@@ -171,6 +171,13 @@ bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLine
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits,
                           const STextRoom &room = {});
 
+/// `text` without its middle where its start and its end, each whole characters, drawn on one
+/// line in `font` reach well past `width` pixels (twice as far, and two lines' height more);
+/// else `text`. Drawn `width` pixels wide, whole or shortened at its end, its start or its
+/// middle, it shows as `text` does, in a font up to twice as large. No more of `text` is measured
+/// than that takes.
+QString EndsBeyond(const QFont &font, const QString &text, int width);
+
 /// `text`, or as much of its start as shows with an ellipsis after it drawn in `font` centred in
 /// `width` pixels, cut between whole characters as above: its advance and its ink, marks and
 /// side bearings included, inside the width.

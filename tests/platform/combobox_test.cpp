@@ -12,17 +12,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QImage>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,7 +104,9 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้าน🏳️"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้าน"
+         "🏳"
+         "️"
          "‍"
          "🌈",
          false},
@@ -163,4 +170,56 @@ TEST_F(ComboBoxTest, AnEntryWiderThanTheScreenOpensAListNoWiderThanTheScreen)
     OpenListTexts();
 }
 
+/// Fusion, noting the longest text it is handed for an entry of an open list.
+class CEntryTextsStyle : public QProxyStyle
+{
+public:
+    CEntryTextsStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
+            longest = std::max(longest, item->text.size());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable qsizetype longest = 0;
+};
+
+TEST_F(ComboBoxTest, AnOpenListHandsTheStyleALongEntryOnlyAsFarAsItShows)
+{
+    // Mixed scripts, left to right, 32,767 units; the same with a Hebrew letter in its middle,
+    // which keeps it whole, as a text laid right to left in part is never cut.
+    QString mixed = QStringLiteral("2-");
+    while (mixed.size() < 32767)
+        mixed += QString::fromUtf8("杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính 🎤 ");
+    mixed.truncate(32767);
+    QString withHebrew = mixed;
+    withHebrew[16000] = QChar(0x05D0);
+    CEntryTextsStyle style;
+    m_list->setStyle(&style);
+    const auto openList = [&](const QString &entry) {
+        m_list->clear();
+        m_list->addItem(QStringLiteral("1-Vokal"));
+        m_list->addItem(entry);
+        style.longest = 0;
+        QTest::mouseClick(m_list, Qt::LeftButton, {}, m_list->rect().center());
+        QAbstractItemView *view = m_list->view();
+        EXPECT_TRUE(WaitFor([view] { return view->isVisible(); }));
+        const QImage picture = view->viewport()->grab().toImage();
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+        return std::make_pair(picture, style.longest);
+    };
+    const auto [cut, handedCut] = openList(mixed);
+    const auto [whole, handedWhole] = openList(withHebrew);
+    m_list->setStyle(nullptr);
+    EXPECT_LT(handedCut, 2000);
+    EXPECT_EQ(handedWhole, withHebrew.size());
+    EXPECT_EQ(cut, whole);
+}
 } // namespace
