@@ -76,8 +76,17 @@ constexpr int LATE_STARTS = 10;
 constexpr int LATE_STARTS = 43;
 #endif
 
-// Starts of the tool under a window manager that comes while the read-all runs.
-constexpr int LATE_MANAGER_STARTS = 10;
+// Starts of the tool under a window manager that comes while the read-all runs. Before the
+// refit asked for the size alone, icewm moved the frame after mapping it in 3 of 20 starts, and
+// the main window was left inactive in all 20: at 15 % a start, 20 starts let such a move pass
+// fewer than one run in 25 (0.85^20 < 0.04). A start takes about 2.5 s on two busy cores, and
+// 8.5 s under AddressSanitizer there (20 starts: 172 s of ctest's 300): that build walks the
+// same path in fewer starts.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int LATE_MANAGER_STARTS = 8;
+#else
+constexpr int LATE_MANAGER_STARTS = 20;
+#endif
 
 // Starts of the tool whose window's frame is watched: a window manager that reports a passing
 // place did so in every start.
