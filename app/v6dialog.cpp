@@ -215,6 +215,7 @@ CV6Dialog::CV6Dialog(QWidget *parent)
     // Enter and Esc are filtered for every widget of this window before they reach it.
     qApp->installEventFilter(this);
     NotifyFrameChanges(this, [this] { FitToWindowSize(); });
+    KeepKeyboardWhenTakenIn(this);
 }
 
 CV6Dialog::~CV6Dialog()

@@ -5,15 +5,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointF>
 #include <QPointer>
-#include <QRect>
+#include <QResizeEvent>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -26,6 +24,24 @@ namespace {
 constexpr std::uint8_t X_PROPERTY_NOTIFY = 28;
 constexpr std::uint8_t X_SENT_EVENT_BIT = 0x80;
 constexpr std::size_t X_EVENT_WINDOW_OFFSET = 4;
+/// The event a reparenting raises, and where the window reparented sits in it.
+constexpr std::uint8_t X_REPARENT_NOTIFY = 21;
+constexpr std::size_t X_REPARENTED_WINDOW_OFFSET = 8;
+
+/// The window an X11 core event of `type` is about, from the field at `offset`; 0 for any other
+/// event.
+std::uint32_t EventWindow(const QByteArray &eventType, void *message, std::uint8_t type,
+                          std::size_t offset)
+{
+    if (eventType != "xcb_generic_event_t")
+        return 0;
+    const auto *event = static_cast<const std::uint8_t *>(message);
+    if ((event[0] & ~X_SENT_EVENT_BIT) != type)
+        return 0;
+    std::uint32_t window = 0;
+    std::memcpy(&window, event + offset, sizeof window);
+    return window;
+}
 
 class FrameChangeFilter : public QObject, public QAbstractNativeEventFilter
 {
@@ -41,13 +57,8 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const std::uint8_t *>(message);
-        if ((event[0] & ~X_SENT_EVENT_BIT) != X_PROPERTY_NOTIFY)
-            return false;
-        std::uint32_t window = 0;
-        std::memcpy(&window, event + X_EVENT_WINDOW_OFFSET, sizeof window);
+        const std::uint32_t window =
+            EventWindow(eventType, message, X_PROPERTY_NOTIFY, X_EVENT_WINDOW_OFFSET);
         // Qt handles the event after this filter: the new frame is known from the next turn of
         // the event loop.
         if (window != 0 && window == m_window->internalWinId())
@@ -131,6 +142,38 @@ private:
     std::function<void()> m_then;
 };
 
+/// Gives a window the keyboard again once a window manager has taken it in while it had it.
+class TakeInWatch : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    explicit TakeInWatch(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TakeInWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const std::uint32_t window =
+            EventWindow(eventType, message, X_REPARENT_NOTIFY, X_REPARENTED_WINDOW_OFFSET);
+        // The window manager unmapped the window to reparent it, and the keyboard went with it;
+        // Qt tells the window so only some time later.
+        QWindow *handle = m_window->windowHandle();
+        if (window != 0 && window == m_window->internalWinId() && handle != nullptr
+            && QGuiApplication::focusWindow() == handle) {
+            // Once mapped into its frame, not before: an activation of an unmapped window is
+            // lost.
+            new ExposeWait(m_window, [window = m_window] { window->activateWindow(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 xcb_connection_t *X11Connection()
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -143,23 +186,30 @@ void SetFixedWindowSize(QWidget *window, const QSize &size)
 {
     xcb_connection_t *connection = X11Connection();
     QWindow *handle = window->windowHandle();
-    if (connection != nullptr && handle != nullptr && handle->isExposed()) {
-        // Qt's resize asks for the place Qt holds along with the size: where the window is, in
-        // the root window's pixels, takes its place first, and is asked for again.
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_translate_coordinates_reply_t *where = xcb_translate_coordinates_reply(
-            connection,
-            xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0),
-            nullptr);
-        if (where != nullptr) {
-            const QPoint place =
-                QPointF(QPointF(where->dst_x, where->dst_y) / handle->devicePixelRatio()).toPoint();
-            std::free(where);
-            if (place != window->geometry().topLeft())
-                window->setGeometry(QRect(place, window->size()));
-        }
+    if (connection == nullptr || handle == nullptr || !window->isVisible()) {
+        window->setFixedSize(size);
+        return;
     }
+    // Qt's resize of a shown window asks for the place Qt holds along with the size, and a
+    // window manager still placing the window would take it there. The widget takes its size
+    // and limits as an unshown one does, in its own record only (the limits still reach the
+    // window manager as hints, before the size), and the server is asked for the size alone.
+    const QSize old = window->size();
+    window->setAttribute(Qt::WA_WState_Created, false);
     window->setFixedSize(size);
+    window->setAttribute(Qt::WA_WState_Created, true);
+    window->setAttribute(Qt::WA_PendingResizeEvent, false);
+    const qreal ratio = handle->devicePixelRatio();
+    const std::uint32_t values[] = {std::uint32_t(qRound(size.width() * ratio)),
+                                    std::uint32_t(qRound(size.height() * ratio))};
+    xcb_configure_window(connection, xcb_window_t(window->winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
+    if (window->size() != old) {
+        QResizeEvent resized(window->size(), old);
+        QCoreApplication::sendEvent(window, &resized);
+        window->update();
+    }
 }
 
 void CallWhenExposed(QWidget *window, std::function<void()> then)
@@ -177,4 +227,9 @@ void CallWhenExposed(QWidget *window, std::function<void()> then)
 void NotifyFrameChanges(QWidget *window, std::function<void()> onChanged)
 {
     new FrameChangeFilter(window, std::move(onChanged));
+}
+
+void KeepKeyboardWhenTakenIn(QWidget *window)
+{
+    new TakeInWatch(window);
 }

@@ -76,6 +76,18 @@ constexpr int LATE_STARTS = 10;
 constexpr int LATE_STARTS = 43;
 #endif
 
+// Starts of the tool under a window manager that comes while the read-all runs. Before the
+// refit asked for the size alone, icewm moved the frame after mapping it in 3 of 20 starts, and
+// the main window was left inactive in all 20: at 15 % a start, 20 starts let such a move pass
+// fewer than one run in 25 (0.85^20 < 0.04). A start takes about 2.5 s on two busy cores, and
+// 8.5 s under AddressSanitizer there (20 starts: 172 s of ctest's 300): that build walks the
+// same path in fewer starts.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int LATE_MANAGER_STARTS = 8;
+#else
+constexpr int LATE_MANAGER_STARTS = 20;
+#endif
+
 // Starts of the tool whose window's frame is watched: a window manager that reports a passing
 // place did so in every start.
 constexpr int PLACE_STARTS = 3;
@@ -320,11 +332,16 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(OPENBOX_CONFIG);
         file.close();
-        ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
+        if (ManagerStartsFirst()) {
+            ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
+        }
     }
 
     /// The window manager the test runs the tool under.
     virtual const SWindowManager &Manager() const { return OPENBOX; }
+
+    /// Whether the window manager runs before the tool starts; else the test starts it.
+    virtual bool ManagerStartsFirst() const { return true; }
 
     /// openbox's configuration file, in the test's folder.
     QString OpenboxConfig() const { return m_folder.filePath(QStringLiteral("rc.xml")); }
@@ -461,6 +478,42 @@ protected:
                 }),
                 START_BOUND);
         return found;
+    }
+
+    /// The tool's progress window, once it shows over the main window, and the main window it
+    /// stands for (m_window); empty where it does not come.
+    QByteArray ProgressWindow()
+    {
+        QByteArray progress;
+        const QList<QByteArray> windows = ToolWindows(2);
+        for (const QByteArray &window : windows) {
+            const QByteArray standsFor =
+                Run({"xprop", "-id", window.constData(), "WM_TRANSIENT_FOR"});
+            const qsizetype hex = standsFor.indexOf("0x");
+            const QByteArray owner =
+                hex < 0 ? QByteArray()
+                        : QByteArray::number(standsFor.mid(hex).trimmed().toUInt(nullptr, 16));
+            if (windows.contains(owner) && owner != window) {
+                progress = window;
+                m_window = owner;
+            }
+        }
+        return progress;
+    }
+
+    /// The active window once it is the main window (m_window) or `progress` has gone; whether
+    /// `progress` still showed then is told in `progressShows`.
+    QByteArray ActiveWhileProgressShows(const QByteArray &progress, bool &progressShows)
+    {
+        QByteArray active;
+        progressShows = true;
+        WaitFor(Paced([&] {
+                    active = Run({"xdotool", "getactivewindow"}).trimmed();
+                    progressShows = ToolWindows(0).contains(progress);
+                    return active == m_window || !progressShows;
+                }),
+                START_BOUND);
+        return active;
     }
 
     /// Gives `window` the keyboard, as a click on it would, until it has it; false when it never
@@ -871,13 +924,12 @@ std::string ProgramName(const ::testing::TestParamInfo<const SWindowManager *> &
     return info.param->program;
 }
 
-// Its place under openbox and icewm: under fluxbox the window still moves by a pixel in about
-// one start of ten.
+// Its place under all three.
 class MainWindowPlaceUnderEachWindowManager : public MainWindowUnderEachWindowManager
 {
 };
 INSTANTIATE_TEST_SUITE_P(, MainWindowPlaceUnderEachWindowManager,
-                         ::testing::Values(&OPENBOX, &ICEWM), ProgramName);
+                         ::testing::Values(&OPENBOX, &ICEWM, &FLUXBOX), ProgramName);
 
 // Its activation under all three.
 class MainWindowFocusUnderEachWindowManager : public MainWindowUnderEachWindowManager
@@ -931,37 +983,77 @@ TEST_P(MainWindowFocusUnderEachWindowManager, TheMainWindowIsActiveWhileTheReadA
     m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
     if (!StartTool())
         GTEST_SKIP() << NO_NAMESPACE;
-    // The progress window is the tool's window that stands for the main window.
-    QByteArray progress;
-    const QList<QByteArray> windows = ToolWindows(2);
-    for (const QByteArray &window : windows) {
-        const QByteArray standsFor = Run({"xprop", "-id", window.constData(), "WM_TRANSIENT_FOR"});
-        const qsizetype hex = standsFor.indexOf("0x");
-        const QByteArray owner =
-            hex < 0 ? QByteArray()
-                    : QByteArray::number(standsFor.mid(hex).trimmed().toUInt(nullptr, 16));
-        if (windows.contains(owner) && owner != window) {
-            progress = window;
-            m_window = owner;
-        }
-    }
+    const QByteArray progress = ProgressWindow();
     ASSERT_FALSE(progress.isEmpty()) << "no progress window";
     ASSERT_FALSE(m_window.isEmpty()) << "no main window";
 
-    QByteArray active;
     bool progressShows = true;
-    WaitFor(Paced([&] {
-                active = Run({"xdotool", "getactivewindow"}).trimmed();
-                progressShows = ToolWindows(0).contains(progress);
-                return active == m_window || !progressShows;
-            }),
-            START_BOUND);
+    const QByteArray active = ActiveWhileProgressShows(progress, progressShows);
     EXPECT_EQ(active.toStdString(), m_window.toStdString())
         << "the main window is not the active one; the progress window is "
         << progress.toStdString() << "; the active one is "
         << Run({"xprop", "-id", active.constData(), "WM_CLASS"}).toStdString();
     EXPECT_TRUE(progressShows) << "the main window was active only once the read-all was over";
     EndTool();
+}
+
+// The tool started with no window manager, and icewm started while the read-all's progress
+// window shows: it takes in the windows already mapped, unmapping and reparenting each, and
+// reports passing places meanwhile.
+class MainWindowUnderALateWindowManager : public MainWindowUnderAWindowManager
+{
+protected:
+    const SWindowManager &Manager() const override { return ICEWM; }
+    bool ManagerStartsFirst() const override { return false; }
+};
+
+TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMainWindowActive)
+{
+    for (int start = 1; start <= LATE_MANAGER_STARTS; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        // The replies come slowly, so that the read-all lasts seconds.
+        sim::ProcessorSimulator simulator;
+        std::string error;
+        ASSERT_TRUE(simulator.Start(&error)) << error;
+        sim::Misbehaviour slow;
+        slow.replyDelayMs = 30;
+        simulator.SetMisbehaviour(slow);
+        PortLink port(simulator.SlavePath());
+        ASSERT_TRUE(port.IsPointing());
+        m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+        RootStructureWatch watch(m_env.value(QStringLiteral("DISPLAY")).toLatin1());
+        ASSERT_TRUE(watch.IsWatching());
+        if (!StartTool())
+            GTEST_SKIP() << NO_NAMESPACE;
+        const QByteArray progress = ProgressWindow();
+        ASSERT_FALSE(progress.isEmpty()) << "no progress window";
+        ASSERT_FALSE(m_window.isEmpty()) << "no main window";
+
+        ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
+        std::uint32_t frame = 0;
+        EXPECT_TRUE(WaitFor(Paced([&] {
+                                frame = watch.TopLevelOf(m_window.toUInt());
+                                const auto placement = Placement();
+                                return frame != m_window.toUInt() && placement
+                                       && placement->Outer().width() == OUTER_WIDTH;
+                            }),
+                            FRAME_BOUND))
+            << "never framed and fitted to its frame";
+        bool progressShows = true;
+        const QByteArray active = ActiveWhileProgressShows(progress, progressShows);
+        EXPECT_EQ(active.toStdString(), m_window.toStdString())
+            << "the main window is not the active one; the progress window is "
+            << progress.toStdString();
+        EXPECT_TRUE(progressShows) << "the main window was active only once the read-all was over";
+        std::string moves;
+        for (const std::string &move : watch.MovesAfterMap(frame))
+            moves += "\n  " + move;
+        EXPECT_EQ(moves, "") << "the frame moved after it was mapped:" << moves;
+        EndTool();
+        m_windowManager->terminate();
+        ASSERT_TRUE(m_windowManager->waitForFinished());
+        simulator.Stop();
+    }
 }
 
 /// Set for this suite's own process started under the window manager by the test below.
