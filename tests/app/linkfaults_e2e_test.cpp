@@ -249,7 +249,9 @@ TEST_F(LinkFaultsEndToEnd, AChmodAndATouchOfThePortNeitherCutAnImportAllNorRecon
     ASSERT_EQ(g_connected, 1) << "the chmod ended the link";
     ASSERT_EQ(::utimensat(AT_FDCWD, port.constData(), nullptr, 0), 0);
 
-    ASSERT_TRUE(WaitFor([&] { return saved(16) || g_connected == 0; }, 60s));
+    // Twelve scenes of about a second each; a busy machine under AddressSanitizer takes
+    // several times that.
+    ASSERT_TRUE(WaitFor([&] { return saved(16) || g_connected == 0; }, 120s));
     // The import's end loads scene 1 and reads it back, on the same connection.
     EXPECT_TRUE(WaitFor([&] { return Window().ProgressWindow() == nullptr; }, 20s));
     EXPECT_EQ(g_connected, 1);

@@ -33,15 +33,16 @@ kept=$(timeout 120 bash "$harness" bash -c '
 [ "$kept" = 'LUMO_PROBE(STRING) = "kept"' ] ||
     fail "the server lost the property when its last client left: $kept"
 
-# Stand-ins that print on both streams and end: the harness says so, with both lines, long
-# before its wait for a server that is starting would give up.
+# Stand-ins that print on both streams and end: the harness says so, with both lines, and not
+# that the server did not start within its wait. A loaded machine may take its time over the
+# real Xvfb started before the stand-in openbox: the bound only keeps a hang from lasting.
 for server in Xvfb openbox; do
     bin="$work/$server-ends"
     mkdir "$bin"
     printf '#!/bin/sh\necho "%s on its standard output"\necho "%s on its standard error" >&2\nexit 3\n' \
         "$server" "$server" >"$bin/$server"
     chmod +x "$bin/$server"
-    if said=$(PATH="$bin:$PATH" timeout 30 bash "$harness" true 2>&1); then
+    if said=$(PATH="$bin:$PATH" timeout 150 bash "$harness" true 2>&1); then
         fail "the harness ran its command with an $server that ended"
     fi
     grep -qF "$server ended" <<<"$said" || fail "no word that $server ended in: $said"
