@@ -615,6 +615,8 @@ const struct
     {"32767 mixed", LongNames(32767)},
     {"32767 tabs",
      [](const QString &label) { return label + QString(32767 - label.size() - 1, u'\t') + u'b'; }},
+    {"32767 blanks",
+     [](const QString &label) { return label + QString(32767 - label.size() - 1, u' ') + u'b'; }},
     {"32767 tabs and blanks",
      [](const QString &label) {
          QString name = label;

@@ -63,7 +63,28 @@ public:
     QString Head(qsizetype n) { return m_text.left(HeadEnd(n)); }
     QString Tail(qsizetype n) { return m_text.mid(TailStart(n)); }
 
+    /// Whether its first `n` characters end in two blanks.
+    bool HeadEndsInBlanks(qsizetype n)
+    {
+        return n >= 2 && IsBlank(HeadEnd(n - 1), HeadEnd(n))
+               && IsBlank(HeadEnd(n - 2), HeadEnd(n - 1));
+    }
+
+    /// Whether its last `n` characters begin with two blanks.
+    bool TailBeginsWithBlanks(qsizetype n)
+    {
+        return n >= 2 && IsBlank(TailStart(n), TailStart(n - 1))
+               && IsBlank(TailStart(n - 1), TailStart(n - 2));
+    }
+
 private:
+    /// Whether the character from `from` to `to` is a blank, as a wrapped line may hang at its end.
+    bool IsBlank(qsizetype from, qsizetype to) const
+    {
+        const QChar c = m_text[from];
+        return to == from + 1 && c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
+    }
+
     qsizetype Following(qsizetype at) const
     {
         if (m_breaks.isValid()) {
@@ -100,6 +121,16 @@ QString KeptOfTheMiddle(Characters &characters, qsizetype kept)
     return characters.Head((kept + 1) / 2) + ELLIPSIS + characters.Tail(kept / 2);
 }
 
+/// Whether KeptOfTheMiddle with `kept - 1` is that with `kept` less one blank of a run of them
+/// that stays a run: one character fewer of its start, or of its end, in turn.
+bool DropsABlankOfARun(Characters &characters, qsizetype kept)
+{
+    if (characters.AtMost(kept))
+        return false;
+    return kept % 2 == 1 ? characters.HeadEndsInBlanks((kept + 1) / 2)
+                         : characters.TailBeginsWithBlanks(kept / 2);
+}
+
 /// The most n from 0 up for which `beyond` does not hold, where it holds for every n past one
 /// for which it does, 0 should it hold for 0 too. Counts are tried doubling and then halving the
 /// difference, so that a count costs about the most that is tried.
@@ -122,17 +153,46 @@ qsizetype MostNotBeyond(const std::function<bool(qsizetype)> &beyond)
 }
 
 /// `kept(n)` for the most characters n that `fits`, 0 when none does, trying no n for which
-/// `beyond` holds (no more characters to leave out, or more than the place can show). Each count
-/// below is tried, from the most down: where a text wraps, its lines break according to what is
-/// kept, and a text with fewer characters may not fit where one with more does.
+/// `beyond` holds (no more characters to leave out, or more than the place can show). Counts are
+/// tried from the most down: where a text wraps, its lines break according to what is kept, and
+/// a text with fewer characters may not fit where one with more does. Only where `dropsBlanks(n)`
+/// holds, `kept(n - 1)` being `kept(n)` with runs of blanks shortened, never ended, does one with
+/// fewer surely fit where one with more does: a long stretch of such counts is halved instead,
+/// as a name of thousands of blanks has.
 QString MostThatFits(const std::function<QString(qsizetype)> &kept,
                      const std::function<bool(const QString &)> &fits,
-                     const std::function<bool(qsizetype)> &beyond)
+                     const std::function<bool(qsizetype)> &beyond,
+                     const std::function<bool(qsizetype)> &dropsBlanks)
 {
-    for (qsizetype n = MostNotBeyond(beyond); n > 0; --n) {
+    qsizetype n = MostNotBeyond(beyond);
+    while (n > 0) {
         QString shown = kept(n);
         if (fits(shown))
             return shown;
+        qsizetype low = n; // kept(low) to kept(n) differ in their runs of blanks alone
+        while (low > 1 && dropsBlanks(low))
+            --low;
+        if (low == n) {
+            --n;
+            continue;
+        }
+        shown = kept(low);
+        if (!fits(shown)) {
+            n = low - 1;
+            continue;
+        }
+        qsizetype high = n; // does not fit
+        while (high - low > 1) {
+            const qsizetype middle = (low + high) / 2;
+            QString tried = kept(middle);
+            if (fits(tried)) {
+                low = middle;
+                shown = std::move(tried);
+            } else {
+                high = middle;
+            }
+        }
+        return shown;
     }
     return kept(0);
 }
@@ -326,7 +386,8 @@ QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QS
         [&](qsizetype n) {
             return characters.AtMost(n)
                    || TakesMore(room, {characters.Head((n + 1) / 2), characters.Tail(n / 2)});
-        });
+        },
+        [&](qsizetype n) { return DropsABlankOfARun(characters, n); });
 }
 
 QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
@@ -472,7 +533,13 @@ QString ElidedName(const SNamedText &text, const std::function<bool(const QStrin
         }
         return !shortened || TakesMore(room, shown);
     };
-    const QString shortened = MostThatFits(keptAtMost, fits, beyond);
+    // One fewer: each name shortened keeps one blank fewer of a run, or stays whole.
+    const auto dropsBlanks = [&](qsizetype most) {
+        return std::all_of(names.begin(), names.end(), [most](SName &n) {
+            return n.characters.AtMost(most - 1) || DropsABlankOfARun(n.characters, most);
+        });
+    };
+    const QString shortened = MostThatFits(keptAtMost, fits, beyond, dropsBlanks);
     return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits, room);
 }
 

@@ -107,7 +107,8 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
         {"", "ẤM ÁP", "", 60, Shown::Whole},
         // A leading Thai vowel's box reaches left of its origin.
         {"",
-         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องนี"
+         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องน"
+         "ี"
          "้",
          "", 80, Shown::Shortened},
     };
@@ -178,7 +179,8 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
         {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
          150, false, false},
         {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
-        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹🇭"
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹"
+         "🇭"
          "🎵",
          "ไมค์", 130, false, true},
         {"卡拉OK背景音乐大厅声道特别长的名字", "第二个人声话筒特别长的名字", 140, false, false},
@@ -312,14 +314,19 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
             name += text;
         return name;
     };
+    constexpr qsizetype LONGEST_TRIED = 400;
     const struct
     {
         const char *kind;
         QString name;
+        // A wrapped line hangs thousands of blanks at its end, which what shows then keeps.
+        qsizetype longestTried = LONGEST_TRIED;
     } names[] = {
         {"mixed scripts", repeated("杭州西湖ไมโครโฟนเสียงร้อง Giọng hát chính 🎤 lead vocal ")},
         {"tabs", u'a' + QString(32765, u'\t') + u'b'},
         {"runs of blanks", repeated("ab  \u00A0   ")},
+        {"one run of blanks", u'a' + QString(32765, u' ') + u'b', 32767},
+        {"one run of ideographic spaces", u'a' + QString(32765, QChar(0x3000)) + u'b', 32767},
         {"zero-width spaces", repeated("abc\u200B\u200B")},
         {"marks stacked on one base", repeated("ab\u0301\u0302\u0303c ")},
         {"line separators", repeated("ab\u2028")},
@@ -342,7 +349,6 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
          [&](const QString &t) { return FitsWrapped(font, t, QSize(width, height), INT_MAX); }},
     };
     constexpr int MOST_TRIES = 40;
-    constexpr qsizetype LONGEST_TRIED = 400;
     for (const auto &n : names) {
         for (const SPlace &p : places) {
             SCOPED_TRACE(std::string(n.kind) + ", " + p.place);
@@ -352,12 +358,12 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
                 ++tries;
                 longest = std::max(longest, t.size());
                 // Past the bound the count is all that matters: no layout of a long text.
-                return tries <= MOST_TRIES && t.size() <= LONGEST_TRIED && p.fits(t);
+                return tries <= MOST_TRIES && t.size() <= n.longestTried && p.fits(t);
             };
             const QString shown = ElidedName({{}, n.name, {}}, counted,
                                              TextRoom(font, QSize(width, height), p.wraps));
             EXPECT_LE(tries, MOST_TRIES);
-            EXPECT_LE(longest, LONGEST_TRIED);
+            EXPECT_LE(longest, n.longestTried);
             EXPECT_TRUE(p.fits(shown)) << shown.toStdString();
         }
     }
