@@ -480,6 +480,20 @@ protected:
         return found;
     }
 
+    /// Starts `simulator` with replies that come late, so that the read-all lasts seconds, and
+    /// points the tool at it through `port`.
+    void StartSlowProcessor(sim::ProcessorSimulator &simulator, PortLink &port)
+    {
+        std::string error;
+        ASSERT_TRUE(simulator.Start(&error)) << error;
+        sim::Misbehaviour slow;
+        slow.replyDelayMs = 30;
+        simulator.SetMisbehaviour(slow);
+        port.PointAt(simulator.SlavePath());
+        ASSERT_TRUE(port.IsPointing());
+        m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+    }
+
     /// The tool's progress window, once it shows over the main window, and the main window it
     /// stands for (m_window); empty where it does not come.
     QByteArray ProgressWindow()
@@ -970,17 +984,10 @@ TEST_P(MainWindowPlaceUnderEachWindowManager, TheWindowKeepsThePlaceItWasMappedA
 TEST_P(MainWindowFocusUnderEachWindowManager, TheMainWindowIsActiveWhileTheReadAllsProgressShows)
 {
     // The tool connects as it starts, and its progress window shows over the read-all; the
-    // main window is the active one again while it shows. The replies come slowly, so that the
-    // read-all lasts seconds.
+    // main window is the active one again while it shows.
     sim::ProcessorSimulator simulator;
-    std::string error;
-    ASSERT_TRUE(simulator.Start(&error)) << error;
-    sim::Misbehaviour slow;
-    slow.replyDelayMs = 30;
-    simulator.SetMisbehaviour(slow);
-    PortLink port(simulator.SlavePath());
-    ASSERT_TRUE(port.IsPointing());
-    m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+    PortLink port;
+    ASSERT_NO_FATAL_FAILURE(StartSlowProcessor(simulator, port));
     if (!StartTool())
         GTEST_SKIP() << NO_NAMESPACE;
     const QByteArray progress = ProgressWindow();
@@ -1011,16 +1018,9 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
 {
     for (int start = 1; start <= LATE_MANAGER_STARTS; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        // The replies come slowly, so that the read-all lasts seconds.
         sim::ProcessorSimulator simulator;
-        std::string error;
-        ASSERT_TRUE(simulator.Start(&error)) << error;
-        sim::Misbehaviour slow;
-        slow.replyDelayMs = 30;
-        simulator.SetMisbehaviour(slow);
-        PortLink port(simulator.SlavePath());
-        ASSERT_TRUE(port.IsPointing());
-        m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+        PortLink port;
+        ASSERT_NO_FATAL_FAILURE(StartSlowProcessor(simulator, port));
         RootStructureWatch watch(m_env.value(QStringLiteral("DISPLAY")).toLatin1());
         ASSERT_TRUE(watch.IsWatching());
         if (!StartTool())
