@@ -21,6 +21,13 @@ namespace {
 
 constexpr QChar ELLIPSIS(0x2026);
 
+/// Whether `c` is a blank as a wrapped line may hang at its end: white space but a tab, which
+/// reaches a tab stop, and a line separator, which ends the line.
+bool IsHangingBlank(QChar c)
+{
+    return c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
+}
+
 /// The characters of a text (user-perceived characters, ICU's extended grapheme clusters), found
 /// from either end only as far as they are asked for, so that a long text's middle is never
 /// walked. Not Qt's own QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit
@@ -78,11 +85,10 @@ public:
     }
 
 private:
-    /// Whether the character from `from` to `to` is a blank, as a wrapped line may hang at its end.
+    /// Whether the character from `from` to `to` is a blank.
     bool IsBlank(qsizetype from, qsizetype to) const
     {
-        const QChar c = m_text[from];
-        return to == from + 1 && c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
+        return to == from + 1 && IsHangingBlank(m_text[from]);
     }
 
     qsizetype Following(qsizetype at) const
@@ -233,7 +239,7 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
     for (const QString &piece : pieces) {
         qreal run = 0;
         for (const QChar c : piece) {
-            const bool blank = c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
+            const bool blank = IsHangingBlank(c);
             if (!blank && run > 0) {
                 white.blankRuns.push_back(run);
                 run = 0;
