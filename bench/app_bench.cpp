@@ -15,7 +15,7 @@
 // The same actions the first time, each in a fresh process with nothing fitted before: the
 // start, the first opening of the volume-limit and of the scene-name dialog, the first switch to
 // the Thai interface; with the tool's own names, 40, 300 or 32,767 mixed characters, and 32,767
-// of tabs, or of tabs and blanks, between two letters.
+// of tabs, of blanks, or of tabs and blanks, between two letters.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -603,6 +603,13 @@ BENCHMARK(BM_OpenListRepaint)
     ->Arg(32767)
     ->Unit(benchmark::kMillisecond);
 
+/// Names of 32,767 characters: the label, a run of `c` and a letter.
+NameMaker RunsOf(char16_t c)
+{
+    return
+        [c](const QString &label) { return label + QString(32767 - label.size() - 1, c) + u'b'; };
+}
+
 /// The names of the first-time benchmarks, by range(1).
 const struct
 {
@@ -613,10 +620,8 @@ const struct
     {"40 mixed", LongNames(40)},
     {"300 mixed", LongNames(300)},
     {"32767 mixed", LongNames(32767)},
-    {"32767 tabs",
-     [](const QString &label) { return label + QString(32767 - label.size() - 1, u'\t') + u'b'; }},
-    {"32767 blanks",
-     [](const QString &label) { return label + QString(32767 - label.size() - 1, u' ') + u'b'; }},
+    {"32767 tabs", RunsOf(u'\t')},
+    {"32767 blanks", RunsOf(u' ')},
     {"32767 tabs and blanks",
      [](const QString &label) {
          QString name = label;
