@@ -88,6 +88,12 @@ constexpr int LATE_MANAGER_STARTS = 8;
 constexpr int LATE_MANAGER_STARTS = 20;
 #endif
 
+// A processor that answers this late makes the read-all, 47 reads at the pump's pace of 80 ms,
+// last about 8 s; one that answers as late as the stalled delay, about 30 s (measured). Both
+// stay within the 800 ms the tool waits for a reply.
+constexpr auto SLOW_REPLY_DELAY = 30ms;
+constexpr auto STALLED_REPLY_DELAY = 400ms;
+
 // Starts of the tool whose window's frame is watched: a window manager that reports a passing
 // place did so in every start.
 constexpr int PLACE_STARTS = 3;
@@ -486,12 +492,17 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(simulator.Start(&error)) << error;
-        sim::Misbehaviour slow;
-        slow.replyDelayMs = 30;
-        simulator.SetMisbehaviour(slow);
+        SetReplyDelay(simulator, SLOW_REPLY_DELAY);
         port.PointAt(simulator.SlavePath());
         ASSERT_TRUE(port.IsPointing());
         m_env.insert(QString::fromLatin1(LUMO_EXTRA_PORTS), port.Path() + QStringLiteral(",usb"));
+    }
+
+    static void SetReplyDelay(sim::ProcessorSimulator &simulator, std::chrono::milliseconds delay)
+    {
+        sim::Misbehaviour slow;
+        slow.replyDelayMs = int(delay.count());
+        simulator.SetMisbehaviour(slow);
     }
 
     /// The tool's progress window, once it shows over the main window, and the main window it
@@ -1029,6 +1040,9 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
         ASSERT_FALSE(progress.isEmpty()) << "no progress window";
         ASSERT_FALSE(m_window.isEmpty()) << "no main window";
 
+        // icewm may take longer to come up on a loaded machine than the read-all lasts: the
+        // processor answers slower still until the window is framed.
+        SetReplyDelay(simulator, STALLED_REPLY_DELAY);
         ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
         std::uint32_t frame = 0;
         EXPECT_TRUE(WaitFor(Paced([&] {
@@ -1039,6 +1053,7 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
                             }),
                             FRAME_BOUND))
             << "never framed and fitted to its frame";
+        SetReplyDelay(simulator, SLOW_REPLY_DELAY);
         bool progressShows = true;
         const QByteArray active = ActiveWhileProgressShows(progress, progressShows);
         EXPECT_EQ(active.toStdString(), m_window.toStdString())
