@@ -410,7 +410,9 @@ QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
             ink.isEmpty() ? 0 : std::max({qreal(0), -ink.left(), ink.right() - laid.width});
         return laid.width + 2 * beyond <= width;
     };
-    const STextRoom room = TextRoom(font, QSize(width, 0), false);
+    // Drawn on one line, whatever its height: its tabs count as that line's.
+    STextRoom room = TextRoom(font, QSize(width, 0), false);
+    room.lines = 1;
     if (!Overfills(room, text) && fits(text))
         return text;
     Characters characters(text);
