@@ -43,8 +43,9 @@ constexpr LangText SCENE_NAME_PREFIX = {"音效", "Effect", "??????", "Hi?u ?ng"
 enum class LoadResult { Loaded, Missing, Unreadable };
 
 /// Loads config.ini into a fresh SimpleIni object set up as every user of the file sets it:
-/// UTF-8 text, one value per key, single-line values, names compared without case.
-LoadResult LoadConfig(CSimpleIniA &ini)
+/// UTF-8 text, one value per key, single-line values, names compared without case. `size` is
+/// given the file's size.
+LoadResult LoadConfig(CSimpleIniA &ini, qsizetype *size = nullptr)
 {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
@@ -58,6 +59,8 @@ LoadResult LoadConfig(CSimpleIniA &ini)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return LoadResult::Unreadable;
+    if (size != nullptr)
+        *size = data.size();
     if (ini.LoadData(data.constData(), std::size_t(data.size())) < 0)
         return LoadResult::Unreadable;
     return LoadResult::Loaded;
@@ -81,18 +84,26 @@ int ReadInt(const CSimpleIniA &ini, const char *key, int defaultValue)
     return int(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+/// Room for the key written beside what was read, so that most writes need no second buffer.
+constexpr std::size_t CONFIG_WRITE_SLACK = 4096;
+
 /// Loads, sets one key through `set`, saves. See WriteConfigText.
 template <typename SetFn> bool WriteConfigKey(QWidget *owner, SetFn set)
 {
     CSimpleIniA ini;
-    if (LoadConfig(ini) == LoadResult::Unreadable) {
+    qsizetype size = 0;
+    if (LoadConfig(ini, &size) == LoadResult::Unreadable) {
         ShowConfigError(owner);
         return false;
     }
     set(ini);
+    // A file of long names is megabytes: it is written from one buffer, not grown and copied.
     std::string text;
-    const bool saved = ini.Save(text, true) >= 0
-                       && SaveWholeFile(ConfigFilePath(), QByteArray::fromStdString(text));
+    text.reserve(std::size_t(size) + CONFIG_WRITE_SLACK);
+    const bool saved =
+        ini.Save(text, true) >= 0
+        && SaveWholeFile(ConfigFilePath(),
+                         QByteArray::fromRawData(text.data(), qsizetype(text.size())));
     if (!saved)
         ShowConfigError(owner);
     return saved;
