@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -205,12 +206,16 @@ QString MostThatFits(const std::function<QString(qsizetype)> &kept,
 
 /// The advance of `piece` in `room`'s font, less than what any text holding it takes across all
 /// the lines it is laid on: without its blanks where they hang at the end of a wrapped line, else
-/// its last ones, which may end the text; nor soft hyphens, which show only at a line's end.
+/// its last white space, which may end the text, but for the blanks of one line that does not
+/// wrap, where a blank takes its width wherever it stands; nor soft hyphens, which show only at a
+/// line's end.
 qreal AdvanceOfInk(const STextRoom &room, QString piece)
 {
     if (room.blanksHang)
         piece.removeIf([](QChar c) { return c.isSpace(); });
-    while (!piece.isEmpty() && piece.back().isSpace())
+    const bool blanksCount = !room.blanksHang && room.lines == 1;
+    while (!piece.isEmpty() && piece.back().isSpace()
+           && !(blanksCount && IsHangingBlank(piece.back())))
         piece.chop(1);
     piece.remove(QChar::SoftHyphen);
     return QFontMetricsF(room.font).horizontalAdvance(piece);
@@ -229,6 +234,7 @@ struct SWhiteSpace
     qsizetype separators = 0;
     qsizetype tabs = 0;
     std::vector<qreal> blankRuns; // the advance of each run of blanks
+    qreal widestBlank = 0;
 };
 
 SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
@@ -250,8 +256,10 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
                 ++white.separators;
             else if (blank) {
                 auto found = advances.find(c.unicode());
-                if (found == advances.end())
+                if (found == advances.end()) {
                     found = advances.insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
+                    white.widestBlank = std::max(white.widestBlank, *found);
+                }
                 run += *found;
             }
         }
@@ -259,6 +267,35 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
             white.blankRuns.push_back(run);
     }
     return white;
+}
+
+/// Blanks of a run past which what a wrapped line hangs of it is worth measuring.
+constexpr qsizetype LONG_RUN = 1024;
+
+/// The most blanks a wrapped line hangs at its end, measured once. Qt parts a text into items of
+/// a few thousand characters at most and hangs no more than one item's blanks at a line's end:
+/// those past it start the next line. Where a line is seen to hang a whole long run, no most.
+qsizetype BlanksHungAtMost()
+{
+    static const qsizetype most = [] {
+        constexpr qsizetype MEASURED = 1 << 14;
+        QTextLayout layout(u'a' + QString(MEASURED, u' ') + u'b', QFont());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        qsizetype longest = 0;
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(100);
+            longest = std::max<qsizetype>(longest, line.textLength());
+            ++lines;
+        }
+        layout.endLayout();
+        // Beside the line that ends in "b", the run parted at least twice.
+        return lines > 2 ? longest : std::numeric_limits<qsizetype>::max();
+    }();
+    return most;
 }
 
 /// Whether `pieces` of one text, all together, take more than `room` shows. Where each is joined
@@ -284,20 +321,30 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces)
     if (tabStop > 0
         && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
         return true;
-    // Blanks that may not hang, beside what else the pieces take.
+    // Blanks that may not hang, beside what else the pieces take: all runs but those at the
+    // ends, and of a wrapped line's, what it hangs past its most.
     std::vector<qreal> &runs = white.blankRuns;
     const std::size_t hanging = std::size_t(room.lines) + std::size_t(pieces.size());
-    if (runs.size() <= hanging)
+    if (runs.empty())
         return false;
-    std::nth_element(runs.begin(), runs.begin() + qsizetype(hanging), runs.end(), std::greater<>());
+    const auto ends = runs.begin() + qsizetype(std::min(hanging, runs.size()));
+    std::nth_element(runs.begin(), ends, runs.end(), std::greater<>());
     qreal blanks = 0;
-    for (auto run = runs.begin() + qsizetype(hanging); run != runs.end(); ++run)
+    for (auto run = ends; run != runs.end(); ++run)
         blanks += *run;
     STextRoom wrapped = room;
     wrapped.blanksHang = true;
     qreal ink = 0;
     for (const QString &piece : pieces)
         ink += AdvanceOfInk(wrapped, piece);
+    const qreal atEnds = std::accumulate(runs.begin(), ends, qreal(0));
+    // The most is measured only for a text that takes more with all its blanks, and whose runs
+    // at the ends are thousands of blanks long.
+    if (room.blanksHang && ink + blanks + atEnds > room.advance + slack
+        && atEnds > qreal(hanging) * qreal(LONG_RUN) * white.widestBlank) {
+        const qreal hungAtMost = qreal(hanging) * qreal(BlanksHungAtMost()) * white.widestBlank;
+        blanks += std::max<qreal>(0, atEnds - hungAtMost);
+    }
     return ink + blanks > room.advance + slack;
 }
 
@@ -457,11 +504,12 @@ bool Overfills(const STextRoom &room, const QString &text)
     if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
     Characters characters(text);
-    for (qsizetype n = FIRST_MEASURED; !characters.AtMost(n); n *= 2) {
+    for (qsizetype n = FIRST_MEASURED;; n *= 2) {
         if (TakesMore(room, {characters.Head(n)}))
             return true;
+        if (characters.AtMost(n))
+            return false;
     }
-    return false;
 }
 
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)

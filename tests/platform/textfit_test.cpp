@@ -107,7 +107,8 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
         {"", "ẤM ÁP", "", 60, Shown::Whole},
         // A leading Thai vowel's box reaches left of its origin.
         {"",
-         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้องน"
+         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้อง"
+         "น"
          "ี"
          "้",
          "", 80, Shown::Shortened},
@@ -179,7 +180,8 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
         {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
          150, false, false},
         {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
-        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่🇹"
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่"
+         "🇹"
          "🇭"
          "🎵",
          "ไมค์", 130, false, true},
@@ -315,18 +317,21 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
         return name;
     };
     constexpr qsizetype LONGEST_TRIED = 400;
+    // A wrapped line hangs thousands of blanks at its end, which what shows then keeps: at most
+    // a few lines' worth, not the whole run.
+    constexpr qsizetype LONGEST_RUN_TRIED = 26000;
     const struct
     {
         const char *kind;
         QString name;
-        // A wrapped line hangs thousands of blanks at its end, which what shows then keeps.
         qsizetype longestTried = LONGEST_TRIED;
     } names[] = {
         {"mixed scripts", repeated("杭州西湖ไมโครโฟนเสียงร้อง Giọng hát chính 🎤 lead vocal ")},
         {"tabs", u'a' + QString(32765, u'\t') + u'b'},
         {"runs of blanks", repeated("ab  \u00A0   ")},
-        {"one run of blanks", u'a' + QString(32765, u' ') + u'b', 32767},
-        {"one run of ideographic spaces", u'a' + QString(32765, QChar(0x3000)) + u'b', 32767},
+        {"one run of blanks", u'a' + QString(32765, u' ') + u'b', LONGEST_RUN_TRIED},
+        {"one run of ideographic spaces", u'a' + QString(32765, QChar(0x3000)) + u'b',
+         LONGEST_RUN_TRIED},
         {"zero-width spaces", repeated("abc\u200B\u200B")},
         {"marks stacked on one base", repeated("ab\u0301\u0302\u0303c ")},
         {"line separators", repeated("ab\u2028")},
@@ -360,11 +365,53 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
                 // Past the bound the count is all that matters: no layout of a long text.
                 return tries <= MOST_TRIES && t.size() <= n.longestTried && p.fits(t);
             };
-            const QString shown = ElidedName({{}, n.name, {}}, counted,
-                                             TextRoom(font, QSize(width, height), p.wraps));
+            const STextRoom room = TextRoom(font, QSize(width, height), p.wraps);
+            // A whole name that shows nowhere in its place is ruled out unlaid, at each size a
+            // fit tries before it shortens the name.
+            EXPECT_TRUE(Overfills(room, n.name));
+            const QString shown = ElidedName({{}, n.name, {}}, counted, room);
             EXPECT_LE(tries, MOST_TRIES);
             EXPECT_LE(longest, n.longestTried);
             EXPECT_TRUE(p.fits(shown)) << shown.toStdString();
+        }
+    }
+}
+
+TEST(TextFit, ATextOfLongRunsOfBlanksThatShowsWholeIsNeverRuledOut)
+{
+    // A wrapped line hangs only so many blanks at its end, and lays those past them at the start
+    // of the next. Texts whose runs end on either side of where Qt parts them, of each kind of
+    // blank, laid as a label lays them in places just high enough for them: each shows whole
+    // there, so none may be ruled out unlaid.
+    const QString blanks[] = {QStringLiteral(" "), QStringLiteral("\u3000"),
+                              QStringLiteral("\u2002"), QStringLiteral("\u1680"),
+                              QStringLiteral(" \u3000")};
+    const QString around[][2] = {{QStringLiteral("a"), QStringLiteral("b")},
+                                 {QStringLiteral("hello world "), QStringLiteral("x")},
+                                 {QStringLiteral("end"), {}},
+                                 {{}, QStringLiteral("start")},
+                                 {QString::fromUtf8("ไมค์ "), QString::fromUtf8(" 杭州 🎤")}};
+    for (const char *family : {"Arial", "Noto Sans"}) {
+        QFont font{QString::fromLatin1(family)};
+        font.setPointSize(MIN_TEXT_POINTS);
+        for (const QString &blank : blanks) {
+            for (const qsizetype count : {4095, 4097, 8193, 12000}) {
+                for (const auto &ends : around) {
+                    const QString text = ends[0] + blank.repeated(count / blank.size()) + ends[1];
+                    for (const int width : {40, 400}) {
+                        SCOPED_TRACE(std::string(family) + ", " + std::to_string(count) + " of U+"
+                                     + std::to_string(blank.front().unicode()) + ", "
+                                     + ends[0].toStdString() + "…" + ends[1].toStdString()
+                                     + ", width " + std::to_string(width));
+                        const SLaidText laid = LayOutText(font, text, width);
+                        const QSize room(std::max(width, int(std::ceil(laid.width))),
+                                         CentredHeight(laid));
+                        ASSERT_TRUE(FitsCentred(laid, room.width(), room.height()));
+                        EXPECT_FALSE(Overfills(TextRoom(font, room, true), text));
+                        EXPECT_TRUE(FitsWrapped(font, text, room, laid.lines));
+                    }
+                }
+            }
         }
     }
 }
