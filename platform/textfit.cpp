@@ -208,7 +208,7 @@ QString MostThatFits(const std::function<QString(qsizetype)> &kept,
 /// the lines it is laid on: without its blanks where they hang at the end of a wrapped line, else
 /// its last white space, which may end the text, but for the blanks of one line that does not
 /// wrap, where a blank takes its width wherever it stands; nor soft hyphens, which show only at a
-/// line's end.
+/// line's end; nor tabs, which reach only as far as the next tab stop from where they stand.
 qreal AdvanceOfInk(const STextRoom &room, QString piece)
 {
     if (room.blanksHang)
@@ -218,6 +218,7 @@ qreal AdvanceOfInk(const STextRoom &room, QString piece)
            && !(blanksCount && IsHangingBlank(piece.back())))
         piece.chop(1);
     piece.remove(QChar::SoftHyphen);
+    piece.remove(u'\t');
     return QFontMetricsF(room.font).horizontalAdvance(piece);
 }
 

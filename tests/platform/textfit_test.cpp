@@ -286,6 +286,39 @@ TEST(TextFit, ANameKeepsTheMostCharactersThatFitWhereFewerDoNot)
     }
 }
 
+TEST(TextFit, WhatAPlaceRulesOutNeverShortensANameMoreThanTryingEveryCount)
+{
+    // A place's bound only spares a fit the counts that cannot fit: with it, each name keeps
+    // what trying every count from the most down keeps. A tab reaches only as far as the next
+    // tab stop from where it stands, which is less than from the start of a line.
+    const QString names[] = {
+        QString::fromUtf8("Room onea\tb"),
+        QString::fromUtf8("a\tbשלום a\tbשלום "),
+        QString::fromUtf8("ไมโครโฟนเสียงร้องหลักa\tb "),
+        QString::fromUtf8("杭州西湖区a\tb 杭州西湖区a\tb "),
+        QString::fromUtf8("Giọng hát chínha\tb"),
+        QString::fromUtf8("  two  blanks a\tb  two  blanks a\tb "),
+        QString::fromUtf8("\u3000ideo\u3000a\tb "),
+        QString::fromUtf8("Room one   upper floor     x"),
+        QString::fromUtf8("end     "),
+    };
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(MIN_TEXT_POINTS);
+    for (const QSize room : {QSize(90, 60), QSize(200, 16), QSize(120, 40)}) {
+        for (const bool wraps : {false, true}) {
+            const auto fits = [&](const QString &t) {
+                return wraps ? FitsWrapped(font, t, room, INT_MAX) : FitsOnOneLine(font, t, room);
+            };
+            for (const QString &name : names) {
+                SCOPED_TRACE(name.toStdString() + (wraps ? ", wrapped in " : ", on one line in ")
+                             + std::to_string(room.width()) + "x" + std::to_string(room.height()));
+                EXPECT_EQ(ElidedInTheMiddle(name, fits, TextRoom(font, room, wraps)).toStdString(),
+                          ElidedInTheMiddle(name, fits).toStdString());
+            }
+        }
+    }
+}
+
 TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
 {
     // Capitals with stacked Vietnamese marks reach above the font's line box: a room of the
