@@ -21,6 +21,7 @@
 namespace {
 
 constexpr QChar ELLIPSIS(0x2026);
+constexpr QChar ZERO_WIDTH_SPACE(0x200B);
 
 /// Whether `c` is a blank as a wrapped line may hang at its end: white space but a tab, which
 /// reaches a tab stop, and a line separator, which ends the line.
@@ -92,8 +93,20 @@ private:
         return to == from + 1 && IsHangingBlank(m_text[from]);
     }
 
+    /// Whether a character boundary lies between `a` and `b`, as it always does between white
+    /// space and controls (but a CR before its LF): known without ICU, so that a long run of
+    /// them is walked quickly.
+    static bool PlainlyParted(QChar a, QChar b) { return IsPlain(a) && a != u'\r' && IsPlain(b); }
+
+    static bool IsPlain(QChar c)
+    {
+        return c.isSpace() || c == ZERO_WIDTH_SPACE || c.category() == QChar::Other_Control;
+    }
+
     qsizetype Following(qsizetype at) const
     {
+        if (at + 1 < m_text.size() && PlainlyParted(m_text[at], m_text[at + 1]))
+            return at + 1;
         if (m_breaks.isValid()) {
             const int32_t next = ubrk_following(m_breaks.getAlias(), int32_t(at));
             return next == UBRK_DONE ? m_text.size() : next;
@@ -105,6 +118,8 @@ private:
 
     qsizetype Preceding(qsizetype at) const
     {
+        if (at >= 2 && PlainlyParted(m_text[at - 2], m_text[at - 1]))
+            return at - 1;
         if (m_breaks.isValid()) {
             const int32_t previous = ubrk_preceding(m_breaks.getAlias(), int32_t(at));
             return previous == UBRK_DONE ? 0 : previous;
@@ -243,6 +258,8 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
     SWhiteSpace white;
     const QFontMetricsF metrics(room.font);
     QHash<char16_t, qreal> advances; // of each blank
+    QChar last;                      // the last blank, whose advance is
+    qreal lastAdvance = 0;
     for (const QString &piece : pieces) {
         qreal run = 0;
         for (const QChar c : piece) {
@@ -256,12 +273,16 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
             else if (c == QChar::LineSeparator)
                 ++white.separators;
             else if (blank) {
-                auto found = advances.find(c.unicode());
-                if (found == advances.end()) {
-                    found = advances.insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
-                    white.widestBlank = std::max(white.widestBlank, *found);
+                if (c != last) {
+                    auto found = advances.find(c.unicode());
+                    if (found == advances.end()) {
+                        found = advances.insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
+                        white.widestBlank = std::max(white.widestBlank, *found);
+                    }
+                    last = c;
+                    lastAdvance = *found;
                 }
-                run += *found;
+                run += lastAdvance;
             }
         }
         if (run > 0)
@@ -326,10 +347,15 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces)
     // ends, and of a wrapped line's, what it hangs past its most.
     std::vector<qreal> &runs = white.blankRuns;
     const std::size_t hanging = std::size_t(room.lines) + std::size_t(pieces.size());
-    if (runs.empty())
-        return false;
     const auto ends = runs.begin() + qsizetype(std::min(hanging, runs.size()));
     std::nth_element(runs.begin(), ends, runs.end(), std::greater<>());
+    const qreal atEnds = std::accumulate(runs.begin(), ends, qreal(0));
+    // What a wrapped line hangs is worth measuring only where the runs at the ends are
+    // thousands of blanks long.
+    const bool longRunsHang =
+        room.blanksHang && atEnds > qreal(hanging) * qreal(LONG_RUN) * white.widestBlank;
+    if (ends == runs.end() && !longRunsHang)
+        return false;
     qreal blanks = 0;
     for (auto run = ends; run != runs.end(); ++run)
         blanks += *run;
@@ -338,11 +364,8 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces)
     qreal ink = 0;
     for (const QString &piece : pieces)
         ink += AdvanceOfInk(wrapped, piece);
-    const qreal atEnds = std::accumulate(runs.begin(), ends, qreal(0));
-    // The most is measured only for a text that takes more with all its blanks, and whose runs
-    // at the ends are thousands of blanks long.
-    if (room.blanksHang && ink + blanks + atEnds > room.advance + slack
-        && atEnds > qreal(hanging) * qreal(LONG_RUN) * white.widestBlank) {
+    // Measured only for a text that takes more with all its blanks.
+    if (longRunsHang && ink + blanks + atEnds > room.advance + slack) {
         const qreal hungAtMost = qreal(hanging) * qreal(BlanksHungAtMost()) * white.widestBlank;
         blanks += std::max<qreal>(0, atEnds - hungAtMost);
     }
@@ -458,9 +481,11 @@ QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
             ink.isEmpty() ? 0 : std::max({qreal(0), -ink.left(), ink.right() - laid.width});
         return laid.width + 2 * beyond <= width;
     };
-    // Drawn on one line, whatever its height: its tabs count as that line's.
+    // Drawn on one line, whatever its height, where no line separator starts another: its tabs
+    // count as that line's.
     STextRoom room = TextRoom(font, QSize(width, 0), false);
-    room.lines = 1;
+    if (!text.contains(QChar::LineSeparator))
+        room.lines = 1;
     if (!Overfills(room, text) && fits(text))
         return text;
     Characters characters(text);
@@ -504,11 +529,16 @@ bool Overfills(const STextRoom &room, const QString &text)
 {
     if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
+    // A text of thousands of characters is measured whole too, where its runs of blanks may
+    // tell what its start alone does not.
     Characters characters(text);
     for (qsizetype n = FIRST_MEASURED;; n *= 2) {
+        const bool whole = characters.AtMost(n);
+        if (whole && text.size() <= LONG_RUN)
+            return false;
         if (TakesMore(room, {characters.Head(n)}))
             return true;
-        if (characters.AtMost(n))
+        if (whole)
             return false;
     }
 }
