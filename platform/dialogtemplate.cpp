@@ -159,17 +159,21 @@ private:
                 fitOf.text, [&](const QString &t) { return fits(font, t); },
                 TextRoom(font, room, true));
         };
-        if (fitOf.oneLineFirst) {
-            font = FittedFont(font, [&](const QFont &f) { return onOneLine(f, whole); });
-            if (!onOneLine(font, whole)) {
-                font = FittedFont(fitOf.font, [&](const QFont &f) { return fits(f, whole); });
-                if (!fits(font, whole))
-                    shorten();
-            }
-        } else if (!onOneLine(font, whole)) {
-            font = FittedFont(font, [&](const QFont &f) { return fits(f, whole); });
-            if (!fits(font, whole))
+        const auto wrapped = [&] {
+            if (const std::optional<QFont> fitted =
+                    FittedFont(fitOf.font, [&](const QFont &f) { return fits(f, whole); }))
+                font = *fitted;
+            else
                 shorten();
+        };
+        if (fitOf.oneLineFirst) {
+            if (const std::optional<QFont> fitted =
+                    FittedFont(font, [&](const QFont &f) { return onOneLine(f, whole); }))
+                font = *fitted;
+            else
+                wrapped();
+        } else if (!onOneLine(font, whole)) {
+            wrapped();
         }
         return {font, shown, LayOutText(font, shown, room.width())};
     }
@@ -177,15 +181,15 @@ private:
     struct SWrapped
     {
         QPointer<QLabel> label;
-        QRect home;                // the place its owner gave it, at first the template's
-        SNamedText text;           // the whole text, as its owner set it
-        QFont font;                // the font its owner gave it
-        QString shown = {};        // what the last fit showed of it
-        QFont shownFont = {};      // and in which font
-        QRect placed = {};         // and where
+        QRect home;                       // the place its owner gave it, at first the template's
+        SNamedText text;                  // the whole text, as its owner set it
+        QFont font;                       // the font its owner gave it
+        QString shown = {};               // what the last fit showed of it
+        QFont shownFont = {};             // and in which font
+        QRect placed = {};                // and where
         std::optional<SFitOf> fitOf = {}; // what the last fit depended on
         SLaidText laid = {};              // and how it laid what it showed
-        bool oneLineFirst = false; // smaller and narrower on one line before two lines
+        bool oneLineFirst = false;        // smaller and narrower on one line before two lines
     };
 
     SWrapped *Find(const QWidget *label)

@@ -418,14 +418,22 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
 
 } // namespace
 
-QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
+std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
 {
-    while (font.pointSize() > MIN_TEXT_POINTS && !fits(font))
+    if (fits(font))
+        return font;
+    while (font.pointSize() > MIN_TEXT_POINTS) {
         font.setPointSize(font.pointSize() - 1);
-    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH && !fits(font);
-         stretch -= TEXT_STRETCH_STEP)
+        if (fits(font))
+            return font;
+    }
+    for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH;
+         stretch -= TEXT_STRETCH_STEP) {
         font.setStretch(stretch);
-    return font;
+        if (fits(font))
+            return font;
+    }
+    return std::nullopt;
 }
 
 SLaidText LayOutText(const QFont &font, const QString &text, int width)
@@ -673,10 +681,9 @@ size_t qHash(const SLineFitOf &fitOf, size_t seed = 0)
 SFittedLine MadeLineFit(const QFont &font, const SNamedText &text, QSize room)
 {
     const QString whole = text.Whole();
-    const QFont fitted =
-        FittedFont(font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); });
-    if (FitsOnOneLine(fitted, whole, room))
-        return {fitted, whole};
+    if (const std::optional<QFont> fitted =
+            FittedFont(font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); }))
+        return {*fitted, whole};
     // Narrowing makes a text harder to read: it is worth it only for the whole text.
     const QFont shortening = ShorteningFont(font);
     return {shortening,

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 /// No text of a window is drawn smaller than this.
@@ -20,9 +21,8 @@ constexpr int MIN_TEXT_POINTS = 8;
 constexpr int MIN_TEXT_STRETCH = 75;
 constexpr int TEXT_STRETCH_STEP = 5;
 
-/// `font`, or the first smaller and then narrower form of it that `fits`; where none does,
-/// the smallest, narrowest form.
-QFont FittedFont(QFont font, const std::function<bool(const QFont &)> &fits);
+/// `font`, or the first smaller and then narrower form of it that `fits`; none where none does.
+std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits);
 
 /// A text as a word-wrapping label draws it `width` pixels wide: its lines stacked as the
 /// label stacks them, each line's box from the highest ascent to the deepest descent of the
