@@ -350,9 +350,9 @@ TEST(TextFit, WhatAFitCostsDependsOnItsPlaceNotOnTheName)
         return name;
     };
     constexpr qsizetype LONGEST_TRIED = 400;
-    // A wrapped line hangs thousands of blanks at its end, which what shows then keeps: at most
-    // a few lines' worth, not the whole run.
-    constexpr qsizetype LONGEST_RUN_TRIED = 26000;
+    // A wrapped line hangs thousands of blanks at its end, which what shows then keeps: the
+    // most a few line ends hang, well short of the whole run.
+    constexpr qsizetype LONGEST_RUN_TRIED = 30000;
     const struct
     {
         const char *kind;
