@@ -258,7 +258,7 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
     SWhiteSpace white;
     const QFontMetricsF metrics(room.font);
     QHash<char16_t, qreal> advances; // of each blank
-    QChar last;                      // the last blank, whose advance is
+    QChar last;                      // the blank measured last, as a run repeats one
     qreal lastAdvance = 0;
     for (const QString &piece : pieces) {
         qreal run = 0;
@@ -537,7 +537,7 @@ bool Overfills(const STextRoom &room, const QString &text)
 {
     if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
-    // A text of thousands of characters is measured whole too, where its runs of blanks may
+    // A text long enough to hold a long run of blanks is measured whole too, where the run may
     // tell what its start alone does not.
     Characters characters(text);
     for (qsizetype n = FIRST_MEASURED;; n *= 2) {
