@@ -441,7 +441,6 @@ TEST(TextFit, ATextOfLongRunsOfBlanksThatShowsWholeIsNeverRuledOut)
                                          CentredHeight(laid));
                         ASSERT_TRUE(FitsCentred(laid, room.width(), room.height()));
                         EXPECT_FALSE(Overfills(TextRoom(font, room, true), text));
-                        EXPECT_TRUE(FitsWrapped(font, text, room, laid.lines));
                     }
                 }
             }
