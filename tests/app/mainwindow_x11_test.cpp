@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -87,6 +88,9 @@ constexpr int LATE_MANAGER_STARTS = 8;
 #else
 constexpr int LATE_MANAGER_STARTS = 20;
 #endif
+// Starts made again where icewm came up only after the read-all (its first start on a loaded
+// machine may).
+constexpr int LATE_MANAGER_STARTS_AGAIN = 4;
 
 // A processor that answers this late makes the read-all, 47 reads at the pump's pace of 80 ms,
 // last about 8 s; one that answers as late as the stalled delay, about 30 s (measured). Both
@@ -1027,7 +1031,13 @@ protected:
 
 TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMainWindowActive)
 {
-    for (int start = 1; start <= LATE_MANAGER_STARTS; ++start) {
+    // A start whose read-all ended before icewm framed the window tells nothing of the
+    // activation during it: on a machine too loaded for icewm to come up within it, the start
+    // is made again, a few times at most.
+    int duringReadAll = 0;
+    for (int start = 1; duringReadAll < LATE_MANAGER_STARTS
+                        && start <= LATE_MANAGER_STARTS + LATE_MANAGER_STARTS_AGAIN;
+         ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         sim::ProcessorSimulator simulator;
         PortLink port;
@@ -1040,8 +1050,8 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
         ASSERT_FALSE(progress.isEmpty()) << "no progress window";
         ASSERT_FALSE(m_window.isEmpty()) << "no main window";
 
-        // icewm may take longer to come up on a loaded machine than the read-all lasts: the
-        // processor answers slower still until the window is framed.
+        // The processor answers slower still until the window is framed, so that the read-all
+        // outlasts icewm's start where it can.
         SetReplyDelay(simulator, STALLED_REPLY_DELAY);
         ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
         std::uint32_t frame = 0;
@@ -1054,12 +1064,27 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
                             FRAME_BOUND))
             << "never framed and fitted to its frame";
         SetReplyDelay(simulator, SLOW_REPLY_DELAY);
-        bool progressShows = true;
-        const QByteArray active = ActiveWhileProgressShows(progress, progressShows);
-        EXPECT_EQ(active.toStdString(), m_window.toStdString())
-            << "the main window is not the active one; the progress window is "
-            << progress.toStdString();
-        EXPECT_TRUE(progressShows) << "the main window was active only once the read-all was over";
+        if (ToolWindows(0).contains(progress)) {
+            ++duringReadAll;
+            bool progressShows = true;
+            const QByteArray active = ActiveWhileProgressShows(progress, progressShows);
+            EXPECT_EQ(active.toStdString(), m_window.toStdString())
+                << "the main window is not the active one; the progress window is "
+                << progress.toStdString();
+            EXPECT_TRUE(progressShows)
+                << "the main window was active only once the read-all was over";
+        } else {
+            // The main window is active once framed all the same.
+            std::printf("start %d: icewm framed the window after the read-all (%zu frames)\n",
+                        start, simulator.ReceivedCount());
+            QByteArray active;
+            EXPECT_TRUE(WaitFor(Paced([&] {
+                                    active = Run({"xdotool", "getactivewindow"}).trimmed();
+                                    return active == m_window;
+                                }),
+                                START_BOUND))
+                << "the main window is not the active one: " << active.toStdString();
+        }
         std::string moves;
         for (const std::string &move : watch.MovesAfterMap(frame))
             moves += "\n  " + move;
@@ -1069,6 +1094,8 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
         ASSERT_TRUE(m_windowManager->waitForFinished());
         simulator.Stop();
     }
+    EXPECT_EQ(duringReadAll, LATE_MANAGER_STARTS)
+        << "icewm framed the window during the read-all in too few starts";
 }
 
 /// Set for this suite's own process started under the window manager by the test below.
