@@ -1035,6 +1035,11 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
     // activation during it: on a machine too loaded for icewm to come up within it, the start
     // is made again, a few times at most.
     int duringReadAll = 0;
+    // icewm's first start reads its fonts and theme afresh and takes longest: it is made once
+    // before the tool's.
+    ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
+    m_windowManager->terminate();
+    ASSERT_TRUE(m_windowManager->waitForFinished());
     for (int start = 1; duringReadAll < LATE_MANAGER_STARTS
                         && start <= LATE_MANAGER_STARTS + LATE_MANAGER_STARTS_AGAIN;
          ++start) {
@@ -1050,8 +1055,8 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
         ASSERT_FALSE(progress.isEmpty()) << "no progress window";
         ASSERT_FALSE(m_window.isEmpty()) << "no main window";
 
-        // The processor answers slower still until the window is framed, so that the read-all
-        // outlasts icewm's start where it can.
+        // From here the processor answers slower still, so that the read-all outlasts icewm's
+        // start and the main window's activation where it can.
         SetReplyDelay(simulator, STALLED_REPLY_DELAY);
         ASSERT_EQ(StartWindowManager(m_windowManager, Manager()), "");
         std::uint32_t frame = 0;
@@ -1063,7 +1068,6 @@ TEST_F(MainWindowUnderALateWindowManager, TakesTheWindowWhereItIsAndLeavesTheMai
                             }),
                             FRAME_BOUND))
             << "never framed and fitted to its frame";
-        SetReplyDelay(simulator, SLOW_REPLY_DELAY);
         if (ToolWindows(0).contains(progress)) {
             ++duringReadAll;
             bool progressShows = true;
