@@ -616,8 +616,9 @@ TEST_F(MainWindowLook, TheFrameIsFixedAndTheWindowIsItsOuterSize)
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     // The frame the platform reports is part of the 1280 x 726; the client is no taller than
     // the menu and the template need.
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    ASSERT_GT(frame.width(), 0) << "the platform reports no frame";
+    // Under a window manager the frame arrives some time after the window shows.
+    ASSERT_TRUE(WaitFor([&] { return window.frameGeometry().width() > window.geometry().width(); }))
+        << "the platform reports no frame";
     EXPECT_EQ(window.frameGeometry().width(), MAIN_WINDOW_WIDTH);
     EXPECT_LE(window.frameGeometry().height(), MAIN_WINDOW_HEIGHT);
 
