@@ -30,6 +30,23 @@ bool IsHangingBlank(QChar c)
     return c.isSpace() && c != u'\t' && c != QChar::LineSeparator;
 }
 
+/// Whether `c` ends a line wherever it stands.
+bool BreaksALine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case QChar::LineSeparator:
+    case QChar::ParagraphSeparator:
+        return true;
+    default:
+        return false;
+    }
+}
+
 /// The characters of a text (user-perceived characters, ICU's extended grapheme clusters), found
 /// from either end only as far as they are asked for, so that a long text's middle is never
 /// walked. Not Qt's own QTextBoundaryFinder: Qt 6.4's reports a boundary after every code unit
@@ -67,6 +84,14 @@ public:
         while (qsizetype(m_tails.size()) <= n && m_tails.back() > 0)
             m_tails.push_back(Preceding(m_tails.back()));
         return m_tails[std::size_t(std::min(n, qsizetype(m_tails.size()) - 1))];
+    }
+
+    /// Where the `n` characters from `from` end, not kept: for a text walked once.
+    qsizetype EndAfter(qsizetype from, qsizetype n) const
+    {
+        for (; n > 0 && from < m_text.size(); --n)
+            from = Following(from);
+        return from;
     }
 
     QString Head(qsizetype n) { return m_text.left(HeadEnd(n)); }
@@ -174,17 +199,17 @@ qsizetype MostNotBeyond(const std::function<bool(qsizetype)> &beyond)
     return low;
 }
 
-/// `kept(n)` for the most characters n that `fits`, 0 when none does, trying no n for which
+/// `kept(n)` for the most characters n that `fits`, none when none does, trying no n for which
 /// `beyond` holds (no more characters to leave out, or more than the place can show). Counts are
 /// tried from the most down: where a text wraps, its lines break according to what is kept, and
 /// a text with fewer characters may not fit where one with more does. Only where `dropsBlanks(n)`
 /// holds, `kept(n - 1)` being `kept(n)` with runs of blanks shortened, never ended, does one with
 /// fewer surely fit where one with more does: a long stretch of such counts is halved instead,
 /// as a name of thousands of blanks has.
-QString MostThatFits(const std::function<QString(qsizetype)> &kept,
-                     const std::function<bool(const QString &)> &fits,
-                     const std::function<bool(qsizetype)> &beyond,
-                     const std::function<bool(qsizetype)> &dropsBlanks)
+std::optional<QString> MostThatFits(const std::function<QString(qsizetype)> &kept,
+                                    const std::function<bool(const QString &)> &fits,
+                                    const std::function<bool(qsizetype)> &beyond,
+                                    const std::function<bool(qsizetype)> &dropsBlanks)
 {
     qsizetype n = MostNotBeyond(beyond);
     while (n > 0) {
@@ -216,25 +241,37 @@ QString MostThatFits(const std::function<QString(qsizetype)> &kept,
         }
         return shown;
     }
-    return kept(0);
+    if (QString none = kept(0); fits(none))
+        return none;
+    return std::nullopt;
 }
 
 /// The advance of `piece` in `room`'s font, less than what any text holding it takes across all
 /// the lines it is laid on: without its blanks where they hang at the end of a wrapped line, else
-/// its last white space, which may end the text, but for the blanks of one line that does not
-/// wrap, where a blank takes its width wherever it stands; nor soft hyphens, which show only at a
-/// line's end; nor tabs, which reach only as far as the next tab stop from where they stand.
-qreal AdvanceOfInk(const STextRoom &room, QString piece)
+/// its last white space, which may end the text, but where blanks take their width wherever they
+/// stand: on one line that does not wrap, or where `moreFollows` the piece in its text than white
+/// space; nor soft hyphens, which show only at a line's end; nor tabs, which reach only as far as
+/// the next tab stop from where they stand.
+qreal AdvanceOfInk(const STextRoom &room, const QString &piece, bool moreFollows)
 {
-    if (room.blanksHang)
-        piece.removeIf([](QChar c) { return c.isSpace(); });
-    const bool blanksCount = !room.blanksHang && room.lines == 1;
-    while (!piece.isEmpty() && piece.back().isSpace()
-           && !(blanksCount && IsHangingBlank(piece.back())))
-        piece.chop(1);
-    piece.remove(QChar::SoftHyphen);
-    piece.remove(u'\t');
-    return QFontMetricsF(room.font).horizontalAdvance(piece);
+    const bool blanksCount = !room.blanksHang && (room.lines == 1 || moreFollows);
+    qsizetype end = piece.size();
+    while (end > 0 && piece[end - 1].isSpace() && !(blanksCount && IsHangingBlank(piece[end - 1])))
+        --end;
+    const QStringView kept = QStringView(piece).first(end);
+    const auto dropped = [&](QChar c) {
+        return c == QChar::SoftHyphen || c == u'\t' || (room.blanksHang && c.isSpace());
+    };
+    const QFontMetricsF metrics(room.font);
+    if (std::none_of(kept.begin(), kept.end(), dropped))
+        return metrics.horizontalAdvance(end == piece.size() ? piece : kept.toString());
+    QString ink;
+    ink.reserve(end);
+    for (const QChar c : kept) {
+        if (!dropped(c))
+            ink.append(c);
+    }
+    return metrics.horizontalAdvance(ink);
 }
 
 /// Characters of a text's start first measured to bound it: no fewer ever need measuring.
@@ -258,32 +295,38 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
     SWhiteSpace white;
     const QFontMetricsF metrics(room.font);
     QHash<char16_t, qreal> advances; // of each blank
-    QChar last;                      // the blank measured last, as a run repeats one
+    QChar last;                      // the blank measured last, as runs repeat one
     qreal lastAdvance = 0;
     for (const QString &piece : pieces) {
         qreal run = 0;
-        for (const QChar c : piece) {
-            const bool blank = IsHangingBlank(c);
-            if (!blank && run > 0) {
-                white.blankRuns.push_back(run);
-                run = 0;
-            }
-            if (c == u'\t')
-                ++white.tabs;
-            else if (c == QChar::LineSeparator)
-                ++white.separators;
-            else if (blank) {
-                if (c != last) {
-                    auto found = advances.find(c.unicode());
-                    if (found == advances.end()) {
-                        found = advances.insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
-                        white.widestBlank = std::max(white.widestBlank, *found);
-                    }
-                    last = c;
-                    lastAdvance = *found;
+        for (auto c = piece.cbegin(); c != piece.cend();) {
+            if (!IsHangingBlank(*c)) {
+                if (run > 0) {
+                    white.blankRuns.push_back(run);
+                    run = 0;
                 }
-                run += lastAdvance;
+                if (*c == u'\t')
+                    ++white.tabs;
+                else if (*c == QChar::LineSeparator)
+                    ++white.separators;
+                ++c;
+                continue;
             }
+            // As many of one blank as stand together are measured at once.
+            const auto first = c;
+            while (++c != piece.cend() && *c == *first) {
+            }
+            if (*first != last) {
+                auto found = advances.find(first->unicode());
+                if (found == advances.end()) {
+                    found = advances.insert(first->unicode(),
+                                            metrics.horizontalAdvance(QString(*first)));
+                    white.widestBlank = std::max(white.widestBlank, *found);
+                }
+                last = *first;
+                lastAdvance = *found;
+            }
+            run += qreal(c - first) * lastAdvance;
         }
         if (run > 0)
             white.blankRuns.push_back(run);
@@ -322,15 +365,16 @@ qsizetype BlanksHungAtMost()
 
 /// Whether `pieces` of one text, all together, take more than `room` shows. Where each is joined
 /// to what stands beside it (an ellipsis, another name), a pair of characters may stand closer
-/// than apart: each piece is given a line's height of room for that.
-bool TakesMore(const STextRoom &room, const QStringList &pieces)
+/// than apart: each piece is given a line's height of room for that. Where `moreFollows` each
+/// piece in its text than white space, its last blanks take their width.
+bool TakesMore(const STextRoom &room, const QStringList &pieces, bool moreFollows = false)
 {
     if (!std::isfinite(room.advance))
         return false;
     const qreal slack = pieces.size() * QFontMetricsF(room.font).height();
     qreal advance = 0;
     for (const QString &piece : pieces)
-        advance += AdvanceOfInk(room, piece);
+        advance += AdvanceOfInk(room, piece, moreFollows);
     if (advance > room.advance + slack)
         return true;
     if (room.lines == 0)
@@ -359,11 +403,14 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces)
     qreal blanks = 0;
     for (auto run = ends; run != runs.end(); ++run)
         blanks += *run;
-    STextRoom wrapped = room;
-    wrapped.blanksHang = true;
-    qreal ink = 0;
-    for (const QString &piece : pieces)
-        ink += AdvanceOfInk(wrapped, piece);
+    qreal ink = advance;
+    if (!room.blanksHang) {
+        STextRoom wrapped = room;
+        wrapped.blanksHang = true;
+        ink = 0;
+        for (const QString &piece : pieces)
+            ink += AdvanceOfInk(wrapped, piece, false);
+    }
     // Measured only for a text that takes more with all its blanks.
     if (longRunsHang && ink + blanks + atEnds > room.advance + slack) {
         const qreal hungAtMost = qreal(hanging) * qreal(BlanksHungAtMost()) * white.widestBlank;
@@ -408,8 +455,13 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
             const QRawFont raw = run.rawFont();
             const QVector<quint32> glyphs = run.glyphIndexes();
             const QVector<QPointF> positions = run.positions();
-            for (qsizetype g = 0; g < glyphs.size(); ++g)
-                ink |= raw.boundingRect(glyphs[g]).translated(positions[g]);
+            QRectF box; // of the glyph before, which a run of blanks repeats
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                if (g == 0 || glyphs[g] != glyphs[g - 1])
+                    box = raw.boundingRect(glyphs[g]);
+                if (!box.isNull())
+                    ink |= box.translated(positions[g]);
+            }
         }
         laid.inks.push_back(ink);
     }
@@ -466,13 +518,16 @@ QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QS
                           const STextRoom &room)
 {
     Characters characters(text);
+    const auto kept = [&](qsizetype n) { return KeptOfTheMiddle(characters, n); };
     return MostThatFits(
-        [&](qsizetype n) { return KeptOfTheMiddle(characters, n); }, fits,
-        [&](qsizetype n) {
-            return characters.AtMost(n)
-                   || TakesMore(room, {characters.Head((n + 1) / 2), characters.Tail(n / 2)});
-        },
-        [&](qsizetype n) { return DropsABlankOfARun(characters, n); });
+               kept, fits,
+               [&](qsizetype n) {
+                   return characters.AtMost(n)
+                          || TakesMore(room,
+                                       {characters.Head((n + 1) / 2), characters.Tail(n / 2)});
+               },
+               [&](qsizetype n) { return DropsABlankOfARun(characters, n); })
+        .value_or(kept(0));
 }
 
 QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
@@ -538,13 +593,21 @@ bool Overfills(const STextRoom &room, const QString &text)
     if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
     // A text long enough to hold a long run of blanks is measured whole too, where the run may
-    // tell what its start alone does not.
-    Characters characters(text);
-    for (qsizetype n = FIRST_MEASURED;; n *= 2) {
-        const bool whole = characters.AtMost(n);
+    // tell what its start alone does not. On one line, only its last white space may end it: the
+    // blanks of a start before that take their width.
+    qsizetype moreEnd = text.size();
+    while (moreEnd > 0 && text[moreEnd - 1].isSpace())
+        --moreEnd;
+    if (std::any_of(text.cbegin(), text.cbegin() + moreEnd, BreaksALine))
+        moreEnd = 0;
+    const Characters characters(text);
+    qsizetype end = 0; // of the start measured last
+    for (qsizetype walked = 0, n = FIRST_MEASURED;; walked = n, n *= 2) {
+        end = characters.EndAfter(end, n - walked);
+        const bool whole = end == text.size();
         if (whole && text.size() <= LONG_RUN)
             return false;
-        if (TakesMore(room, {characters.Head(n)}))
+        if (TakesMore(room, {text.left(end)}, end < moreEnd))
             return true;
         if (whole)
             return false;
@@ -634,8 +697,9 @@ QString ElidedName(const SNamedText &text, const std::function<bool(const QStrin
             return n.characters.AtMost(most - 1) || DropsABlankOfARun(n.characters, most);
         });
     };
-    const QString shortened = MostThatFits(keptAtMost, fits, beyond, dropsBlanks);
-    return fits(shortened) ? shortened : ElidedInTheMiddle(text.Whole(), fits, room);
+    if (std::optional<QString> shortened = MostThatFits(keptAtMost, fits, beyond, dropsBlanks))
+        return *std::move(shortened);
+    return ElidedInTheMiddle(text.Whole(), fits, room);
 }
 
 namespace {

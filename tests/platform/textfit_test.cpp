@@ -6,6 +6,7 @@
 #include "platform/dialogtemplate.h"
 #include "tests/support/textink.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -332,6 +333,40 @@ TEST(TextFit, AOneLineFitIsJudgedByTheTextsOwnInk)
     EXPECT_FALSE(FitsOnOneLine(font, text, QSize(1000, int(std::ceil(laid.height)))));
     EXPECT_TRUE(FitsOnOneLine(font, text, QSize(1000, CentredHeight(laid))));
     EXPECT_FALSE(FitsOnOneLine(font, text, QSize(int(laid.width) - 1, CentredHeight(laid))));
+}
+
+TEST(TextFit, ATextIsRuledOutOfAWidthOnlyByWhatItTakesBeforeItsLastWhiteSpace)
+{
+    // Where only a place's width counts, as where a control widens for its text, its blanks take
+    // their width before more of it, and only its last white space may be left out. Texts with
+    // long runs before letters, a soft hyphen or a tab, at the end, and both: none is ruled out
+    // of a width as wide as it is without its last white space, each of half that width.
+    const QString runs[] = {QString(20, u' '), QString(1100, u' '), QString(5000, QChar(0x3000)),
+                            QString(2000, QChar(0xA0)) + QString(3000, u' ')};
+    const QString around[][2] = {{QStringLiteral("a"), QStringLiteral("b")},
+                                 {QStringLiteral("end"), {}},
+                                 {QString::fromUtf8("ไมค์ "), QString::fromUtf8("🎤")},
+                                 {QStringLiteral("a"), QStringLiteral("\u00AD")},
+                                 {QStringLiteral("a"), QStringLiteral("\tb")},
+                                 {QStringLiteral("a"), QStringLiteral("b \t ")},
+                                 {{}, QStringLiteral("start")}};
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(MIN_TEXT_POINTS);
+    for (const QString &run : runs) {
+        for (const auto &ends : around) {
+            const QString text = ends[0] + run + ends[1];
+            SCOPED_TRACE(ends[0].toStdString() + " " + std::to_string(run.size()) + " blanks "
+                         + ends[1].toStdString());
+            QString shown = text;
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(shown)));
+            EXPECT_FALSE(Overfills(TextRoom(font, QSize(width, 0), false), text));
+            if (shown.size() > 1000) {
+                EXPECT_TRUE(Overfills(TextRoom(font, QSize(width / 2, 0), false), text));
+            }
+        }
+    }
 }
 
 } // namespace
