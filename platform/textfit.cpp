@@ -593,13 +593,17 @@ bool Overfills(const STextRoom &room, const QString &text)
     if (!std::isfinite(room.advance) || text.size() <= FIRST_MEASURED)
         return false;
     // A text long enough to hold a long run of blanks is measured whole too, where the run may
-    // tell what its start alone does not. On one line, only its last white space may end it: the
-    // blanks of a start before that take their width.
-    qsizetype moreEnd = text.size();
-    while (moreEnd > 0 && text[moreEnd - 1].isSpace())
-        --moreEnd;
-    if (std::any_of(text.cbegin(), text.cbegin() + moreEnd, BreaksALine))
-        moreEnd = 0;
+    // tell what its start alone does not. Where only the advance counts, of a text on one line
+    // only its last white space may be left out: the blanks of a start before that take their
+    // width.
+    qsizetype moreEnd = 0;
+    if (!room.blanksHang && room.lines == 0) {
+        moreEnd = text.size();
+        while (moreEnd > 0 && text[moreEnd - 1].isSpace())
+            --moreEnd;
+        if (std::any_of(text.cbegin(), text.cbegin() + moreEnd, BreaksALine))
+            moreEnd = 0;
+    }
     const Characters characters(text);
     qsizetype end = 0; // of the start measured last
     for (qsizetype walked = 0, n = FIRST_MEASURED;; walked = n, n *= 2) {
