@@ -160,15 +160,17 @@ private:
                 TextRoom(font, room, true));
         };
         const auto wrapped = [&] {
-            if (const std::optional<QFont> fitted =
-                    FittedFont(fitOf.font, [&](const QFont &f) { return fits(f, whole); }))
+            if (const std::optional<QFont> fitted = FittedFont(
+                    fitOf.font, [&](const QFont &f) { return fits(f, whole); },
+                    [&](const QFont &f) { return TakesFarMoreWrapped(f, whole, room); }))
                 font = *fitted;
             else
                 shorten();
         };
         if (fitOf.oneLineFirst) {
-            if (const std::optional<QFont> fitted =
-                    FittedFont(font, [&](const QFont &f) { return onOneLine(f, whole); }))
+            if (const std::optional<QFont> fitted = FittedFont(
+                    font, [&](const QFont &f) { return onOneLine(f, whole); },
+                    [&](const QFont &f) { return TakesFarMoreOnOneLine(f, whole, room); }))
                 font = *fitted;
             else
                 wrapped();

@@ -339,11 +339,12 @@ constexpr qsizetype LONG_RUN = 1024;
 
 /// The most blanks a wrapped line hangs at its end, measured once. Qt parts a text into items of
 /// a few thousand characters at most and hangs no more than one item's blanks at a line's end:
-/// those past it start the next line. Where a line is seen to hang a whole long run, no most.
+/// those past it start the next line. Where a line is seen to hang the whole run measured, no
+/// most: a fit then measures every blank.
 qsizetype BlanksHungAtMost()
 {
     static const qsizetype most = [] {
-        constexpr qsizetype MEASURED = 1 << 14;
+        constexpr qsizetype MEASURED = 1 << 13;
         QTextLayout layout(u'a' + QString(MEASURED, u' ') + u'b', QFont());
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
@@ -383,10 +384,12 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces, bool moreFollow
     SWhiteSpace white = WhiteSpaceOf(room, pieces);
     if (white.separators >= room.lines)
         return true;
-    const qreal tabStop = QFontMetricsF(room.font).horizontalAdvance(QStringLiteral("\t"));
-    if (tabStop > 0
-        && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
-        return true;
+    if (white.tabs > 0) {
+        const qreal tabStop = QFontMetricsF(room.font).horizontalAdvance(QStringLiteral("\t"));
+        if (tabStop > 0
+            && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
+            return true;
+    }
     // Blanks that may not hang, beside what else the pieces take: all runs but those at the
     // ends, and of a wrapped line's, what it hangs past its most.
     std::vector<qreal> &runs = white.blankRuns;
@@ -470,7 +473,8 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
 
 } // namespace
 
-std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits)
+std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits,
+                                const std::function<bool(const QFont &)> &takesFarMore)
 {
     if (fits(font))
         return font;
@@ -479,6 +483,12 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
         if (fits(font))
             return font;
     }
+    if (takesFarMore) {
+        QFont narrowest = font;
+        narrowest.setStretch(MIN_TEXT_STRETCH);
+        if (takesFarMore(narrowest))
+            return std::nullopt;
+    }
     for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH;
          stretch -= TEXT_STRETCH_STEP) {
         font.setStretch(stretch);
@@ -486,6 +496,27 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
             return font;
     }
     return std::nullopt;
+}
+
+namespace {
+
+/// Characters past which a text is measured against twice its place before narrower forms of
+/// its font are tried. Measuring loads the narrowest form's font, in vain for a short text,
+/// which may well fit a narrower form.
+constexpr qsizetype LONG_TEXT = 128;
+
+} // namespace
+
+bool TakesFarMoreOnOneLine(const QFont &font, const QString &text, QSize room)
+{
+    return text.size() > LONG_TEXT
+           && Overfills(TextRoom(font, QSize(2 * room.width(), room.height()), false), text);
+}
+
+bool TakesFarMoreWrapped(const QFont &font, const QString &text, QSize room)
+{
+    return text.size() > LONG_TEXT
+           && Overfills(TextRoom(font, QSize(room.width(), 2 * room.height()), true), text);
 }
 
 SLaidText LayOutText(const QFont &font, const QString &text, int width)
@@ -611,7 +642,8 @@ bool Overfills(const STextRoom &room, const QString &text)
         const bool whole = end == text.size();
         if (whole && text.size() <= LONG_RUN)
             return false;
-        if (TakesMore(room, {text.left(end)}, end < moreEnd))
+        // The start is not copied: `text` outlives the measure.
+        if (TakesMore(room, {QString::fromRawData(text.constData(), end)}, end < moreEnd))
             return true;
         if (whole)
             return false;
@@ -749,8 +781,9 @@ size_t qHash(const SLineFitOf &fitOf, size_t seed = 0)
 SFittedLine MadeLineFit(const QFont &font, const SNamedText &text, QSize room)
 {
     const QString whole = text.Whole();
-    if (const std::optional<QFont> fitted =
-            FittedFont(font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); }))
+    if (const std::optional<QFont> fitted = FittedFont(
+            font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); },
+            [&](const QFont &f) { return TakesFarMoreOnOneLine(f, whole, room); }))
         return {*fitted, whole};
     // Narrowing makes a text harder to read: it is worth it only for the whole text.
     const QFont shortening = ShorteningFont(font);

@@ -22,7 +22,10 @@ constexpr int MIN_TEXT_STRETCH = 75;
 constexpr int TEXT_STRETCH_STEP = 5;
 
 /// `font`, or the first smaller and then narrower form of it that `fits`; none where none does.
-std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits);
+/// Where `takesFarMore` holds for the narrowest form, a text twice as wide as its place or more,
+/// no narrower form is tried: none fits where the narrowest, a little narrower, is that wide.
+std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits,
+                                const std::function<bool(const QFont &)> &takesFarMore = {});
 
 /// A text as a word-wrapping label draws it `width` pixels wide: its lines stacked as the
 /// label stacks them, each line's box from the highest ascent to the deepest descent of the
@@ -154,6 +157,11 @@ QFont ShorteningFont(const QFont &font);
 /// text wraps: the most that fits is kept. `fits` is tried on no text that overfills `room`.
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits,
                    const STextRoom &room = {});
+
+/// Whether `text` in `font` surely takes more than twice `room`: on one line, twice its width;
+/// wrapped, twice its lines.
+bool TakesFarMoreOnOneLine(const QFont &font, const QString &text, QSize room);
+bool TakesFarMoreWrapped(const QFont &font, const QString &text, QSize room);
 
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its
 /// advance within the width, its ink, marks included, within the height.

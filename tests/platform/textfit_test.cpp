@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -364,6 +365,53 @@ TEST(TextFit, ATextIsRuledOutOfAWidthOnlyByWhatItTakesBeforeItsLastWhiteSpace)
             EXPECT_FALSE(Overfills(TextRoom(font, QSize(width, 0), false), text));
             if (shown.size() > 1000) {
                 EXPECT_TRUE(Overfills(TextRoom(font, QSize(width / 2, 0), false), text));
+            }
+        }
+    }
+}
+
+TEST(TextFit, ATextTwiceAsWideAsItsPlaceIsTriedInNoNarrowerFormAndNoFitChanges)
+{
+    // Texts from a little narrower than their place to far wider, in the narrowest form: each
+    // fits the form it fitted without the check, and the narrower forms go untried only for those
+    // that take more than twice their place, as a long name does.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    QFont narrowest = font;
+    narrowest.setPointSize(MIN_TEXT_POINTS);
+    narrowest.setStretch(MIN_TEXT_STRETCH);
+    const QString pieces[] = {QStringLiteral("Musik latar belakang "),
+                              QString::fromUtf8("ดนตรีประกอบคาราโอเกะ 🎤 "),
+                              QString::fromUtf8("卡拉OK背景音乐 Nhạc nền ")};
+    for (const QString &piece : pieces) {
+        const QString text = piece.repeated(8);
+        const qreal across = LayOutText(narrowest, text, 1 << 20).width;
+        for (const qreal times : {0.8, 0.95, 1.05, 1.9, 2.2, 3.0}) {
+            for (const bool wraps : {false, true}) {
+                // As wide as the narrowest form's lines hold `times` less than the text.
+                const int height = (wraps ? 2 : 1) * FullLineHeight(font);
+                const int lines = TextRoom(narrowest, QSize(1, height), wraps).lines;
+                const QSize room(int(across / times / lines), height);
+                SCOPED_TRACE(piece.toStdString() + " × 8, " + std::to_string(times) + " times "
+                             + (wraps ? "two lines" : "one line"));
+                int tried = 0;
+                const auto fits = [&](const QFont &f) {
+                    ++tried;
+                    return wraps ? FitsWrapped(f, text, room, INT_MAX) : FitsOnOneLine(f, text, room);
+                };
+                const auto farMore = [&](const QFont &f) {
+                    return wraps ? TakesFarMoreWrapped(f, text, room)
+                                 : TakesFarMoreOnOneLine(f, text, room);
+                };
+                const std::optional<QFont> tryingEvery = FittedFont(font, fits);
+                const int everyTried = tried;
+                tried = 0;
+                EXPECT_EQ(FittedFont(font, fits, farMore), tryingEvery);
+                if (times > 2.5) {
+                    EXPECT_EQ(tried, font.pointSize() - MIN_TEXT_POINTS + 1);
+                } else if (times < 1) {
+                    EXPECT_EQ(tried, everyTried);
+                }
             }
         }
     }
