@@ -162,7 +162,7 @@ private:
         const auto wrapped = [&] {
             if (const std::optional<QFont> fitted = FittedFont(
                     fitOf.font, [&](const QFont &f) { return fits(f, whole); },
-                    [&](const QFont &f) { return TakesFarMoreWrapped(f, whole, room); }))
+                    [&](const QFont &f) { return TakesFarMore(f, whole, room, true); }))
                 font = *fitted;
             else
                 shorten();
@@ -170,7 +170,7 @@ private:
         if (fitOf.oneLineFirst) {
             if (const std::optional<QFont> fitted = FittedFont(
                     font, [&](const QFont &f) { return onOneLine(f, whole); },
-                    [&](const QFont &f) { return TakesFarMoreOnOneLine(f, whole, room); }))
+                    [&](const QFont &f) { return TakesFarMore(f, whole, room, false); }))
                 font = *fitted;
             else
                 wrapped();

@@ -507,16 +507,10 @@ constexpr qsizetype LONG_TEXT = 128;
 
 } // namespace
 
-bool TakesFarMoreOnOneLine(const QFont &font, const QString &text, QSize room)
+bool TakesFarMore(const QFont &font, const QString &text, QSize room, bool wraps)
 {
     return text.size() > LONG_TEXT
-           && Overfills(TextRoom(font, QSize(2 * room.width(), room.height()), false), text);
-}
-
-bool TakesFarMoreWrapped(const QFont &font, const QString &text, QSize room)
-{
-    return text.size() > LONG_TEXT
-           && Overfills(TextRoom(font, QSize(room.width(), 2 * room.height()), true), text);
+           && Overfills(TextRoom(font, QSize(2 * room.width(), room.height()), wraps), text);
 }
 
 SLaidText LayOutText(const QFont &font, const QString &text, int width)
@@ -783,7 +777,7 @@ SFittedLine MadeLineFit(const QFont &font, const SNamedText &text, QSize room)
     const QString whole = text.Whole();
     if (const std::optional<QFont> fitted = FittedFont(
             font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); },
-            [&](const QFont &f) { return TakesFarMoreOnOneLine(f, whole, room); }))
+            [&](const QFont &f) { return TakesFarMore(f, whole, room, false); }))
         return {*fitted, whole};
     // Narrowing makes a text harder to read: it is worth it only for the whole text.
     const QFont shortening = ShorteningFont(font);

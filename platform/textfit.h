@@ -158,10 +158,9 @@ QFont ShorteningFont(const QFont &font);
 QString ElidedName(const SNamedText &text, const std::function<bool(const QString &)> &fits,
                    const STextRoom &room = {});
 
-/// Whether `text` in `font` surely takes more than twice `room`: on one line, twice its width;
-/// wrapped, twice its lines.
-bool TakesFarMoreOnOneLine(const QFont &font, const QString &text, QSize room);
-bool TakesFarMoreWrapped(const QFont &font, const QString &text, QSize room);
+/// Whether `text` in `font` surely takes more than a place twice as wide as `room`, on one line
+/// or wrapped.
+bool TakesFarMore(const QFont &font, const QString &text, QSize room, bool wraps);
 
 /// Whether `text` drawn on one line in `font`, centred vertically, lies inside `room`: its
 /// advance within the width, its ink, marks included, within the height.

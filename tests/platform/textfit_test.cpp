@@ -397,11 +397,11 @@ TEST(TextFit, ATextTwiceAsWideAsItsPlaceIsTriedInNoNarrowerFormAndNoFitChanges)
                 int tried = 0;
                 const auto fits = [&](const QFont &f) {
                     ++tried;
-                    return wraps ? FitsWrapped(f, text, room, INT_MAX) : FitsOnOneLine(f, text, room);
+                    return wraps ? FitsWrapped(f, text, room, INT_MAX)
+                                 : FitsOnOneLine(f, text, room);
                 };
                 const auto farMore = [&](const QFont &f) {
-                    return wraps ? TakesFarMoreWrapped(f, text, room)
-                                 : TakesFarMoreOnOneLine(f, text, room);
+                    return TakesFarMore(f, text, room, wraps);
                 };
                 const std::optional<QFont> tryingEvery = FittedFont(font, fits);
                 const int everyTried = tried;
