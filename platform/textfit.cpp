@@ -483,12 +483,10 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
         if (fits(font))
             return font;
     }
-    if (takesFarMore) {
-        QFont narrowest = font;
-        narrowest.setStretch(MIN_TEXT_STRETCH);
-        if (takesFarMore(narrowest))
-            return std::nullopt;
-    }
+    // A text twice as wide as its place or more still takes more than it at three quarters of
+    // the width, whatever face draws that.
+    if (takesFarMore && takesFarMore(font))
+        return std::nullopt;
     for (int stretch = 100 - TEXT_STRETCH_STEP; stretch >= MIN_TEXT_STRETCH;
          stretch -= TEXT_STRETCH_STEP) {
         font.setStretch(stretch);

@@ -22,8 +22,8 @@ constexpr int MIN_TEXT_STRETCH = 75;
 constexpr int TEXT_STRETCH_STEP = 5;
 
 /// `font`, or the first smaller and then narrower form of it that `fits`; none where none does.
-/// Where `takesFarMore` holds for the narrowest form, a text twice as wide as its place or more,
-/// no narrower form is tried: none fits where the narrowest, a little narrower, is that wide.
+/// Where `takesFarMore` holds at the smallest size, for a text twice as wide as its place or
+/// more, no narrower form is tried: at three quarters of the width it still takes more.
 std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits,
                                 const std::function<bool(const QFont &)> &takesFarMore = {});
 

@@ -372,9 +372,9 @@ TEST(TextFit, ATextIsRuledOutOfAWidthOnlyByWhatItTakesBeforeItsLastWhiteSpace)
 
 TEST(TextFit, ATextTwiceAsWideAsItsPlaceIsTriedInNoNarrowerFormAndNoFitChanges)
 {
-    // Texts from a little narrower than their place to far wider, in the narrowest form: each
-    // fits the form it fitted without the check, and the narrower forms go untried only for those
-    // that take more than twice their place, as a long name does.
+    // Texts from a little narrower than their place in the narrowest form to far wider: each
+    // fits the form it fitted without the check, and the narrower forms go untried for those that
+    // take more than twice their place, as a long name does, and for no text that fits one.
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     QFont narrowest = font;
