@@ -499,8 +499,8 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
 namespace {
 
 /// Characters past which a text is measured against twice its place before narrower forms of
-/// its font are tried. Measuring loads the narrowest form's font, in vain for a short text,
-/// which may well fit a narrower form.
+/// its font are tried. That measures a start twice as long as the place shows, and loads the
+/// fonts of what it holds, in vain for a short text, which may well fit a narrower form.
 constexpr qsizetype LONG_TEXT = 128;
 
 } // namespace
