@@ -337,6 +337,11 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
 /// Blanks of a run past which what a wrapped line hangs of it is worth measuring.
 constexpr qsizetype LONG_RUN = 1024;
 
+/// Characters past which a text is measured against twice its place before narrower forms of
+/// its font are tried. That measures a start twice as long as the place shows, and loads the
+/// fonts of what it holds, in vain for a short text, which may well fit a narrower form.
+constexpr qsizetype LONG_TEXT = 128;
+
 /// The most blanks a wrapped line hangs at its end, measured once. Qt parts a text into items of
 /// a few thousand characters at most and hangs no more than one item's blanks at a line's end:
 /// those past it start the next line. Where a line is seen to hang the whole run measured, no
@@ -495,15 +500,6 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
     }
     return std::nullopt;
 }
-
-namespace {
-
-/// Characters past which a text is measured against twice its place before narrower forms of
-/// its font are tried. That measures a start twice as long as the place shows, and loads the
-/// fonts of what it holds, in vain for a short text, which may well fit a narrower form.
-constexpr qsizetype LONG_TEXT = 128;
-
-} // namespace
 
 bool TakesFarMore(const QFont &font, const QString &text, QSize room, bool wraps)
 {
