@@ -60,6 +60,17 @@ struct SChannelNames
     const char *names[4];
 };
 
+/// Names pasted by mistake, a few hundred characters long: too long for any caption by far.
+constexpr char PASTED_MIXED[] =
+    "杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính lead vocal 🎤👩🏽‍🎤 "
+    "杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính lead vocal 🎤👩🏽‍🎤 "
+    "杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính lead vocal 🎤👩🏽‍🎤 "
+    "杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính lead vocal 🎤👩🏽‍🎤";
+constexpr char PASTED_VIETNAMESE[] =
+    "Nhạc nền phòng hát gia đình Hồ Chí Minh, loa chính bên trái của phòng tiệc cưới, "
+    "Nhạc nền phòng hát gia đình Hồ Chí Minh, loa chính bên trái của phòng tiệc cưới, "
+    "Nhạc nền phòng hát gia đình Hồ Chí Minh, loa chính bên trái của phòng tiệc cưới";
+
 /// The height one line of `text` takes in `font`: the tallest ascent and the deepest descent
 /// among the fonts that draw its characters.
 int LineHeight(const QString &text, const QFont &font)
@@ -800,6 +811,10 @@ TEST_F(MainWindowLook, VolumeLimitCaptionsStayInTheirRowsWithLongChannelNames)
         {UI_LANG_ENGLISH,
          {"Music", "🎤🎵🎸🥁🎹🎺🎻🎷🎼🎤🎵🎸🥁🎹🎺🎻🎷🎼🎤🎵",
           "🎙️👨🏻‍🎤🇹🇭👋🏽🎙️🏳️‍🌈🎙️👨‍👩‍👧🎙️💬🎙️👍🏿🎙️", "Echo"}},
+        // Names pasted by mistake, beside short ones and each other.
+        {UI_LANG_CHINESE, {PASTED_MIXED, "主唱", PASTED_VIETNAMESE, "回声"}},
+        {UI_LANG_THAI, {"ดนตรี", PASTED_MIXED, PASTED_MIXED, PASTED_VIETNAMESE}},
+        {UI_LANG_VIETNAMESE, {PASTED_VIETNAMESE, "Micro 1", PASTED_MIXED, "Vang"}},
     };
     constexpr int CAPTIONS[] = {600, 601, 604, 605, 602, 603}; // rows from the top
     constexpr int FIRST_ROW_TOP = 13;                          // dialog units
@@ -922,6 +937,10 @@ TEST_F(MainWindowLook, MasterStripCaptionsAreWholeWithLongChannelNames)
           "ด",
           "🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿🏳️‍🌈🇻🇳👍🏿",
           "ดนตรีประกอบคาราโอเกะห้องใหญ่มาก", "🎤"}},
+        // Names pasted by mistake, beside short ones.
+        {UI_LANG_THAI, {PASTED_MIXED, "ไมค์", PASTED_VIETNAMESE, "🎤"}},
+        {UI_LANG_VIETNAMESE, {"Nhạc", PASTED_VIETNAMESE, PASTED_MIXED, "Vang"}},
+        {UI_LANG_CHINESE, {PASTED_MIXED, PASTED_MIXED, "话筒二", PASTED_VIETNAMESE}},
     };
     constexpr int CAPTIONS[] = {518, 521, 524, 527};
     for (const SChannelNames &c : cases) {
