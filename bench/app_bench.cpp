@@ -15,7 +15,10 @@
 // The same actions the first time, each in a fresh process with nothing fitted before: the
 // start, the first opening of the volume-limit and of the scene-name dialog, the first switch to
 // the Thai interface; with the tool's own names, 40, 300 or 32,767 mixed characters, and 32,767
-// of tabs, of blanks, or of tabs and blanks, between two letters.
+// of tabs, of blanks, or of tabs and blanks, between two letters; and of characters that take
+// no room or are laid in other ways: zero-width spaces around letters, marks stacked on one
+// letter, line and paragraph separators, ideographic spaces, nested bidi controls, one chain of
+// emoji joined by zero-width joiners, and emoji alone.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -610,6 +613,18 @@ NameMaker RunsOf(char16_t c)
         [c](const QString &label) { return label + QString(32767 - label.size() - 1, c) + u'b'; };
 }
 
+/// Names of 32,767 code units: the label and `piece` repeated, cut between whole repeats.
+NameMaker RepeatsOf(const char *piece)
+{
+    return [piece](const QString &label) {
+        const QString repeated = QString::fromUtf8(piece);
+        QString name = label;
+        while (name.size() + repeated.size() <= 32767)
+            name += repeated;
+        return name;
+    };
+}
+
 /// The names of the first-time benchmarks, by range(1).
 const struct
 {
@@ -629,6 +644,18 @@ const struct
              name += name.size() % 2 == 0 ? u'\t' : u' ';
          return name + u'b';
      }},
+    {"zero-width around letters",
+     [](const QString &label) {
+         const QString around(16000, QChar(0x200B));
+         return around + label + QString(300, u'W') + around;
+     }},
+    {"stacked marks",
+     [](const QString &label) { return label + QString(32767 - label.size(), QChar(0x0301)); }},
+    {"line separators", RepeatsOf("ab\u2028\u2029")},
+    {"ideographic spaces", RunsOf(QChar(0x3000).unicode())},
+    {"nested bidi controls", RepeatsOf("\u2067\u202B\u05D0")},
+    {"one ZWJ chain", [](const QString &label) { return label + RepeatsOf("\u200D👨")({}); }},
+    {"emoji only", RepeatsOf("🎤")},
 };
 
 /// The first-time actions, by range(0).
