@@ -35,6 +35,10 @@
 
 namespace {
 
+/// Code units of a window's title handed to the window manager at most: about a title bar's
+/// worth, at most 1 KB in UTF-8.
+constexpr qsizetype MOST_TITLE_UNITS = 1024 / 3;
+
 constexpr const char *REGISTRY_NAME = "lumoDlgItems";
 constexpr const char *TEMPLATE_RECT_PROPERTY = "lumoDlgTemplateRect";
 constexpr const char *LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -141,6 +145,7 @@ private:
 
     static SMadeFit MadeFit(const SFitOf &fitOf)
     {
+        const SNamedText text = BoundedNames(fitOf.text);
         const QSize room = fitOf.room;
         const auto onOneLine = [&](const QFont &font, const QString &text) {
             return FitsOnOneLine(font, text, room) && FullLineHeight(font) <= room.height();
@@ -150,14 +155,13 @@ private:
         const auto fits = [&](const QFont &font, const QString &text) {
             return FitsWrapped(font, text, room, maxLines);
         };
-        const QString whole = fitOf.text.Whole();
+        const QString whole = text.Whole();
         QFont font = fitOf.font;
         QString shown = whole;
         const auto shorten = [&] {
             font = ShorteningFont(fitOf.font);
             shown = ElidedName(
-                fitOf.text, [&](const QString &t) { return fits(font, t); },
-                TextRoom(font, room, true));
+                text, [&](const QString &t) { return fits(font, t); }, TextRoom(font, room, true));
         };
         const auto wrapped = [&] {
             if (const std::optional<QFont> fitted = FittedFont(
@@ -581,8 +585,10 @@ void SetWindowCaption(QWidget *window, const QString &text)
 {
     const QScreen *screen = window->screen();
     const int width = screen != nullptr ? screen->geometry().width() : QWIDGETSIZE_MAX;
-    QString caption =
-        ElidedAtTheEnd(QFontDatabase::systemFont(QFontDatabase::TitleFont), text, width);
+    // The window manager is handed about a title bar's worth, however little of it shows.
+    QString caption = StartWithin(
+        ElidedAtTheEnd(QFontDatabase::systemFont(QFontDatabase::TitleFont), text, width),
+        MOST_TITLE_UNITS);
     // Qt shows "[*][*]" as "[*]" and leaves the text around it as it stands.
     window->setWindowTitle(caption.replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
 }

@@ -16,12 +16,22 @@
 #include <vector>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/utypes.h>
 
 namespace {
 
 constexpr QChar ELLIPSIS(0x2026);
 constexpr QChar ZERO_WIDTH_SPACE(0x200B);
+
+/// Code units handed to Qt to lay or measure, on this thread.
+thread_local qsizetype t_unitsLaid = 0;
+
+qreal AdvanceOf(const QFontMetricsF &metrics, const QString &text)
+{
+    t_unitsLaid += text.size();
+    return metrics.horizontalAdvance(text);
+}
 
 /// Whether `c` is a blank as a wrapped line may hang at its end: white space but a tab, which
 /// reaches a tab stop, and a line separator, which ends the line.
@@ -111,6 +121,34 @@ public:
                && IsBlank(TailStart(n - 1), TailStart(n - 2));
     }
 
+    /// Where the character from `at` ends.
+    qsizetype Following(qsizetype at) const
+    {
+        if (at + 1 < m_text.size() && PlainlyParted(m_text[at], m_text[at + 1]))
+            return at + 1;
+        if (m_breaks.isValid()) {
+            const int32_t next = ubrk_following(m_breaks.getAlias(), int32_t(at));
+            return next == UBRK_DONE ? m_text.size() : next;
+        }
+        const bool pair = at + 1 < m_text.size() && m_text[at].isHighSurrogate()
+                          && m_text[at + 1].isLowSurrogate();
+        return at + (pair ? 2 : 1);
+    }
+
+    /// Where the character that ends at `at` starts.
+    qsizetype Preceding(qsizetype at) const
+    {
+        if (at >= 2 && PlainlyParted(m_text[at - 2], m_text[at - 1]))
+            return at - 1;
+        if (m_breaks.isValid()) {
+            const int32_t previous = ubrk_preceding(m_breaks.getAlias(), int32_t(at));
+            return previous == UBRK_DONE ? 0 : previous;
+        }
+        const bool pair =
+            at >= 2 && m_text[at - 1].isLowSurrogate() && m_text[at - 2].isHighSurrogate();
+        return at - (pair ? 2 : 1);
+    }
+
 private:
     /// Whether the character from `from` to `to` is a blank.
     bool IsBlank(qsizetype from, qsizetype to) const
@@ -128,36 +166,69 @@ private:
         return c.isSpace() || c == ZERO_WIDTH_SPACE || c.category() == QChar::Other_Control;
     }
 
-    qsizetype Following(qsizetype at) const
-    {
-        if (at + 1 < m_text.size() && PlainlyParted(m_text[at], m_text[at + 1]))
-            return at + 1;
-        if (m_breaks.isValid()) {
-            const int32_t next = ubrk_following(m_breaks.getAlias(), int32_t(at));
-            return next == UBRK_DONE ? m_text.size() : next;
-        }
-        const bool pair = at + 1 < m_text.size() && m_text[at].isHighSurrogate()
-                          && m_text[at + 1].isLowSurrogate();
-        return at + (pair ? 2 : 1);
-    }
-
-    qsizetype Preceding(qsizetype at) const
-    {
-        if (at >= 2 && PlainlyParted(m_text[at - 2], m_text[at - 1]))
-            return at - 1;
-        if (m_breaks.isValid()) {
-            const int32_t previous = ubrk_preceding(m_breaks.getAlias(), int32_t(at));
-            return previous == UBRK_DONE ? 0 : previous;
-        }
-        const bool pair =
-            at >= 2 && m_text[at - 1].isLowSurrogate() && m_text[at - 2].isHighSurrogate();
-        return at - (pair ? 2 : 1);
-    }
-
     const QString &m_text;
     icu::LocalUBreakIteratorPointer m_breaks;
     std::vector<qsizetype> m_heads = {0};
     std::vector<qsizetype> m_tails;
+};
+
+/// Code units of either end of a name that a place is shown at most: more than the widest place
+/// shows of a name of letters, on one line or on several.
+constexpr qsizetype SHOWN_END_UNITS = 4096;
+/// Code points of one character kept at most: a letter and 30 marks, as many as Unicode's
+/// stream-safe form keeps together.
+constexpr qsizetype MOST_CODE_POINTS = 31;
+/// Invisible characters of a run kept at most.
+constexpr int MOST_INVISIBLE_RUN = 32;
+
+/// `character` without its code points past MOST_CODE_POINTS.
+QStringView WithMostCodePoints(QStringView character)
+{
+    qsizetype end = 0;
+    for (qsizetype points = 0; end < character.size() && points < MOST_CODE_POINTS; ++points) {
+        const bool pair = end + 1 < character.size() && character[end].isHighSurrogate()
+                          && character[end + 1].isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return character.first(end);
+}
+
+/// Whether `character` is drawn as nothing: default ignorable code points alone, as format
+/// characters, joiners, bidi controls and variation selectors are.
+bool IsInvisible(QStringView character)
+{
+    for (qsizetype i = 0; i < character.size(); ++i) {
+        char32_t c = character[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < character.size()
+            && character[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), character[++i].unicode());
+        if (!u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            return false;
+    }
+    return !character.isEmpty();
+}
+
+/// Keeps the characters of one end of a name, walked from that end, as BoundedName keeps them.
+class CEndKept
+{
+public:
+    /// Whether `character`, the next from this end, is kept; false once the end is full.
+    bool Take(QStringView character, QStringView &kept)
+    {
+        kept = WithMostCodePoints(character);
+        if (!IsInvisible(kept))
+            m_invisibleRun = 0;
+        else if (++m_invisibleRun > MOST_INVISIBLE_RUN)
+            kept = {};
+        if (m_units + kept.size() > SHOWN_END_UNITS)
+            return false;
+        m_units += kept.size();
+        return true;
+    }
+
+private:
+    qsizetype m_units = 0;
+    int m_invisibleRun = 0;
 };
 
 /// The text of `characters` with its middle left out for an ellipsis and `kept` of its
@@ -199,23 +270,56 @@ qsizetype MostNotBeyond(const std::function<bool(qsizetype)> &beyond)
     return low;
 }
 
+/// Code units of the texts refused, counting from the most down one by one, past which the rest
+/// of the counts are halved: more than the counts a name of letters is refused in a place of
+/// six lines, where each line may end a word short, lay.
+constexpr qsizetype MOST_REFUSED_UNITS = qsizetype(1) << 16;
+
+/// `kept(n)` for the most characters n up to `most` that `fits`, none when none does, trying
+/// counts by halving, as where fewer characters fit wherever more do.
+std::optional<QString> MostThatFitsHalving(const std::function<QString(qsizetype)> &kept,
+                                           const std::function<bool(const QString &)> &fits,
+                                           qsizetype most)
+{
+    std::optional<QString> shown;
+    qsizetype low = -1;        // fits, as far as known
+    qsizetype high = most + 1; // does not fit
+    while (high - low > 1) {
+        const qsizetype middle = low + (high - low) / 2;
+        QString tried = kept(middle);
+        if (fits(tried)) {
+            low = middle;
+            shown = std::move(tried);
+        } else {
+            high = middle;
+        }
+    }
+    return shown;
+}
+
 /// `kept(n)` for the most characters n that `fits`, none when none does, trying no n for which
 /// `beyond` holds (no more characters to leave out, or more than the place can show). Counts are
 /// tried from the most down: where a text wraps, its lines break according to what is kept, and
 /// a text with fewer characters may not fit where one with more does. Only where `dropsBlanks(n)`
 /// holds, `kept(n - 1)` being `kept(n)` with runs of blanks shortened, never ended, does one with
 /// fewer surely fit where one with more does: a long stretch of such counts is halved instead,
-/// as a name of thousands of blanks has.
+/// as a name of thousands of blanks has. Past MOST_REFUSED_UNITS refused, the rest are halved.
 std::optional<QString> MostThatFits(const std::function<QString(qsizetype)> &kept,
                                     const std::function<bool(const QString &)> &fits,
                                     const std::function<bool(qsizetype)> &beyond,
                                     const std::function<bool(qsizetype)> &dropsBlanks)
 {
     qsizetype n = MostNotBeyond(beyond);
+    // What the counts refused so far laid: characters that take no room leave many counts that
+    // the place's bound cannot rule out.
+    qsizetype refused = 0;
     while (n > 0) {
+        if (refused > MOST_REFUSED_UNITS)
+            return MostThatFitsHalving(kept, fits, n);
         QString shown = kept(n);
         if (fits(shown))
             return shown;
+        refused += shown.size();
         qsizetype low = n; // kept(low) to kept(n) differ in their runs of blanks alone
         while (low > 1 && dropsBlanks(low))
             --low;
@@ -225,6 +329,7 @@ std::optional<QString> MostThatFits(const std::function<QString(qsizetype)> &kep
         }
         shown = kept(low);
         if (!fits(shown)) {
+            refused += shown.size();
             n = low - 1;
             continue;
         }
@@ -264,14 +369,14 @@ qreal AdvanceOfInk(const STextRoom &room, const QString &piece, bool moreFollows
     };
     const QFontMetricsF metrics(room.font);
     if (std::none_of(kept.begin(), kept.end(), dropped))
-        return metrics.horizontalAdvance(end == piece.size() ? piece : kept.toString());
+        return AdvanceOf(metrics, end == piece.size() ? piece : kept.toString());
     QString ink;
     ink.reserve(end);
     for (const QChar c : kept) {
         if (!dropped(c))
             ink.append(c);
     }
-    return metrics.horizontalAdvance(ink);
+    return AdvanceOf(metrics, ink);
 }
 
 /// Characters of a text's start first measured to bound it: no fewer ever need measuring.
@@ -319,8 +424,7 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
             if (*first != last) {
                 auto found = advances.find(first->unicode());
                 if (found == advances.end()) {
-                    found = advances.insert(first->unicode(),
-                                            metrics.horizontalAdvance(QString(*first)));
+                    found = advances.insert(first->unicode(), AdvanceOf(metrics, QString(*first)));
                     white.widestBlank = std::max(white.widestBlank, *found);
                 }
                 last = *first;
@@ -390,7 +494,7 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces, bool moreFollow
     if (white.separators >= room.lines)
         return true;
     if (white.tabs > 0) {
-        const qreal tabStop = QFontMetricsF(room.font).horizontalAdvance(QStringLiteral("\t"));
+        const qreal tabStop = AdvanceOf(QFontMetricsF(room.font), QStringLiteral("\t"));
         if (tabStop > 0
             && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
             return true;
@@ -435,6 +539,7 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
     // Lines are laid as QPainter::drawText lays a label's text: each one the font's leading
     // below the last, its top on a whole pixel.
     SLaidText laid;
+    t_unitsLaid += text.size();
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(wrap);
@@ -477,6 +582,65 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
 }
 
 } // namespace
+
+QString BoundedName(const QString &name)
+{
+    if (name.size() <= MOST_CODE_POINTS)
+        return name;
+    const Characters characters(name);
+    const QStringView text(name);
+    QString bounded;
+    QStringView kept;
+    CEndKept head;
+    qsizetype headEnd = 0;
+    for (qsizetype next; headEnd < name.size(); headEnd = next) {
+        next = characters.Following(headEnd);
+        if (!head.Take(text.sliced(headEnd, next - headEnd), kept))
+            break;
+        bounded += kept;
+    }
+    if (headEnd == name.size())
+        return bounded.size() == name.size() ? name : bounded;
+    // The end, walked back to where the start ends.
+    std::vector<QStringView> tail;
+    CEndKept end;
+    qsizetype tailStart = name.size();
+    for (qsizetype previous; tailStart > headEnd; tailStart = previous) {
+        previous = characters.Preceding(tailStart);
+        if (!end.Take(text.sliced(previous, tailStart - previous), kept))
+            break;
+        tail.push_back(kept);
+    }
+    if (tailStart > headEnd)
+        bounded += ELLIPSIS;
+    for (auto piece = tail.rbegin(); piece != tail.rend(); ++piece)
+        bounded += *piece;
+    return bounded;
+}
+
+QString StartWithin(const QString &text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    const Characters characters(text);
+    qsizetype end = 0;
+    for (qsizetype next = 0; next < units; next = characters.Following(next))
+        end = next;
+    return text.first(end) + ELLIPSIS;
+}
+
+SNamedText BoundedNames(const SNamedText &text)
+{
+    SNamedText bounded = {text.before, BoundedName(text.name), text.after, {}};
+    for (const SNamedText::SFollowingName &next : text.following)
+        bounded.following.push_back({BoundedName(next.name), next.after});
+    return bounded;
+}
+
+qsizetype UnitsLaidForFits()
+{
+    return t_unitsLaid;
+}
 
 std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont &)> &fits,
                                 const std::function<bool(const QFont &)> &takesFarMore)
@@ -549,8 +713,9 @@ QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QS
         .value_or(kept(0));
 }
 
-QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
+QString ElidedAtTheEnd(const QFont &font, const QString &name, int width)
 {
+    const QString text = BoundedName(name);
     // Drawn centred by its advance: ink beyond the advance on one side takes as much room on
     // the other, as a leading Thai vowel left of where its advance starts.
     const auto fits = [&](const QString &shown) {
@@ -578,8 +743,9 @@ QString ElidedAtTheEnd(const QFont &font, const QString &text, int width)
     return characters.Head(kept) + ELLIPSIS;
 }
 
-QString EndsBeyond(const QFont &font, const QString &text, int width)
+QString EndsBeyond(const QFont &font, const QString &name, int width)
 {
+    const QString text = BoundedName(name);
     const QFontMetricsF metrics(font);
     const qreal beyond = 2 * (width + metrics.height());
     Characters characters(text);
@@ -588,9 +754,9 @@ QString EndsBeyond(const QFont &font, const QString &text, int width)
     for (qsizetype n = FIRST_MEASURED; head == 0 || tail == 0; n *= 2) {
         if (characters.HeadEnd(n) >= characters.TailStart(n))
             return text; // the two would meet
-        if (head == 0 && metrics.horizontalAdvance(characters.Head(n)) > beyond)
+        if (head == 0 && AdvanceOf(metrics, characters.Head(n)) > beyond)
             head = characters.HeadEnd(n);
-        if (tail == 0 && metrics.horizontalAdvance(characters.Tail(n)) > beyond)
+        if (tail == 0 && AdvanceOf(metrics, characters.Tail(n)) > beyond)
             tail = characters.TailStart(n);
     }
     return text.left(head) + text.mid(tail);
@@ -766,8 +932,9 @@ size_t qHash(const SLineFitOf &fitOf, size_t seed = 0)
     return qHashMulti(seed, fitOf.font, fitOf.text, fitOf.room.width(), fitOf.room.height());
 }
 
-SFittedLine MadeLineFit(const QFont &font, const SNamedText &text, QSize room)
+SFittedLine MadeLineFit(const QFont &font, const SNamedText &name, QSize room)
 {
+    const SNamedText text = BoundedNames(name);
     const QString whole = text.Whole();
     if (const std::optional<QFont> fitted = FittedFont(
             font, [&](const QFont &f) { return FitsOnOneLine(f, whole, room); },

@@ -88,6 +88,25 @@ struct SNamedText
 
 size_t qHash(const SNamedText &text, size_t seed = 0);
 
+/// What every place measures and shows of a name, whatever it holds, so that what a name costs
+/// a place is bounded for any character: its first and its last 4,096 code units at most, each
+/// end cut between whole characters and an ellipsis between them, more than the widest place
+/// shows of either end of a name of letters; of a character of more code points than a letter
+/// with 30 marks, as Unicode's stream-safe form keeps together, only those; of a run of more
+/// than 32 invisible characters (default ignorable code points: format characters, joiners,
+/// bidi controls, variation selectors), only 32. A name within all that is itself.
+QString BoundedName(const QString &name);
+
+/// `text`, or as much of its start as takes fewer than `units` code units, cut between whole
+/// characters, and an ellipsis after it.
+QString StartWithin(const QString &text, qsizetype units);
+
+/// `text` with each of its names bounded as BoundedName bounds it.
+SNamedText BoundedNames(const SNamedText &text);
+
+/// The code units this thread's fits have handed Qt to lay or measure, all told: what fits cost.
+qsizetype UnitsLaidForFits();
+
 /// Fits made before in this process, by all that they depend on: a name shortened once for its
 /// place is not shortened again when its dialog opens again or its language comes back.
 template <typename Key, typename Fit> class CFitMemo
@@ -178,14 +197,15 @@ bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLine
 QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QString &)> &fits,
                           const STextRoom &room = {});
 
-/// `text` without its middle where its start and its end, each whole characters, drawn on one
-/// line in `font` reach well past `width` pixels (twice as far, and two lines' height more);
-/// else `text`. Drawn `width` pixels wide, whole or shortened at its end, its start or its
-/// middle, it shows as `text` does, in a font up to twice as large. No more of `text` is measured
-/// than that takes.
+/// `text`, bounded as BoundedName bounds it, without its middle where its start and its end,
+/// each whole characters, drawn on one line in `font` reach well past `width` pixels (twice as
+/// far, and two lines' height more). Drawn `width` pixels wide, whole or shortened at its end, its
+/// start or its middle, it shows as `text` does, in a font up to twice as large. No more of `text`
+/// is measured than that takes.
 QString EndsBeyond(const QFont &font, const QString &text, int width);
 
-/// `text`, or as much of its start as shows with an ellipsis after it drawn in `font` centred in
+/// `text`, bounded as BoundedName bounds it, or as much of its start as shows with an ellipsis
+/// after it drawn in `font` centred in
 /// `width` pixels, cut between whole characters as above: its advance and its ink, marks and
 /// side bearings included, inside the width.
 QString ElidedAtTheEnd(const QFont &font, const QString &text, int width);

@@ -296,6 +296,50 @@ TEST_F(MainWindowTest, TheWindowManagerGetsTheTitleAsTypedAndAtMostATitleBarOfIt
     }
 }
 
+TEST_F(MainWindowTest, TheWindowManagerGetsAtMostAKilobyteOfATitleOfAnyCharacters)
+{
+    // Titles of 32,767 units that take little or no room across: the window manager is handed
+    // their start, about a title bar's worth, whatever the screen's width holds of them.
+    const auto repeated = [](const QString &start, const QString &piece) {
+        QString title = start;
+        while (title.size() + piece.size() <= 32767)
+            title += piece;
+        return title;
+    };
+    const QString zeroWidth(16000, QChar(0x200B));
+    struct SCase
+    {
+        int language;
+        const char *kind;
+        QString title;
+    };
+    const SCase cases[] = {
+        {UI_LANG_ENGLISH, "marks stacked on one letter",
+         QStringLiteral("Room a") + QString(32761, QChar(0x0301))},
+        {UI_LANG_THAI, "zero-width spaces around letters",
+         QStringLiteral("Room ") + zeroWidth + QString(300, u'W') + zeroWidth},
+        {UI_LANG_VIETNAMESE, "line separators",
+         repeated(QStringLiteral("Room "), QStringLiteral("ab\u2028\u2029"))},
+        {UI_LANG_INDONESIAN, "one chain of joined emoji",
+         repeated(QStringLiteral("Room "), QString::fromUtf8("👨\u200D"))},
+    };
+    QByteArray config = "[Config]\nLanguage=0\n";
+    for (const SCase &c : cases)
+        config += "TitleName" + QByteArray::number(c.language + 1) + "=" + c.title.toUtf8() + "\n";
+    Start(config);
+    QWindow *handle = Window().windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(m_harness->ClickMenu(CheckedLanguageCommand(c.language)));
+        ASSERT_TRUE(WaitFor([&] { return g_language == c.language; }));
+        const QString shown = handle->title();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Room "))) << shown.left(20).toStdString();
+        EXPECT_LE(shown.toUtf8().size(), 1024);
+        EXPECT_EQ(g_titleNames[c.language], c.title);
+    }
+}
+
 TEST_F(MainWindowTest, TheSwitchReloadsTheShownPageExceptOnTheOtgTab)
 {
     Start();

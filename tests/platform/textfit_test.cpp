@@ -6,6 +6,7 @@
 #include "platform/dialogtemplate.h"
 #include "tests/support/textink.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QStringList>
@@ -17,7 +18,9 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,7 +112,8 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
         {"", "ẤM ÁP", "", 60, Shown::Whole},
         // A leading Thai vowel's box reaches left of its origin.
         {"",
-         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้อง"
+         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้อ"
+         "ง"
          "น"
          "ี"
          "้",
@@ -182,7 +186,8 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
         {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
          150, false, false},
         {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
-        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ่"
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ"
+         "่"
          "🇹"
          "🇭"
          "🎵",
@@ -569,4 +574,127 @@ TEST(TextFit, AFitMadeBeforeIsTheOneForTheSameFontTextAndRoomOnly)
     }
     EXPECT_NE(first[0].text, first[1].text);
     EXPECT_NE(first[0].text, first[3].text);
+}
+
+namespace {
+
+/// Names drawn by a seeded generator from every kind of character: alone, in runs, and
+/// interleaved with words of the five languages; of 1 to 32,767 code units.
+std::vector<QString> DrawnNames(unsigned seed, int count)
+{
+    const QString kinds[] = {
+        QStringLiteral("\u200B"),     QStringLiteral("\u200E"), QStringLiteral("\u2060"),
+        QString(QChar(0xFEFF)),       QStringLiteral("\u0301"), QStringLiteral("\uFE0F"),
+        QStringLiteral("\u2028"),     QStringLiteral("\u2029"), QStringLiteral("\u3000"),
+        QStringLiteral("\u2067"),     QStringLiteral("\u202B"), QStringLiteral("\u202C"),
+        QString::fromUtf8("👨\u200D"), QString::fromUtf8("🎤"),   QStringLiteral("\t"),
+        QStringLiteral(" "),          QStringLiteral("\u00AD"), QStringLiteral("\u05D0"),
+        QStringLiteral("\u0E49"),     QStringLiteral("\u0001"), QString::fromUtf8("🇻🇳"),
+    };
+    const QString words[] = {
+        QString::fromUtf8("杭州西湖"),  QString::fromUtf8("ไมโครโฟน"),
+        QString::fromUtf8("Giọng hát"), QStringLiteral("lead vocal"),
+        QStringLiteral("Efek"),
+    };
+    const int lengths[] = {1, 2, 7, 40, 300, 4000, 32767};
+    std::mt19937 random(seed);
+    const auto pick = [&random](const auto &from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, std::size(from) - 1)(random)];
+    };
+    std::vector<QString> names;
+    for (int n = 0; n < count; ++n) {
+        const qsizetype length = pick(lengths);
+        const QString kind = pick(kinds);
+        const QString word = pick(words);
+        QString name;
+        switch (n % 3) {
+        case 0: // alone
+            while (name.size() < length)
+                name += kind;
+            break;
+        case 1: // a run between words
+            name = word;
+            while (name.size() < length - word.size())
+                name += kind;
+            name += word;
+            break;
+        default: // interleaved
+            while (name.size() < length)
+                name += word + kind;
+            break;
+        }
+        names.push_back(name.left(std::max<qsizetype>(1, length)));
+    }
+    return names;
+}
+
+/// A dialog whose one word-wrapped static is `lines` lines of the dialog font high.
+class CWrappedPlace
+{
+public:
+    explicit CWrappedPlace(int lines)
+        : m_items{{1, DlgKind::Static, "", 0, 0, 100, 8 * lines, 0}}
+        , m_template{100, 8 * lines, "", "Arial", 9, m_items}
+    {
+        CreateDialogFromTemplate(&m_dialog, m_template);
+    }
+
+    void Show(const QString &name)
+    {
+        SetNamedText(qobject_cast<QLabel *>(GetDlgItem(&m_dialog, 1)), {{}, name, {}});
+        m_dialog.show();
+        m_dialog.hide();
+    }
+
+private:
+    QDialog m_dialog;
+    DlgItem m_items[1];
+    DlgTemplate m_template;
+};
+
+} // namespace
+
+TEST(TextFit, AFitLaysAtMostAFixedNumberOfUnitsForANameOfAnyCharacters)
+{
+    // Whatever a name holds, each place lays no more of it than a bound that holds for every
+    // character: on one line, shortened at its end, and wrapped on one to six lines.
+    std::vector<std::pair<std::string, QString>> names = {
+        {"zero-width spaces around letters",
+         QString(16000, QChar(0x200B)) + QString(300, u'W') + QString(16000, QChar(0x200B))},
+        {"marks stacked on one letter", u'a' + QString(32765, QChar(0x0301))},
+    };
+    constexpr unsigned SEED = 20261216;
+    for (const QString &name : DrawnNames(SEED, 60))
+        names.emplace_back("drawn", name);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    std::vector<std::unique_ptr<CWrappedPlace>> wrapped;
+    for (int lines = 1; lines <= 6; ++lines)
+        wrapped.push_back(std::make_unique<CWrappedPlace>(lines));
+    const std::pair<const char *, std::function<void(const QString &)>> places[] = {
+        {"one line",
+         [&](const QString &n) {
+             FitLine(font, {{}, n, {}}, QSize(120, 18));
+         }},
+        {"a wide line",
+         [&](const QString &n) {
+             FitLine(font, {{}, n, {}}, QSize(600, 18));
+         }},
+        {"its end", [&](const QString &n) { ElidedAtTheEnd(font, n, 150); }},
+        {"wrapped", [&](const QString &n) {
+             for (const auto &place : wrapped)
+                 place->Show(n);
+         }}};
+    // What a name keeps, 8,193 units at most, laid in the few dozen tries of each size and
+    // form of a font, the counts a place's bound leaves, and the halving past them.
+    constexpr qsizetype MOST_UNITS = 1'000'000;
+    for (const auto &[kind, name] : names) {
+        for (const auto &[place, fit] : places) {
+            SCOPED_TRACE(kind + ", " + std::to_string(name.size())
+                         + " units: " + name.left(12).toStdString() + ", " + place);
+            const qsizetype before = UnitsLaidForFits();
+            fit(name);
+            EXPECT_LE(UnitsLaidForFits() - before, MOST_UNITS);
+        }
+    }
 }
