@@ -14,32 +14,17 @@ namespace {
 /// Where a named entry keeps its parts: before, name and after.
 constexpr int NAMED_TEXT_ROLE = Qt::UserRole + 1;
 
-/// Whether `text` may be drawn without its middle: no tab, after which a list drawn as a menu
-/// draws the rest apart, and nothing laid right to left, whose runs a cut would reorder where a
-/// style draws a text whole and clipped.
-bool CutsAtItsEnd(const QString &text)
+/// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
+/// shows there. A list drawn as a menu draws what follows the first tab apart, at the entry's
+/// end: either side of it is shortened on its own.
+QString ShownEntry(const QFont &font, const QString &text, int width)
 {
-    if (text.contains(u'\t'))
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t character = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(character)) {
-        case QChar::DirR:
-        case QChar::DirAL:
-        case QChar::DirRLE:
-        case QChar::DirRLO:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab < 0)
+        return EndsBeyond(font, text, width);
+    const QStringView entry(text);
+    return EndsBeyond(font, entry.first(tab).toString(), width) + u'\t'
+           + EndsBeyond(font, entry.sliced(tab + 1).toString(), width);
 }
 
 } // namespace
@@ -75,8 +60,8 @@ void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                                 const QModelIndex &index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QString shown = EndsBeyond(option.font, text, option.rect.width());
-    if (shown.size() == text.size() || !CutsAtItsEnd(text)) {
+    const QString shown = ShownEntry(option.font, text, option.rect.width());
+    if (shown == text) {
         m_own->paint(painter, option, index);
         return;
     }
@@ -86,7 +71,11 @@ void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 QSize CShownEntryDelegate::sizeHint(const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    return m_own->sizeHint(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QString bounded = BoundedName(text);
+    if (SameText(bounded, text))
+        return m_own->sizeHint(option, index);
+    return m_own->sizeHint(option, m_shown.Showing(index, bounded));
 }
 
 bool CShownEntryDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -170,7 +159,7 @@ void CComboBox::showPopup()
     const STextRoom screenWide = TextRoom(view()->font(), QSize(screen.width(), 0), false);
     int widest = 0;
     for (int row = 0; row < count(); ++row) {
-        widest = std::max(widest, Overfills(screenWide, itemText(row))
+        widest = std::max(widest, Overfills(screenWide, BoundedName(itemText(row)))
                                       ? screen.width()
                                       : view()->sizeHintForIndex(model()->index(row, 0)).width());
     }

@@ -29,9 +29,9 @@ private:
     QString m_shown;
 };
 
-/// Hands the list's own delegate a long entry only as far as it can show, its start and its end:
-/// a style lays a text out whole to shorten or draw it, so an entry of thousands of characters
-/// would take that at every paint.
+/// Hands the list's own delegate a long entry only as far as it can show, its start and its end,
+/// and bounded as every name is (BoundedName), whatever it holds: a style lays a text out whole
+/// to shorten or draw it, so an entry of thousands of characters would take that at every paint.
 class CShownEntryDelegate : public QAbstractItemDelegate
 {
 public:

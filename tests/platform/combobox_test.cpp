@@ -104,7 +104,8 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้าน"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้า"
+         "น"
          "🏳"
          "️"
          "‍"
@@ -171,6 +172,9 @@ TEST_F(ComboBoxTest, AnEntryWiderThanTheScreenOpensAListNoWiderThanTheScreen)
 }
 
 /// Fusion, noting the longest text it is handed for an entry of an open list.
+/// Fusion, which draws an open list as a menu, noting the longest entry text it is handed; or,
+/// given `whole`, drawing that in place of every entry text that is not the short one's, as the
+/// style draws an entry handed whole.
 class CEntryTextsStyle : public QProxyStyle
 {
 public:
@@ -182,29 +186,66 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
-        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option))
-            longest = std::max(longest, item->text.size());
-        QProxyStyle::drawControl(element, option, painter, widget);
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (item == nullptr) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        longest = std::max(longest, item->text.size());
+        QStyleOptionMenuItem drawn = *item;
+        if (!whole.isEmpty() && item->text != SHORT_ENTRY)
+            drawn.text = whole;
+        QProxyStyle::drawControl(element, &drawn, painter, widget);
     }
 
+    static constexpr QLatin1StringView SHORT_ENTRY{"1-Vokal"};
     mutable qsizetype longest = 0;
+    QString whole;
 };
 
-TEST_F(ComboBoxTest, AnOpenListHandsTheStyleALongEntryOnlyAsFarAsItShows)
+TEST_F(ComboBoxTest, AnOpenListHandsTheStyleAnEntryOfAnyKindBoundedAndDrawsItAsWhole)
 {
-    // Mixed scripts, left to right, 32,767 units; the same with a Hebrew letter in its middle,
-    // which keeps it whole, as a text laid right to left in part is never cut.
-    QString mixed = QStringLiteral("2-");
-    while (mixed.size() < 32767)
-        mixed += QString::fromUtf8("杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính 🎤 ");
-    mixed.truncate(32767);
-    QString withHebrew = mixed;
-    withHebrew[16000] = QChar(0x05D0);
+    // Entries of 32,767 units: left to right, right to left in part or whole, with a tab, of
+    // characters that take no room, of line separators. Each is handed to the style no further
+    // than it shows, and drawn as the style draws it handed whole.
+    const auto filled = [](const QString &start, const char *piece) {
+        QString entry = start;
+        while (entry.size() < 32767)
+            entry += QString::fromUtf8(piece);
+        entry.truncate(32767);
+        return entry;
+    };
+    const QString mixed =
+        filled(QStringLiteral("2-"), "杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính 🎤 ");
+    const auto withAt = [](QString entry, qsizetype at, QChar c) {
+        entry[at] = c;
+        return entry;
+    };
+    const QString invisibleAround =
+        QString(16000, QChar(0x200B)) + QString(700, u'W') + QString(16067, QChar(0x200B));
+    const struct
+    {
+        const char *kind;
+        QString entry;
+        QString drawnAs = {}; // where not the entry itself, as what a name keeps is shorter
+    } cases[] = {
+        {"mixed scripts", mixed},
+        {"a Hebrew letter in the middle", withAt(mixed, 16000, QChar(0x05D0))},
+        {"a right-to-left mark in the middle", withAt(mixed, 16000, QChar(0x200F))},
+        {"Hebrew and blanks", filled(QStringLiteral("2-"), "שלום עולם ")},
+        {"a tab in the middle", withAt(mixed, 16000, u'\t')},
+        {"a tab near the start", withAt(mixed, 8, u'\t')},
+        // A run of invisible characters keeps 32: the style sees the letters' end, and shows
+        // it after an ellipsis in the middle.
+        {"zero-width spaces around letters", invisibleAround,
+         QString(32, QChar(0x200B)) + QString(700, u'W') + QString(32, QChar(0x200B))},
+        {"line separators", filled(QStringLiteral("2-"), "ab\u2028")},
+    };
     CEntryTextsStyle style;
     m_list->setStyle(&style);
     const auto openList = [&](const QString &entry) {
         m_list->clear();
-        m_list->addItem(QStringLiteral("1-Vokal"));
+        m_list->addItem(CEntryTextsStyle::SHORT_ENTRY);
         m_list->addItem(entry);
         style.longest = 0;
         QTest::mouseClick(m_list, Qt::LeftButton, {}, m_list->rect().center());
@@ -215,11 +256,17 @@ TEST_F(ComboBoxTest, AnOpenListHandsTheStyleALongEntryOnlyAsFarAsItShows)
         EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
         return std::make_pair(picture, style.longest);
     };
-    const auto [cut, handedCut] = openList(mixed);
-    const auto [whole, handedWhole] = openList(withHebrew);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        style.whole.clear();
+        const auto [shown, handed] = openList(c.entry);
+        style.whole = c.drawnAs.isEmpty() ? c.entry : c.drawnAs;
+        const auto [whole, handedWhole] = openList(c.entry);
+        // Either side of a tab bounded as a name is.
+        EXPECT_LE(handed, 2 * (2 * 4096 + 1) + 1);
+        EXPECT_EQ(shown, whole);
+    }
     m_list->setStyle(nullptr);
-    EXPECT_LT(handedCut, 2000);
-    EXPECT_EQ(handedWhole, withHebrew.size());
-    EXPECT_EQ(cut, whole);
 }
+
 } // namespace
