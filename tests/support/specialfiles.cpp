@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ostream>
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr char NULL_NAME[] = "null";
 constexpr char ZERO_NAME[] = "zero";
+
+/// How long a pipe is left alone before a writer comes by, and how often one comes after.
+constexpr auto PIPE_RELEASE_AFTER = std::chrono::seconds(3);
+constexpr auto PIPE_WRITER_EVERY = std::chrono::milliseconds(50);
 
 QString ErrnoText(int error)
 {
@@ -68,6 +73,28 @@ QString PrivateDevices::NullPath() const
 QString PrivateDevices::ZeroPath() const
 {
     return m_tmpfs->Reach(m_folder.filePath(QLatin1String(ZERO_NAME)));
+}
+
+PipeReleaser::PipeReleaser(const QString &pipe)
+    : m_writer([this, path = QFile::encodeName(pipe)] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!m_done && std::chrono::steady_clock::now() - start < PIPE_RELEASE_AFTER)
+            std::this_thread::sleep_for(PIPE_WRITER_EVERY);
+        while (!m_done) {
+            // Opens only while a reader waits; closing at once ends the reader's read.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(PIPE_WRITER_EVERY);
+        }
+    })
+{
+}
+
+PipeReleaser::~PipeReleaser()
+{
+    m_done = true;
+    m_writer.join();
 }
 
 SNodeState NodeState(const QString &path)

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <iosfwd>
 #include <memory>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -36,6 +38,23 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<PrivateTmpfs> m_tmpfs;
     QString m_error;
+};
+
+/// For a test that puts a named pipe where the tool must not read: should the tool open it for
+/// reading after all, it would wait for a writer for ever. From a few seconds on, a writer comes
+/// by every 50 ms and lets it go, so that the test fails instead of hanging. Until the object
+/// goes.
+class PipeReleaser
+{
+public:
+    explicit PipeReleaser(const QString &pipe);
+    ~PipeReleaser();
+    PipeReleaser(const PipeReleaser &) = delete;
+    PipeReleaser &operator=(const PipeReleaser &) = delete;
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_writer;
 };
 
 /// A node as lstat and readlink see it, without following a link. Two states are equal when
