@@ -149,7 +149,7 @@ bool CCommandImageWriter::WriteCommandImage(const QString &name)
     for (int ch : {OUT_CH_OTG_L, OUT_CH_OTG_R})
         frame(d.BuildOutputMixFrame(ch));
 
-    ok = ok && m_imageFile->commit();
+    ok = ok && CommitSaveFile(*m_imageFile);
     m_imageFile.reset(); // an uncommitted file is discarded, the old one stays
     return ok;
 }

@@ -28,7 +28,8 @@ public:
 
     /// Creates or replaces "<name>.bin" (in the working folder when name has no folder) with
     /// the 203 records. The file is written aside and renamed into place at the end, so on
-    /// false (not created, a record not written, not renamed) an existing file is unchanged.
+    /// false (not created, a record not written, not renamed, anything but a regular file in
+    /// its place) an existing file is unchanged.
     bool WriteCommandImage(const QString &name);
     /// Writes length bytes to the image file being written and counts them.
     bool WriteImageRecord(const std::uint8_t *bytes, int length);

@@ -3,6 +3,7 @@
 #include "globaldefinelib/volumesteps.h"
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QFile>
@@ -53,8 +54,9 @@ LoadResult LoadConfig(CSimpleIniA &ini, qsizetype *size = nullptr)
     const QString path = ConfigFilePath();
     if (!QFileInfo::exists(path))
         return LoadResult::Missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a device in its place, or a link to one, reads as a file that cannot be read.
+    QFile file;
+    if (!OpenRegularFile(path, file))
         return LoadResult::Unreadable;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)

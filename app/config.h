@@ -63,7 +63,8 @@ QString ConfigFilePath();
 enum class ConfigReadResult {
     Loaded,
     Missing,    // no file: every key takes its default
-    Unreadable, // a file that cannot be read: every key takes its default, the user is told
+    Unreadable, // no regular file, or one that cannot be read: every key takes its default,
+                // the user is told
 };
 
 /// The start-up read: "Language" into g_language (a value outside 0..4 reads as 0), the

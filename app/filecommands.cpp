@@ -7,6 +7,7 @@
 #include "model/sharedglobals.h"
 #include "platform/archive.h"
 #include "platform/prompts.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QFile>
@@ -14,10 +15,6 @@
 
 #include <cstring>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,24 +42,6 @@ int CountOutOfRange(const QByteArray &bytes)
         }
     }
     return count;
-}
-
-/// Opens `path` for reading when it is a regular file (or a link to one): a named pipe would
-/// hold the window until a writer came, and a device may never end. The descriptor that is
-/// read is the one checked, so nothing put in the file's place meanwhile gets read; it opens
-/// without waiting, for a pipe. A regular file's reads never wait anyway.
-bool OpenRegularFile(const QString &path, QFile &file)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 /// The file dialog of a command; a typed name without extension gets the default one.

@@ -5,6 +5,7 @@
 #include "model/filter.h"
 #include "model/sceneimage.h"
 #include "model/sharedglobals.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,6 +166,17 @@ TEST_F(CommandImageTest, FileThatCannotBeCreatedIsReported)
     EXPECT_FALSE(writer.WriteCommandImage(m_dir.filePath(QStringLiteral("missing/scene"))));
     EXPECT_EQ(writer.m_imageOpen, 0);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("missing/scene.bin"))));
+}
+
+TEST_F(CommandImageTest, APipeInTheImagesPlaceIsNotReplaced)
+{
+    const QString path = m_dir.filePath(QStringLiteral("scene.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const SNodeState before = NodeState(path);
+    CCommandImageWriter writer(m_model);
+    EXPECT_FALSE(writer.WriteCommandImage(m_dir.filePath(QStringLiteral("scene"))));
+    EXPECT_EQ(writer.m_imageOpen, 0);
+    EXPECT_EQ(NodeState(path), before);
 }
 
 } // namespace

@@ -6,19 +6,31 @@
 #include "app/passwordhash.h"
 #include "model/sharedglobals.h"
 #include "platform/prompts.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/workingfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +253,46 @@ TEST(ConfigDefaults, TheFactoryCodeSettingHoldsTheShippedCode)
     EXPECT_EQ(CheckPasswordHash(setting, "384053"), PasswordCheck::Mismatch);
 }
 
+// config.ini kept elsewhere through a link is read and saved where the link points, and stays
+// a link: also a link to a file not made yet, which the first write makes.
+TEST_F(ConfigTest, ALinkToAFileIsReadAndSavedThroughAndStaysALink)
+{
+    const struct
+    {
+        const char *name;
+        bool targetExists;
+        ConfigReadResult read;
+        int language;
+    } cases[] = {
+        {"a link to a regular file", true, ConfigReadResult::Loaded, 2},
+        {"a link to a file not made yet", false, ConfigReadResult::Missing, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("kept")));
+        const QString target = folder.FilePath(QStringLiteral("kept/settings.ini"));
+        if (c.targetExists) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[Config]\nLanguage=2\n");
+        }
+        const QString config = folder.FilePath(QStringLiteral("config.ini"));
+        ASSERT_EQ(::symlink("kept/settings.ini", QFile::encodeName(config).constData()), 0);
+        const SNodeState link = NodeState(config);
+
+        Limits limits{};
+        EXPECT_EQ(ReadStartupConfig(limits), c.read);
+        EXPECT_EQ(g_language, c.language);
+        ScriptedResponder responder;
+        EXPECT_TRUE(WriteConfigInt(nullptr, CONFIG_KEY_LANGUAGE, 3));
+        EXPECT_TRUE(responder.Asked().empty());
+        EXPECT_EQ(NodeState(config), link);
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_EQ(ReadConfigText(CONFIG_KEY_LANGUAGE, {}), QStringLiteral("3"));
+    }
+}
+
 struct SFailedWrite
 {
     const char *name;
@@ -284,5 +336,238 @@ TEST_F(ConfigTest, AFailedLoadOrSaveIsReportedAndLeavesTheFileWhole)
             << "no temporary file is left behind";
     }
 }
+
+// ---- config.ini that is no regular file. Reading a named pipe waits for a writer that never
+// comes, and reading a zero device never ends; saving through QSaveFile would put a regular
+// file in the node's place. Each step runs in a child process, so that a read that never ends
+// fails the test instead of holding it or filling the machine's memory.
+
+/// Past this a child step has hung: the whole step takes milliseconds.
+constexpr std::chrono::milliseconds CHILD_TIME_LIMIT{10000};
+/// Memory a child step may take on top of this process's: a read of a zero device grows past
+/// it within a few tens of milliseconds.
+constexpr qint64 CHILD_MEMORY_LIMIT = 512LL << 20;
+
+/// What a step run in a child process returned, or why it returned nothing.
+struct SChildReport
+{
+    std::string text;
+    std::string why; // empty when the step returned
+};
+
+/// Resident memory of process `pid`; 0 where it cannot be read.
+qint64 ResidentBytes(pid_t pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+/// Runs `step` in a forked child and reports what it returned. The child is killed past
+/// CHILD_TIME_LIMIT, or once it holds CHILD_MEMORY_LIMIT more than this process did.
+SChildReport RunInChild(const std::function<std::string()> &step)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return {{}, "no pipe to the child"};
+    const qint64 memoryLimit = ResidentBytes(::getpid()) + CHILD_MEMORY_LIMIT;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const std::string text = step();
+        for (std::size_t sent = 0; sent < text.size();) {
+            const ssize_t n = ::write(out[1], text.data() + sent, text.size() - sent);
+            if (n <= 0)
+                ::_exit(1);
+            sent += std::size_t(n);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    if (child < 0) {
+        ::close(out[0]);
+        return {{}, "no child process"};
+    }
+    SChildReport report;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        pollfd ready = {out[0], POLLIN, 0};
+        if (::poll(&ready, 1, 10) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break; // the child has ended
+            report.text.append(buffer, std::size_t(n));
+        }
+        if (clock.elapsed() > CHILD_TIME_LIMIT.count()) {
+            report.why = "still running after " + std::to_string(CHILD_TIME_LIMIT.count()) + " ms";
+            break;
+        }
+        if (ResidentBytes(child) > memoryLimit) {
+            report.why = "took more than " + std::to_string(CHILD_MEMORY_LIMIT >> 20) + " MiB";
+            break;
+        }
+    }
+    ::close(out[0]);
+    if (!report.why.empty())
+        ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (report.why.empty() && WIFSIGNALED(status))
+        report.why = "ended by signal " + std::to_string(WTERMSIG(status));
+    else if (report.why.empty() && WEXITSTATUS(status) != 0)
+        report.why = "could not send its report";
+    return report;
+}
+
+enum class EStandInTarget {
+    Pipe,        // a named pipe in the working folder
+    PrivateNull, // the test's own devices
+    PrivateZero,
+    SystemNull, // the system's own devices: only ever read
+    SystemZero,
+};
+
+/// What stands in config.ini's place: the node itself, or a link to it.
+struct SStandIn
+{
+    const char *name;
+    bool link;
+    EStandInTarget target;
+};
+
+// Written to as well as read: pipes and devices of the test's own.
+const SStandIn PRIVATE_STAND_INS[] = {
+    {"Pipe", false, EStandInTarget::Pipe},
+    {"LinkToPipe", true, EStandInTarget::Pipe},
+    {"LinkToNullDevice", true, EStandInTarget::PrivateNull},
+    {"LinkToZeroDevice", true, EStandInTarget::PrivateZero},
+};
+// Only ever read.
+const SStandIn SYSTEM_STAND_INS[] = {
+    {"LinkToSystemNullDevice", true, EStandInTarget::SystemNull},
+    {"LinkToSystemZeroDevice", true, EStandInTarget::SystemZero},
+};
+
+std::string StandInName(const ::testing::TestParamInfo<SStandIn> &info)
+{
+    return info.param.name;
+}
+
+void PrintTo(const SStandIn &standIn, std::ostream *os)
+{
+    *os << standIn.name;
+}
+
+class ConfigStandIn : public ::testing::TestWithParam<SStandIn>
+{
+protected:
+    void SetUp() override
+    {
+        g_language = 0;
+        const SStandIn &standIn = GetParam();
+        if (standIn.target == EStandInTarget::PrivateNull
+            || standIn.target == EStandInTarget::PrivateZero) {
+            m_devices = std::make_unique<PrivateDevices>();
+            if (!m_devices->IsReady())
+                GTEST_SKIP() << "no devices of the test's own: "
+                             << m_devices->Error().toStdString();
+        }
+        m_target = Target(standIn);
+        if (standIn.target == EStandInTarget::Pipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_target).constData(), 0600), 0);
+        }
+        if (standIn.link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(m_target).constData(),
+                                QFile::encodeName(ConfigPath()).constData()),
+                      0);
+        }
+        m_configBefore = NodeState(ConfigPath());
+        m_targetBefore = NodeState(m_target);
+        ASSERT_TRUE(m_targetBefore.exists);
+    }
+
+    /// The node config.ini is or points to.
+    QString Target(const SStandIn &standIn) const
+    {
+        switch (standIn.target) {
+        case EStandInTarget::Pipe:
+            return standIn.link ? m_folder.FilePath(QStringLiteral("config.pipe")) : ConfigPath();
+        case EStandInTarget::PrivateNull:
+            return m_devices->NullPath();
+        case EStandInTarget::PrivateZero:
+            return m_devices->ZeroPath();
+        case EStandInTarget::SystemNull:
+            return QStringLiteral("/dev/null");
+        case EStandInTarget::SystemZero:
+            return QStringLiteral("/dev/zero");
+        }
+        return {};
+    }
+
+    QString ConfigPath() const { return m_folder.FilePath(QStringLiteral("config.ini")); }
+
+    /// Neither config.ini nor what it points to was replaced or changed kind.
+    void ExpectNodesAsTheyWere() const
+    {
+        EXPECT_EQ(NodeState(ConfigPath()), m_configBefore);
+        EXPECT_EQ(NodeState(m_target), m_targetBefore);
+    }
+
+    WorkingFolder m_folder;
+    std::unique_ptr<PrivateDevices> m_devices;
+    QString m_target;
+    SNodeState m_configBefore;
+    SNodeState m_targetBefore;
+};
+
+class ConfigReadOfAStandIn : public ConfigStandIn
+{
+};
+class ConfigWriteOverAStandIn : public ConfigStandIn
+{
+};
+
+TEST_P(ConfigReadOfAStandIn, IsRefusedAsUnreadableAndTheDefaultsServe)
+{
+    const SChildReport report = RunInChild([] {
+        Limits limits{};
+        limits.fill(-99);
+        const ConfigReadResult result = ReadStartupConfig(limits);
+        std::string text = result == ConfigReadResult::Unreadable ? "unreadable" : "read";
+        text += ", limits";
+        for (int limit : limits)
+            text += ' ' + std::to_string(limit);
+        return text;
+    });
+    ASSERT_EQ(report.why, "");
+    EXPECT_EQ(report.text, "unreadable, limits 0 64 0 64 0 64 0 64");
+    ExpectNodesAsTheyWere();
+}
+
+TEST_P(ConfigWriteOverAStandIn, IsRefusedWithTheConfigMessageAndLeavesItAsItWas)
+{
+    const SChildReport report = RunInChild([] {
+        ScriptedResponder responder;
+        responder.AnswerMessageBox(IDOK);
+        std::string text = WriteConfigInt(nullptr, CONFIG_KEY_LANGUAGE, 4) ? "written" : "refused";
+        for (const ScriptedResponder::Record &asked : responder.Asked())
+            text += ", asked: " + asked.message.text.toStdString();
+        return text;
+    });
+    ASSERT_EQ(report.why, "");
+    EXPECT_EQ(report.text, "refused, asked: 加载配置文件错误");
+    ExpectNodesAsTheyWere();
+}
+
+INSTANTIATE_TEST_SUITE_P(Private, ConfigReadOfAStandIn, ::testing::ValuesIn(PRIVATE_STAND_INS),
+                         StandInName);
+INSTANTIATE_TEST_SUITE_P(System, ConfigReadOfAStandIn, ::testing::ValuesIn(SYSTEM_STAND_INS),
+                         StandInName);
+INSTANTIATE_TEST_SUITE_P(Private, ConfigWriteOverAStandIn, ::testing::ValuesIn(PRIVATE_STAND_INS),
+                         StandInName);
 
 } // namespace

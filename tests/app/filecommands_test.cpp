@@ -2,6 +2,7 @@
 
 #include "model/audioindata.h"
 #include "presetfixture.h"
+#include "tests/support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -148,6 +152,47 @@ TEST_F(FileCommandsTest, FailedExportsAreReported)
     EXPECT_EQ(ExportPresetFile(noFolder).message, ECommandMessage::SaveFailed);
     EXPECT_EQ(ExportArchiveFile(m_model, noFolder, false).message, ECommandMessage::SaveFailed);
     EXPECT_FALSE(QFile::exists(noFolder));
+}
+
+// A save replaces nothing but a regular file: a pipe in an export's place, or a link to one,
+// fails the export as a file that cannot be written does, and stays a pipe.
+TEST_F(FileCommandsTest, ExportsOntoAPipeFailAndLeaveIt)
+{
+    const struct
+    {
+        const char *name;
+        bool link;
+        std::function<SFileOutcome(const QString &)> exportTo;
+    } cases[] = {
+        {"preset onto a pipe", false, ExportPresetFile},
+        {"preset onto a link to a pipe", true, ExportPresetFile},
+        {"archive onto a link to a pipe", true,
+         [this](const QString &path) { return ExportArchiveFile(m_model, path, false); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString path = c.link ? dir.filePath(QStringLiteral("out")) : pipe;
+        if (c.link) {
+            ASSERT_EQ(::symlink("pipe", QFile::encodeName(path).constData()), 0);
+        }
+        const SNodeState pathBefore = NodeState(path);
+        const SNodeState pipeBefore = NodeState(pipe);
+
+        const SFileOutcome outcome = c.exportTo(path);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, ECommandMessage::SaveFailed);
+        EXPECT_EQ(NodeState(path), pathBefore);
+        EXPECT_EQ(NodeState(pipe), pipeBefore);
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                      .size(),
+                  c.link ? 2 : 1)
+            << "no temporary file is left behind";
+    }
 }
 
 TEST_F(FileCommandsTest, OfflineArchiveRoundTrip)

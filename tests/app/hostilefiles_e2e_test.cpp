@@ -11,19 +11,16 @@
 #include "model/sceneimage.h"
 #include "tests/support/fullfolder.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/specialfiles.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -137,19 +134,7 @@ TEST_F(HostileFilesEndToEnd, ImportsRefuseAPipeOrADeviceWithoutOpeningIt)
 {
     const QString fifo = m_harness.Folder().FilePath(QStringLiteral("pipe.inarray"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // Should the tool open the pipe after all, a writer comes by after a while and lets it
-    // go, so that the test fails instead of hanging.
-    std::atomic<bool> done{false};
-    std::thread unblocker([&] {
-        for (int waited = 0; waited < 60 && !done; ++waited)
-            std::this_thread::sleep_for(50ms);
-        while (!done) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(50ms);
-        }
-    });
+    const PipeReleaser releaser(fifo);
     const struct
     {
         const char *name;
@@ -169,8 +154,6 @@ TEST_F(HostileFilesEndToEnd, ImportsRefuseAPipeOrADeviceWithoutOpeningIt)
         ASSERT_EQ(messages.size(), asked + 1);
         EXPECT_EQ(messages.back(), int(ECommandMessage::OpenFailed));
     }
-    done = true;
-    unblocker.join();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "pages/pageglobals.h"
 #include "platform/dialogtemplate.h"
 #include "tests/support/guiharness.h"
+#include "tests/support/specialfiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,6 +37,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,23 +130,52 @@ TEST_F(MainWindowTest, WithoutConfigIniTheWindowComesUpCompleteAndTheFileIsCreat
     EXPECT_EQ(ReadConfigText(CONFIG_KEY_LANGUAGE, {}), QStringLiteral("0"));
 }
 
+// As root no chmod stops a read: something other than a regular file where config.ini should
+// be does. A named pipe would hold the start before any window, waiting for a writer.
 TEST_F(MainWindowTest, AnUnreadableConfigIsReportedAndTheWindowStillWorks)
 {
-    // A folder where config.ini should be: as root, no chmod stops a read.
-    m_harness = std::make_unique<GuiHarness>();
-    ASSERT_TRUE(QDir(m_harness->Folder().Path()).mkdir(QStringLiteral("config.ini")));
-    m_harness->Prompts().AnswerMessageBox(IDOK);
-    m_harness->Prompts().AnswerMessageBox(IDOK);
-    m_harness->Start();
-    // Once at the read, once when start-up stores the language.
-    ASSERT_EQ(m_harness->Prompts().Asked().size(), 2u);
-    for (const auto &asked : m_harness->Prompts().Asked()) {
-        EXPECT_EQ(asked.message.text, QStringLiteral("加载配置文件错误"));
-        EXPECT_EQ(asked.message.caption, QStringLiteral("提示"));
+    const struct
+    {
+        const char *name;
+        const char *pipe; // a named pipe config.ini is or links to; none: config.ini is a folder
+    } cases[] = {
+        {"a folder", nullptr},
+        {"a named pipe", "config.ini"},
+        {"a link to a named pipe", "config.pipe"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_harness.reset();
+        m_harness = std::make_unique<GuiHarness>();
+        const QString config = m_harness->Folder().FilePath(QStringLiteral("config.ini"));
+        const QString node = c.pipe ? m_harness->Folder().FilePath(QLatin1String(c.pipe)) : config;
+        std::unique_ptr<PipeReleaser> releaser;
+        if (c.pipe == nullptr) {
+            ASSERT_TRUE(QDir(m_harness->Folder().Path()).mkdir(QStringLiteral("config.ini")));
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(node).constData(), 0600), 0);
+            if (node != config) {
+                ASSERT_EQ(::symlink(c.pipe, QFile::encodeName(config).constData()), 0);
+            }
+            releaser = std::make_unique<PipeReleaser>(node);
+        }
+        const SNodeState configBefore = NodeState(config);
+        const SNodeState nodeBefore = NodeState(node);
+        m_harness->Prompts().AnswerMessageBox(IDOK);
+        m_harness->Prompts().AnswerMessageBox(IDOK);
+        m_harness->Start();
+        // Once at the read, once when start-up stores the language.
+        ASSERT_EQ(m_harness->Prompts().Asked().size(), 2u);
+        for (const auto &asked : m_harness->Prompts().Asked()) {
+            EXPECT_EQ(asked.message.text, QStringLiteral("加载配置文件错误"));
+            EXPECT_EQ(asked.message.caption, QStringLiteral("提示"));
+        }
+        EXPECT_EQ(NodeState(config), configBefore);
+        EXPECT_EQ(NodeState(node), nodeBefore);
+        EXPECT_EQ(Window().windowTitle(), QStringLiteral("Q7406 karaoke 2.2.S26.04 202507251737"));
+        m_harness->ClickTab(TAB_MIC2);
+        EXPECT_EQ(Window().CurTab(), TAB_MIC2);
     }
-    EXPECT_EQ(Window().windowTitle(), QStringLiteral("Q7406 karaoke 2.2.S26.04 202507251737"));
-    m_harness->ClickTab(TAB_MIC2);
-    EXPECT_EQ(Window().CurTab(), TAB_MIC2);
 }
 
 struct SLanguageCase

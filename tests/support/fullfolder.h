@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
 
 #include <sys/resource.h>
-#include <sys/types.h>
+
+class PrivateTmpfs;
 
 class FullFolder
 {
@@ -35,17 +37,10 @@ public:
     void Fill();
 
 private:
-    enum class Way {
-        Tmpfs,         // a tmpfs of its own, filled to the last byte
-        FileSizeLimit, // a plain folder; this process may grow no file
-    };
-
-    bool MountTmpfs(int bytes);
-
     QTemporaryDir m_folder;
-    Way m_way = Way::Tmpfs;
-    pid_t m_child = -1;
-    int m_release = -1; // closing it lets the child end, and the tmpfs with it
+    // A tmpfs of its own, filled to the last byte; none: a plain folder, and this process may
+    // grow no file.
+    std::unique_ptr<PrivateTmpfs> m_tmpfs;
     bool m_ready = false;
     QString m_error;
     bool m_capped = false; // the two below bring back what was before the cap
