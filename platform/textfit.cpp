@@ -275,15 +275,14 @@ qsizetype MostNotBeyond(const std::function<bool(qsizetype)> &beyond)
 /// six lines, where each line may end a word short, lay.
 constexpr qsizetype MOST_REFUSED_UNITS = qsizetype(1) << 16;
 
-/// `kept(n)` for the most characters n up to `most` that `fits`, none when none does, trying
-/// counts by halving, as where fewer characters fit wherever more do.
+/// `kept(n)` for the most characters n from `low`, for which `shown` fits (-1 and none: no count
+/// is known to), short of `high`, which does not: halving, as where fewer characters fit
+/// wherever more do.
 std::optional<QString> MostThatFitsHalving(const std::function<QString(qsizetype)> &kept,
                                            const std::function<bool(const QString &)> &fits,
-                                           qsizetype most)
+                                           qsizetype low, qsizetype high,
+                                           std::optional<QString> shown)
 {
-    std::optional<QString> shown;
-    qsizetype low = -1;        // fits, as far as known
-    qsizetype high = most + 1; // does not fit
     while (high - low > 1) {
         const qsizetype middle = low + (high - low) / 2;
         QString tried = kept(middle);
@@ -315,7 +314,7 @@ std::optional<QString> MostThatFits(const std::function<QString(qsizetype)> &kep
     qsizetype refused = 0;
     while (n > 0) {
         if (refused > MOST_REFUSED_UNITS)
-            return MostThatFitsHalving(kept, fits, n);
+            return MostThatFitsHalving(kept, fits, -1, n + 1, std::nullopt);
         QString shown = kept(n);
         if (fits(shown))
             return shown;
@@ -333,18 +332,7 @@ std::optional<QString> MostThatFits(const std::function<QString(qsizetype)> &kep
             n = low - 1;
             continue;
         }
-        qsizetype high = n; // does not fit
-        while (high - low > 1) {
-            const qsizetype middle = (low + high) / 2;
-            QString tried = kept(middle);
-            if (fits(tried)) {
-                low = middle;
-                shown = std::move(tried);
-            } else {
-                high = middle;
-            }
-        }
-        return shown;
+        return MostThatFitsHalving(kept, fits, low, n, std::move(shown));
     }
     if (QString none = kept(0); fits(none))
         return none;
