@@ -389,8 +389,10 @@ void CV6Dialog::FitToWindowSize()
         SetFittedText(caption.key(), caption->text);
 }
 
-void CV6Dialog::SetFittedText(QWidget *control, const QString &text)
+void CV6Dialog::SetFittedText(QWidget *control, const QString &name)
 {
+    // A name is measured and shown only as far as any place shows of it.
+    const QString text = BoundedName(name);
     // Each language starts again from the control's place in the template.
     const QRect home =
         m_captions.contains(control) ? m_captions[control].home : control->geometry();
