@@ -27,10 +27,29 @@ constexpr QChar ZERO_WIDTH_SPACE(0x200B);
 /// Code units handed to Qt to lay or measure, on this thread.
 thread_local qsizetype t_unitsLaid = 0;
 
-qreal AdvanceOf(const QFontMetricsF &metrics, const QString &text)
+/// What a text's advance in a font depends on.
+struct SAdvanceOf
 {
-    t_unitsLaid += text.size();
-    return metrics.horizontalAdvance(text);
+    QFont font;
+    QString text;
+
+    bool operator==(const SAdvanceOf &) const = default;
+};
+
+size_t qHash(const SAdvanceOf &advanceOf, size_t seed = 0)
+{
+    return qHashMulti(seed, advanceOf.font, advanceOf.text);
+}
+
+/// The advance of `text` in `font`, measured once: a fit measures the same starts and ends of a
+/// name for many counts and sizes, and a colour emoji's image is decoded anew at each measure.
+qreal AdvanceOf(const QFont &font, const QString &text)
+{
+    static CFitMemo<SAdvanceOf, qreal> advances;
+    return advances.Get({font, text}, [&] {
+        t_unitsLaid += text.size();
+        return QFontMetricsF(font).horizontalAdvance(text);
+    });
 }
 
 /// Whether `c` is a blank as a wrapped line may hang at its end: white space but a tab, which
@@ -355,16 +374,15 @@ qreal AdvanceOfInk(const STextRoom &room, const QString &piece, bool moreFollows
     const auto dropped = [&](QChar c) {
         return c == QChar::SoftHyphen || c == u'\t' || (room.blanksHang && c.isSpace());
     };
-    const QFontMetricsF metrics(room.font);
     if (std::none_of(kept.begin(), kept.end(), dropped))
-        return AdvanceOf(metrics, end == piece.size() ? piece : kept.toString());
+        return AdvanceOf(room.font, end == piece.size() ? piece : kept.toString());
     QString ink;
     ink.reserve(end);
     for (const QChar c : kept) {
         if (!dropped(c))
             ink.append(c);
     }
-    return AdvanceOf(metrics, ink);
+    return AdvanceOf(room.font, ink);
 }
 
 /// Characters of a text's start first measured to bound it: no fewer ever need measuring.
@@ -386,7 +404,6 @@ struct SWhiteSpace
 SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
 {
     SWhiteSpace white;
-    const QFontMetricsF metrics(room.font);
     QHash<char16_t, qreal> advances; // of each blank
     QChar last;                      // the blank measured last, as runs repeat one
     qreal lastAdvance = 0;
@@ -412,7 +429,8 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
             if (*first != last) {
                 auto found = advances.find(first->unicode());
                 if (found == advances.end()) {
-                    found = advances.insert(first->unicode(), AdvanceOf(metrics, QString(*first)));
+                    found =
+                        advances.insert(first->unicode(), AdvanceOf(room.font, QString(*first)));
                     white.widestBlank = std::max(white.widestBlank, *found);
                 }
                 last = *first;
@@ -482,7 +500,7 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces, bool moreFollow
     if (white.separators >= room.lines)
         return true;
     if (white.tabs > 0) {
-        const qreal tabStop = AdvanceOf(QFontMetricsF(room.font), QStringLiteral("\t"));
+        const qreal tabStop = AdvanceOf(room.font, QStringLiteral("\t"));
         if (tabStop > 0
             && white.tabs > room.lines * (qsizetype(std::floor(room.lineWidth / tabStop)) + 1))
             return true;
@@ -742,9 +760,9 @@ QString EndsBeyond(const QFont &font, const QString &name, int width)
     for (qsizetype n = FIRST_MEASURED; head == 0 || tail == 0; n *= 2) {
         if (characters.HeadEnd(n) >= characters.TailStart(n))
             return text; // the two would meet
-        if (head == 0 && AdvanceOf(metrics, characters.Head(n)) > beyond)
+        if (head == 0 && AdvanceOf(font, characters.Head(n)) > beyond)
             head = characters.HeadEnd(n);
-        if (tail == 0 && AdvanceOf(metrics, characters.Tail(n)) > beyond)
+        if (tail == 0 && AdvanceOf(font, characters.Tail(n)) > beyond)
             tail = characters.TailStart(n);
     }
     return text.left(head) + text.mid(tail);
