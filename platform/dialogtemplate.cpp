@@ -161,7 +161,8 @@ private:
         const auto shorten = [&] {
             font = ShorteningFont(fitOf.font);
             shown = ElidedName(
-                text, [&](const QString &t) { return fits(font, t); }, TextRoom(font, room, true));
+                text, [&](const QString &t) { return fits(font, t); },
+                TextRoom(font, room, true, maxLines));
         };
         const auto wrapped = [&] {
             if (const std::optional<QFont> fitted = FittedFont(

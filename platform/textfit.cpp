@@ -768,13 +768,13 @@ QString EndsBeyond(const QFont &font, const QString &name, int width)
     return text.left(head) + text.mid(tail);
 }
 
-STextRoom TextRoom(const QFont &font, QSize room, bool wraps)
+STextRoom TextRoom(const QFont &font, QSize room, bool wraps, int maxLines)
 {
     // Every line of a text is at least as high as the font's own ascent and descent.
     const QFontMetricsF metrics(font);
     const qreal pitch = std::max<qreal>(1, std::floor(metrics.ascent() + metrics.descent()
                                                       + std::min<qreal>(0, metrics.leading())));
-    const int lines = wraps ? std::max(1, int(room.height() / pitch)) : 1;
+    const int lines = wraps ? std::clamp(int(room.height() / pitch), 1, std::max(1, maxLines)) : 1;
     const qreal width = std::max(0, room.width());
     return {font, lines * width, wraps, width, wraps || room.height() > 0 ? lines : 0};
 }
@@ -825,7 +825,7 @@ bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
 
 bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines)
 {
-    if (Overfills(TextRoom(font, room, true), text))
+    if (Overfills(TextRoom(font, room, true, maxLines), text))
         return false;
     const auto fits = [&](const SLaidText &laid) {
         return laid.lines <= maxLines && laid.width <= room.width() && laid.height <= room.height();

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <climits>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -142,9 +143,9 @@ struct STextRoom
 };
 
 /// The room of a place `room` large in `font`: one line, or where its text wraps, as many as
-/// its height may hold. A room on one line of no height bounds only the advance, as where a
-/// place's width is measured for a text.
-STextRoom TextRoom(const QFont &font, QSize room, bool wraps);
+/// its height may hold and no more than `maxLines`. A room on one line of no height bounds only
+/// the advance, as where a place's width is measured for a text.
+STextRoom TextRoom(const QFont &font, QSize room, bool wraps, int maxLines = INT_MAX);
 
 /// Whether `text` surely shows nowhere in `room`, as a piece of its start already takes more.
 /// Only as much of its start is measured as that takes.
