@@ -19,6 +19,10 @@
 // no room or are laid in other ways: zero-width spaces around letters, marks stacked on one
 // letter, line and paragraph separators, ideographic spaces, nested bidi controls, one chain of
 // emoji joined by zero-width joiners, and emoji alone.
+// An open drop-down list's repaint: two entries of 40 or 32,767 characters beside a short one;
+// and sixteen entries of 32,767 code units, all of one kind: mixed; mixed with a tab in the
+// middle or near the start, or a Hebrew letter or a right-to-left mark in the middle; and each
+// kind of the first-time names of characters that take no room or are laid in other ways.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -43,17 +47,20 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QSlider>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include <sys/resource.h>
 
@@ -581,31 +588,6 @@ BENCHMARK(BM_LongNamesTabPaint)->Apply(LongNameLengths)->Unit(benchmark::kMicros
 BENCHMARK(BM_LongNamesConfigRead)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongNamesConfigWrite)->Apply(LongNameLengths)->Unit(benchmark::kMillisecond);
 
-/// An open drop-down list's repaint, with two entries `range(0)` characters long beside a short
-/// one.
-void BM_OpenListRepaint(benchmark::State &state)
-{
-    QWidget window;
-    auto *list = new CComboBox(&window);
-    list->addItem(QStringLiteral("1-Vokal"));
-    for (const char *label : {"2", "3"})
-        list->addItem(LongName(QString::fromLatin1(label), int(state.range(0))));
-    list->setGeometry(10, 10, 120, 24);
-    window.resize(200, 100);
-    window.show();
-    list->showPopup();
-    QWidget *viewport = list->view()->viewport();
-    UntilPaintedAndSettled(viewport);
-    for (auto _ : state)
-        viewport->repaint();
-    list->hidePopup();
-}
-BENCHMARK(BM_OpenListRepaint)
-    ->ArgName("name_chars")
-    ->Arg(40)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond);
-
 /// Names of 32,767 characters: the label, a run of `c` and a letter.
 NameMaker RunsOf(char16_t c)
 {
@@ -625,12 +607,15 @@ NameMaker RepeatsOf(const char *piece)
     };
 }
 
-/// The names of the first-time benchmarks, by range(1).
-const struct
+/// Names of one kind, and what a row's label calls it.
+struct SNames
 {
     const char *kind;
     NameMaker name;
-} FIRST_NAMES[] = {
+};
+
+/// The names of the first-time benchmarks, by range(1).
+const SNames FIRST_NAMES[] = {
     {"own", {}},
     {"40 mixed", LongNames(40)},
     {"300 mixed", LongNames(300)},
@@ -729,6 +714,95 @@ BENCHMARK(BM_FirstTime)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+/// Repaints an open drop-down list of `entries`.
+void RepaintOpenList(benchmark::State &state, const QStringList &entries)
+{
+    QWidget window;
+    auto *list = new CComboBox(&window);
+    list->addItems(entries);
+    list->setGeometry(10, 10, 120, 24);
+    window.resize(200, 100);
+    window.show();
+    list->showPopup();
+    QWidget *viewport = list->view()->viewport();
+    UntilPaintedAndSettled(viewport);
+    for (auto _ : state)
+        viewport->repaint();
+    list->hidePopup();
+}
+
+/// An open drop-down list's repaint, with two entries `range(0)` characters long beside a short
+/// one.
+void BM_OpenListRepaint(benchmark::State &state)
+{
+    QStringList entries{QStringLiteral("1-Vokal")};
+    for (const char *label : {"2", "3"})
+        entries += LongName(QString::fromLatin1(label), int(state.range(0)));
+    RepaintOpenList(state, entries);
+}
+BENCHMARK(BM_OpenListRepaint)
+    ->ArgName("name_chars")
+    ->Arg(40)
+    ->Arg(32767)
+    ->Unit(benchmark::kMillisecond);
+
+/// The first-time names of `kind`; a kind they lack ends the program as it starts.
+const SNames &FirstNames(std::string_view kind)
+{
+    const auto found = std::find_if(std::begin(FIRST_NAMES), std::end(FIRST_NAMES),
+                                    [kind](const SNames &names) { return names.kind == kind; });
+    if (found == std::end(FIRST_NAMES))
+        std::abort();
+    return *found;
+}
+
+/// Mixed names of 32,767 characters, as LongName makes them, with `c` in place of the character
+/// at `at`.
+NameMaker MixedWith(char16_t c, int at)
+{
+    return [c, at](const QString &label) {
+        QString name = LongName(label, 32767);
+        name[at] = c;
+        return name;
+    };
+}
+
+/// Where MixedWith puts its character: the middle of a name, or a little past its label.
+constexpr int NAME_MIDDLE = 32767 / 2;
+constexpr int NEAR_NAME_START = 16;
+
+/// The kinds of the entries of a list of many long ones, by range(0). Mixed names come first:
+/// the others are weighed against them.
+const SNames MANY_ENTRY_NAMES[] = {
+    FirstNames("32767 mixed"),
+    {"tab in the middle", MixedWith(u'\t', NAME_MIDDLE)},
+    {"tab near the start", MixedWith(u'\t', NEAR_NAME_START)},
+    {"Hebrew letter in the middle", MixedWith(u'\u05D0', NAME_MIDDLE)},
+    {"right-to-left mark in the middle", MixedWith(u'\u200F', NAME_MIDDLE)},
+    FirstNames("zero-width around letters"),
+    FirstNames("stacked marks"),
+    FirstNames("line separators"),
+    FirstNames("ideographic spaces"),
+    FirstNames("nested bidi controls"),
+    FirstNames("one ZWJ chain"),
+    FirstNames("emoji only"),
+};
+
+/// An open drop-down list's repaint, with `count` entries, all of the kind of range(0).
+void BM_OpenListRepaint(benchmark::State &state, int count)
+{
+    const SNames &names = MANY_ENTRY_NAMES[state.range(0)];
+    QStringList entries;
+    for (int entry = 1; entry <= count; ++entry)
+        entries += names.name(QStringLiteral("entry %1").arg(entry));
+    RepaintOpenList(state, entries);
+    state.SetLabel(names.kind);
+}
+BENCHMARK_CAPTURE(BM_OpenListRepaint, sixteen_entries, 16)
+    ->ArgName("names")
+    ->DenseRange(0, int(std::size(MANY_ENTRY_NAMES)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
