@@ -161,7 +161,7 @@ private:
         const auto shorten = [&] {
             font = ShorteningFont(fitOf.font);
             shown = ElidedName(
-                text, [&](const QString &t) { return fits(font, t); },
+                text, [&](const QString &t) { return LaidFitsWrapped(font, t, room, maxLines); },
                 TextRoom(font, room, true, maxLines));
         };
         const auto wrapped = [&] {

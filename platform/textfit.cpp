@@ -812,10 +812,13 @@ bool Overfills(const STextRoom &room, const QString &text)
 
 bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
 {
+    return !Overfills(TextRoom(font, room, false), text) && LaidFitsOnOneLine(font, text, room);
+}
+
+bool LaidFitsOnOneLine(const QFont &font, const QString &text, QSize room)
+{
     // Across, the advance: a glyph's box is rounded out to whole pixels, and a leading Thai
     // vowel's reaches a pixel left of its origin without inking it.
-    if (Overfills(TextRoom(font, room, false), text))
-        return false;
     const auto fits = [&](const SLaidText &laid) {
         return laid.lines <= 1 && laid.width <= room.width() && laid.height <= room.height();
     };
@@ -825,8 +828,12 @@ bool FitsOnOneLine(const QFont &font, const QString &text, QSize room)
 
 bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines)
 {
-    if (Overfills(TextRoom(font, room, true, maxLines), text))
-        return false;
+    return !Overfills(TextRoom(font, room, true, maxLines), text)
+           && LaidFitsWrapped(font, text, room, maxLines);
+}
+
+bool LaidFitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines)
+{
     const auto fits = [&](const SLaidText &laid) {
         return laid.lines <= maxLines && laid.width <= room.width() && laid.height <= room.height();
     };
@@ -950,7 +957,7 @@ SFittedLine MadeLineFit(const QFont &font, const SNamedText &name, QSize room)
     const QFont shortening = ShorteningFont(font);
     return {shortening,
             ElidedName(
-                text, [&](const QString &t) { return FitsOnOneLine(shortening, t, room); },
+                text, [&](const QString &t) { return LaidFitsOnOneLine(shortening, t, room); },
                 TextRoom(shortening, room, false))};
 }
 

@@ -190,6 +190,11 @@ bool FitsOnOneLine(const QFont &font, const QString &text, QSize room);
 /// centres it (as FitsCentred judges it) on at most `maxLines` lines.
 bool FitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines);
 
+/// FitsOnOneLine and FitsWrapped for a text known not to overfill its room, as ElidedName
+/// tries: laid straight away, without measuring its start first.
+bool LaidFitsOnOneLine(const QFont &font, const QString &text, QSize room);
+bool LaidFitsWrapped(const QFont &font, const QString &text, QSize room, int maxLines);
+
 /// `text` with as much of its middle left out, for an ellipsis, as `fits` (as ElidedName takes
 /// it) needs: its start and its end stay, where a caption names what it is and what of it.
 /// Texts are cut only between whole characters, so that no Thai vowel or tone mark, combining
