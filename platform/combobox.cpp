@@ -60,7 +60,9 @@ void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                                 const QModelIndex &index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QString shown = ShownEntry(option.font, text, option.rect.width());
+    const int width = option.rect.width();
+    const QString shown = m_shownEntries.Get({text, option.font, width},
+                                             [&] { return ShownEntry(option.font, text, width); });
     if (shown == text) {
         m_own->paint(painter, option, index);
         return;
@@ -72,7 +74,7 @@ QSize CShownEntryDelegate::sizeHint(const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QString bounded = BoundedName(text);
+    const QString bounded = m_boundedEntries.Get({text, {}, 0}, [&] { return BoundedName(text); });
     if (SameText(bounded, text))
         return m_own->sizeHint(option, index);
     return m_own->sizeHint(option, m_shown.Showing(index, bounded));

@@ -50,8 +50,33 @@ public:
                    const QModelIndex &index) override;
 
 private:
+    /// An entry's text as the model holds it, told apart by its very string, not read: a copy of
+    /// it kept here keeps that string from changing. With the font and width it is drawn in.
+    struct SEntryOf
+    {
+        QString text;
+        QFont font;
+        int width = 0;
+
+        bool operator==(const SEntryOf &other) const
+        {
+            return text.isSharedWith(other.text) && text.constData() == other.text.constData()
+                   && text.size() == other.text.size() && font == other.font
+                   && width == other.width;
+        }
+
+        friend size_t qHash(const SEntryOf &entry, size_t seed = 0)
+        {
+            return qHashMulti(seed, quintptr(entry.text.constData()), entry.text.size(), entry.font,
+                              entry.width);
+        }
+    };
+
     QPointer<QAbstractItemDelegate> m_own;
     mutable CShownEntryModel m_shown;
+    // Each entry's bounded form and what of it is drawn, found once rather than at every paint.
+    mutable CFitMemo<SEntryOf, QString> m_boundedEntries;
+    mutable CFitMemo<SEntryOf, QString> m_shownEntries;
 };
 
 class CComboBox : public QComboBox

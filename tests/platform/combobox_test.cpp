@@ -104,7 +104,8 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้า"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้"
+         "า"
          "น"
          "🏳"
          "️"
@@ -165,13 +166,36 @@ TEST_F(ComboBoxTest, TheOpenListShowsEveryEntryWholeWhicheverWayTheStyleOpensIt)
     }
 }
 
+TEST_F(ComboBoxTest, ALongEntryRenamedWhileTheListIsOpenIsDrawnRenamed)
+{
+    // As long as before, so that only its text tells the two apart.
+    const QString before = QStringLiteral("Vokal A ").repeated(4000);
+    const QString after = QStringLiteral("Vokal B ").repeated(4000);
+    m_list->addItem(QStringLiteral("1-Vokal"));
+    m_list->addItem(before);
+    QTest::mouseClick(m_list, Qt::LeftButton, {}, m_list->rect().center());
+    QAbstractItemView *view = m_list->view();
+    ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }));
+    const auto drawnStarts = [view] {
+        std::vector<std::string> starts;
+        for (const DrawnText &entry : DrawnTexts(view->viewport()))
+            starts.push_back(entry.text.left(7).toStdString());
+        return starts;
+    };
+    EXPECT_THAT(drawnStarts(), ::testing::Contains("Vokal A"));
+    m_list->setItemText(1, after);
+    EXPECT_THAT(drawnStarts(), ::testing::AllOf(::testing::Contains("Vokal B"),
+                                                ::testing::Not(::testing::Contains("Vokal A"))));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+}
+
 TEST_F(ComboBoxTest, AnEntryWiderThanTheScreenOpensAListNoWiderThanTheScreen)
 {
     m_list->addItem(QStringLiteral("Musik latar belakang keluarga besar ").repeated(60));
     OpenListTexts();
 }
 
-/// Fusion, noting the longest text it is handed for an entry of an open list.
 /// Fusion, which draws an open list as a menu, noting the longest entry text it is handed; or,
 /// given `whole`, drawing that in place of every entry text that is not the short one's, as the
 /// style draws an entry handed whole.
