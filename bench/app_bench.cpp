@@ -22,7 +22,8 @@
 // An open drop-down list's repaint: two entries of 40 or 32,767 characters beside a short one;
 // and sixteen entries of 32,767 code units, all of one kind: mixed; mixed with a tab in the
 // middle or near the start, or a Hebrew letter or a right-to-left mark in the middle; and each
-// kind of the first-time names of characters that take no room or are laid in other ways.
+// kind of the first-time names of characters that take no room or are laid in other ways. The
+// opening of a list of sixteen such entries, to its first paint.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -715,21 +716,32 @@ BENCHMARK(BM_FirstTime)
     ->UseManualTime()
     ->Iterations(3);
 
+/// A drop-down list of `entries` in a window shown.
+struct SShownList
+{
+    explicit SShownList(const QStringList &entries)
+        : list(new CComboBox(&window))
+    {
+        list->addItems(entries);
+        list->setGeometry(10, 10, 120, 24);
+        window.resize(200, 100);
+        window.show();
+    }
+
+    QWidget window;
+    CComboBox *list;
+};
+
 /// Repaints an open drop-down list of `entries`.
 void RepaintOpenList(benchmark::State &state, const QStringList &entries)
 {
-    QWidget window;
-    auto *list = new CComboBox(&window);
-    list->addItems(entries);
-    list->setGeometry(10, 10, 120, 24);
-    window.resize(200, 100);
-    window.show();
-    list->showPopup();
-    QWidget *viewport = list->view()->viewport();
+    SShownList shown(entries);
+    shown.list->showPopup();
+    QWidget *viewport = shown.list->view()->viewport();
     UntilPaintedAndSettled(viewport);
     for (auto _ : state)
         viewport->repaint();
-    list->hidePopup();
+    shown.list->hidePopup();
 }
 
 /// An open drop-down list's repaint, with two entries `range(0)` characters long beside a short
@@ -789,20 +801,48 @@ const SNames MANY_ENTRY_NAMES[] = {
     FirstNames("emoji only"),
 };
 
-/// An open drop-down list's repaint, with `count` entries, all of the kind of range(0).
-void BM_OpenListRepaint(benchmark::State &state, int count)
+/// `count` entries, all of the kind of range(0), labelled so.
+QStringList ManyEntries(benchmark::State &state, int count)
 {
     const SNames &names = MANY_ENTRY_NAMES[state.range(0)];
     QStringList entries;
     for (int entry = 1; entry <= count; ++entry)
         entries += names.name(QStringLiteral("entry %1").arg(entry));
-    RepaintOpenList(state, entries);
     state.SetLabel(names.kind);
+    return entries;
+}
+
+/// An open drop-down list's repaint, with `count` entries, all of the kind of range(0).
+void BM_OpenListRepaint(benchmark::State &state, int count)
+{
+    RepaintOpenList(state, ManyEntries(state, count));
 }
 BENCHMARK_CAPTURE(BM_OpenListRepaint, sixteen_entries, 16)
     ->ArgName("names")
     ->DenseRange(0, int(std::size(MANY_ENTRY_NAMES)) - 1)
     ->Unit(benchmark::kMillisecond);
+
+/// A drop-down list's opening to its first paint, with sixteen entries all of the kind of
+/// range(0): Qt measures every entry to open it as wide as the longest.
+void BM_OpenListOpens(benchmark::State &state)
+{
+    SShownList shown(ManyEntries(state, 16));
+    QWidget *viewport = shown.list->view()->viewport();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        shown.list->showPopup();
+        UntilPaintedAndSettled(viewport);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        shown.list->hidePopup();
+    }
+}
+BENCHMARK(BM_OpenListOpens)
+    ->ArgName("names")
+    ->DenseRange(0, int(std::size(MANY_ENTRY_NAMES)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 

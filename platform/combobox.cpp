@@ -8,26 +8,47 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 /// Where a named entry keeps its parts: before, name and after.
 constexpr int NAMED_TEXT_ROLE = Qt::UserRole + 1;
 
-/// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
-/// shows there. A list drawn as a menu draws what follows the first tab apart, at the entry's
-/// end: either side of it is shortened on its own.
-QString ShownEntry(const QFont &font, const QString &text, int width)
+/// `text` with `shortened` applied to it, or where it holds a tab, to either side of its first
+/// one on its own: a list drawn as a menu draws what follows the first tab apart, at the entry's
+/// end.
+QString EitherSideOfATab(const QString &text,
+                         const std::function<QString(const QString &)> &shortened)
 {
     const qsizetype tab = text.indexOf(u'\t');
     if (tab < 0)
-        return EndsBeyond(font, text, width);
+        return shortened(text);
     const QStringView entry(text);
-    return EndsBeyond(font, entry.first(tab).toString(), width) + u'\t'
-           + EndsBeyond(font, entry.sliced(tab + 1).toString(), width);
+    return shortened(entry.first(tab).toString()) + u'\t'
+           + shortened(entry.sliced(tab + 1).toString());
+}
+
+/// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
+/// shows there.
+QString ShownEntry(const QFont &font, const QString &text, int width)
+{
+    return EitherSideOfATab(text,
+                            [&](const QString &side) { return EndsBeyond(font, side, width); });
 }
 
 } // namespace
+
+QVariant CBoundedEntryModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QStandardItemModel::data(index, role);
+    const QVariant text = QStandardItemModel::data(index, Qt::EditRole);
+    if (text.typeId() != QMetaType::QString)
+        return text;
+    const QString given = text.toString();
+    return m_bounded.Get({given}, [&] { return EitherSideOfATab(given, BoundedName); });
+}
 
 QModelIndex CShownEntryModel::Showing(const QModelIndex &entry, const QString &shown)
 {
@@ -73,11 +94,7 @@ void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 QSize CShownEntryDelegate::sizeHint(const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    const QString bounded = m_boundedEntries.Get({text, {}, 0}, [&] { return BoundedName(text); });
-    if (SameText(bounded, text))
-        return m_own->sizeHint(option, index);
-    return m_own->sizeHint(option, m_shown.Showing(index, bounded));
+    return m_own->sizeHint(option, index);
 }
 
 bool CShownEntryDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -96,6 +113,7 @@ CComboBox::CComboBox(QWidget *parent)
     : QComboBox(parent)
     , m_shownEntries(new CShownEntryDelegate(this))
 {
+    setModel(new CBoundedEntryModel(0, 1, this));
 }
 
 void CComboBox::InsertNamedItem(int index, const SNamedText &text)
@@ -107,7 +125,7 @@ void CComboBox::InsertNamedItem(int index, const SNamedText &text)
 
 SNamedText CComboBox::CurrentNamedText() const
 {
-    const QString text = currentText();
+    const QString text = currentData(Qt::EditRole).toString();
     const QStringList parts = currentData(NAMED_TEXT_ROLE).toStringList();
     // An entry renamed since keeps no parts.
     if (parts.size() == 3 && parts.join(QString()) == text)
@@ -161,7 +179,7 @@ void CComboBox::showPopup()
     const STextRoom screenWide = TextRoom(view()->font(), QSize(screen.width(), 0), false);
     int widest = 0;
     for (int row = 0; row < count(); ++row) {
-        widest = std::max(widest, Overfills(screenWide, BoundedName(itemText(row)))
+        widest = std::max(widest, Overfills(screenWide, itemText(row))
                                       ? screen.width()
                                       : view()->sizeHintForIndex(model()->index(row, 0)).width());
     }

@@ -13,6 +13,42 @@
 #include <QIdentityProxyModel>
 #include <QPointer>
 #include <QSize>
+#include <QStandardItemModel>
+
+/// A text as a model holds it, told apart by its very string, not read: a copy of it kept here
+/// keeps that string from changing. With the font and width it is drawn in, where that counts.
+struct SEntryOf
+{
+    QString text;
+    QFont font = {};
+    int width = 0;
+
+    bool operator==(const SEntryOf &other) const
+    {
+        return text.isSharedWith(other.text) && text.constData() == other.text.constData()
+               && text.size() == other.text.size() && font == other.font && width == other.width;
+    }
+
+    friend size_t qHash(const SEntryOf &entry, size_t seed = 0)
+    {
+        return qHashMulti(seed, quintptr(entry.text.constData()), entry.text.size(), entry.font,
+                          entry.width);
+    }
+};
+
+/// A drop-down list's entries. What each shows (Qt::DisplayRole) is its text in the bounded form
+/// every name takes, either side of its first tab on its own, as Qt measures every entry's whole
+/// shown text to open the list or size the box; the text itself stays as given (Qt::EditRole).
+class CBoundedEntryModel : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    mutable CFitMemo<SEntryOf, QString> m_bounded;
+};
 
 /// The list's model with one entry's text replaced by what of it is drawn.
 class CShownEntryModel : public QIdentityProxyModel
@@ -30,8 +66,8 @@ private:
 };
 
 /// Hands the list's own delegate a long entry only as far as it can show, its start and its end,
-/// and bounded as every name is (BoundedName), whatever it holds: a style lays a text out whole
-/// to shorten or draw it, so an entry of thousands of characters would take that at every paint.
+/// whatever it holds: a style lays a text out whole to shorten or draw it, so an entry of
+/// thousands of characters would take that at every paint.
 class CShownEntryDelegate : public QAbstractItemDelegate
 {
 public:
@@ -50,32 +86,9 @@ public:
                    const QModelIndex &index) override;
 
 private:
-    /// An entry's text as the model holds it, told apart by its very string, not read: a copy of
-    /// it kept here keeps that string from changing. With the font and width it is drawn in.
-    struct SEntryOf
-    {
-        QString text;
-        QFont font;
-        int width = 0;
-
-        bool operator==(const SEntryOf &other) const
-        {
-            return text.isSharedWith(other.text) && text.constData() == other.text.constData()
-                   && text.size() == other.text.size() && font == other.font
-                   && width == other.width;
-        }
-
-        friend size_t qHash(const SEntryOf &entry, size_t seed = 0)
-        {
-            return qHashMulti(seed, quintptr(entry.text.constData()), entry.text.size(), entry.font,
-                              entry.width);
-        }
-    };
-
     QPointer<QAbstractItemDelegate> m_own;
     mutable CShownEntryModel m_shown;
-    // Each entry's bounded form and what of it is drawn, found once rather than at every paint.
-    mutable CFitMemo<SEntryOf, QString> m_boundedEntries;
+    // What of each entry is drawn, found once rather than at every paint.
     mutable CFitMemo<SEntryOf, QString> m_shownEntries;
 };
 

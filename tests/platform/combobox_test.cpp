@@ -104,7 +104,8 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ"
+         "้"
          "า"
          "น"
          "🏳"
@@ -164,6 +165,28 @@ TEST_F(ComboBoxTest, TheOpenListShowsEveryEntryWholeWhicheverWayTheStyleOpensIt)
         EXPECT_THAT(OpenListTexts(), ::testing::UnorderedElementsAreArray(entries));
         m_list->setStyle(nullptr);
     }
+}
+
+TEST_F(ComboBoxTest, QtIsHandedEachEntryBoundedAndTheEntryKeepsItsWholeText)
+{
+    // Qt measures every entry's shown text whole to open the list or to size the box.
+    const QString name = QStringLiteral("Vokal ").repeated(5000);
+    const SNamedText named{QStringLiteral("1-"), name, QStringLiteral(" A")};
+    const QString tabbed = QStringLiteral("2-") + name + u'\t' + name;
+    m_list->InsertNamedItem(0, named);
+    m_list->addItem(tabbed);
+    EXPECT_LE(m_list->itemText(0).size(), 2 * 4096 + 1);
+    EXPECT_EQ(m_list->itemData(0, Qt::EditRole).toString(), named.Whole());
+    // Either side of a tab bounded on its own, as a list drawn as a menu shows them apart.
+    EXPECT_LE(m_list->itemText(1).size(), 2 * (2 * 4096 + 1) + 1);
+    EXPECT_EQ(m_list->itemText(1).count(u'\t'), 1);
+    EXPECT_EQ(m_list->itemData(1, Qt::EditRole).toString(), tabbed);
+    // The closed face still shortens the name alone.
+    m_list->setCurrentIndex(0);
+    const DrawnText face = ClosedFace();
+    EXPECT_TRUE(face.text.startsWith(QStringLiteral("1-Vok"))) << face.text.toStdString();
+    EXPECT_TRUE(face.text.endsWith(QStringLiteral("l  A"))) << face.text.toStdString();
+    EXPECT_TRUE(face.text.contains(ELLIPSIS)) << face.text.toStdString();
 }
 
 TEST_F(ComboBoxTest, ALongEntryRenamedWhileTheListIsOpenIsDrawnRenamed)
