@@ -725,20 +725,19 @@ QString ElidedAtTheEnd(const QFont &font, const QString &name, int width)
     // Drawn centred by its advance: ink beyond the advance on one side takes as much room on
     // the other, as a leading Thai vowel left of where its advance starts.
     const auto fits = [&](const QString &shown) {
-        const SLaidText laid = LayOut(font, shown, width, QTextOption::NoWrap,
-                                      [&](const SLaidText &l) { return l.width <= width; });
-        if (laid.width > width)
+        const auto onOneLine = [&](const SLaidText &l) { return l.lines <= 1 && l.width <= width; };
+        const SLaidText laid = LayOut(font, shown, width, QTextOption::NoWrap, onOneLine);
+        if (!onOneLine(laid))
             return false;
         const QRectF ink = laid.inks.empty() ? QRectF() : laid.inks.front();
         const qreal beyond =
             ink.isEmpty() ? 0 : std::max({qreal(0), -ink.left(), ink.right() - laid.width});
         return laid.width + 2 * beyond <= width;
     };
-    // Drawn on one line, whatever its height, where no line separator starts another: its tabs
-    // count as that line's.
+    // Drawn on one line, whatever its height, ending before a line separator would start
+    // another: its tabs count as that line's.
     STextRoom room = TextRoom(font, QSize(width, 0), false);
-    if (!text.contains(QChar::LineSeparator))
-        room.lines = 1;
+    room.lines = 1;
     if (!Overfills(room, text) && fits(text))
         return text;
     Characters characters(text);

@@ -211,7 +211,7 @@ QString ElidedInTheMiddle(const QString &text, const std::function<bool(const QS
 QString EndsBeyond(const QFont &font, const QString &text, int width);
 
 /// `text`, bounded as BoundedName bounds it, or as much of its start as shows with an ellipsis
-/// after it drawn in `font` centred in
-/// `width` pixels, cut between whole characters as above: its advance and its ink, marks and
-/// side bearings included, inside the width.
+/// after it drawn in `font` on one line centred in `width` pixels, cut between whole characters
+/// as above: its advance and its ink, marks and side bearings included, inside the width, and
+/// before any line separator.
 QString ElidedAtTheEnd(const QFont &font, const QString &text, int width);

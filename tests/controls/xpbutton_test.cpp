@@ -126,6 +126,29 @@ TEST_F(XPButtonTest, AShortenedNameKeepsWholeCharacters)
     }
 }
 
+TEST_F(XPButtonTest, ANameWithALineSeparatorShowsOnOneLineUpToIt)
+{
+    // A paragraph separator starts no line where it is drawn: it stays.
+    const struct
+    {
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"ch1ab\u2028ab\u2029ab", "ch1ab\u2026"},
+        {"ch1ab\u2029ab\u2028ab", "ch1ab\u2029ab\u2026"},
+    };
+    button->setFixedWidth(200);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setText(QString::fromUtf8(c.name));
+        QString shown;
+        for (const DrawnText &run : DrawnTexts(button))
+            shown += run.text;
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_TRUE(CutTexts(button).empty());
+    }
+}
+
 TEST_F(XPButtonTest, TheCaptionShowsWhereNoLaterButtonLiesOverIt)
 {
     // Channel tabs stand closer than their faces are wide, each over the end of the one before.
