@@ -30,11 +30,16 @@ QString EitherSideOfATab(const QString &text,
 }
 
 /// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
-/// shows there.
+/// shows there, on one line: a style draws an entry's line separators as the lines they start,
+/// over the entries below, so it ends before its first with an ellipsis.
 QString ShownEntry(const QFont &font, const QString &text, int width)
 {
-    return EitherSideOfATab(text,
-                            [&](const QString &side) { return EndsBeyond(font, side, width); });
+    return EitherSideOfATab(text, [&](const QString &side) {
+        const qsizetype separator = side.indexOf(QChar::LineSeparator);
+        if (separator < 0)
+            return EndsBeyond(font, side, width);
+        return EndsBeyond(font, side.first(separator) + QChar(0x2026), width);
+    });
 }
 
 } // namespace

@@ -104,7 +104,9 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นขอ"
+         "ง"
+         "บ"
          "้"
          "า"
          "น"
@@ -254,7 +256,8 @@ TEST_F(ComboBoxTest, AnOpenListHandsTheStyleAnEntryOfAnyKindBoundedAndDrawsItAsW
 {
     // Entries of 32,767 units: left to right, right to left in part or whole, with a tab, of
     // characters that take no room, of line separators. Each is handed to the style no further
-    // than it shows, and drawn as the style draws it handed whole.
+    // than it shows, and drawn as the style draws it handed whole; one with line separators on
+    // one line, up to the first.
     const auto filled = [](const QString &start, const char *piece) {
         QString entry = start;
         while (entry.size() < 32767)
@@ -274,7 +277,7 @@ TEST_F(ComboBoxTest, AnOpenListHandsTheStyleAnEntryOfAnyKindBoundedAndDrawsItAsW
     {
         const char *kind;
         QString entry;
-        QString drawnAs = {}; // where not the entry itself, as what a name keeps is shorter
+        QString drawnAs = {}; // where not the entry itself: what a name keeps, or its first line
     } cases[] = {
         {"mixed scripts", mixed},
         {"a Hebrew letter in the middle", withAt(mixed, 16000, QChar(0x05D0))},
@@ -286,7 +289,8 @@ TEST_F(ComboBoxTest, AnOpenListHandsTheStyleAnEntryOfAnyKindBoundedAndDrawsItAsW
         // it after an ellipsis in the middle.
         {"zero-width spaces around letters", invisibleAround,
          QString(32, QChar(0x200B)) + QString(700, u'W') + QString(32, QChar(0x200B))},
-        {"line separators", filled(QStringLiteral("2-"), "ab\u2028")},
+        // Drawn on one line, up to the first line separator.
+        {"line separators", filled(QStringLiteral("2-"), "ab\u2028"), QStringLiteral("2-ab\u2026")},
     };
     CEntryTextsStyle style;
     m_list->setStyle(&style);
