@@ -801,8 +801,8 @@ bool Overfills(const STextRoom &room, const QString &text)
         const bool whole = end == text.size();
         if (whole && text.size() <= LONG_RUN)
             return false;
-        // The start is not copied: `text` outlives the measure.
-        if (TakesMore(room, {QString::fromRawData(text.constData(), end)}, end < moreEnd))
+        // A copy of the start: a measure is remembered with the text it measured.
+        if (TakesMore(room, {whole ? text : text.first(end)}, end < moreEnd))
             return true;
         if (whole)
             return false;
