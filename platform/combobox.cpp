@@ -89,7 +89,7 @@ void CShownEntryDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int width = option.rect.width();
     const QString shown = m_shownEntries.Get({text, option.font, width},
                                              [&] { return ShownEntry(option.font, text, width); });
-    if (shown == text) {
+    if (SameText(shown, text)) {
         m_own->paint(painter, option, index);
         return;
     }
