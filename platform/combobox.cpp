@@ -29,17 +29,20 @@ QString EitherSideOfATab(const QString &text,
            + shortened(entry.sliced(tab + 1).toString());
 }
 
+/// `text` on one line, bounded as every name is: a style draws an entry's line separators as the
+/// lines they start, over the entries below, so it ends before its first with an ellipsis.
+QString OnOneLineBounded(const QString &text)
+{
+    const qsizetype separator = text.indexOf(QChar::LineSeparator);
+    return BoundedName(separator < 0 ? text : text.first(separator) + QChar(0x2026));
+}
+
 /// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
-/// shows there, on one line: a style draws an entry's line separators as the lines they start,
-/// over the entries below, so it ends before its first with an ellipsis.
+/// shows there.
 QString ShownEntry(const QFont &font, const QString &text, int width)
 {
-    return EitherSideOfATab(text, [&](const QString &side) {
-        const qsizetype separator = side.indexOf(QChar::LineSeparator);
-        if (separator < 0)
-            return EndsBeyond(font, side, width);
-        return EndsBeyond(font, side.first(separator) + QChar(0x2026), width);
-    });
+    return EitherSideOfATab(text,
+                            [&](const QString &side) { return EndsBeyond(font, side, width); });
 }
 
 } // namespace
@@ -52,7 +55,7 @@ QVariant CBoundedEntryModel::data(const QModelIndex &index, int role) const
     if (text.typeId() != QMetaType::QString)
         return text;
     const QString given = text.toString();
-    return m_bounded.Get({given}, [&] { return EitherSideOfATab(given, BoundedName); });
+    return m_bounded.Get({given}, [&] { return EitherSideOfATab(given, OnOneLineBounded); });
 }
 
 QModelIndex CShownEntryModel::Showing(const QModelIndex &entry, const QString &shown)

@@ -36,9 +36,10 @@ struct SEntryOf
     }
 };
 
-/// A drop-down list's entries. What each shows (Qt::DisplayRole) is its text in the bounded form
-/// every name takes, either side of its first tab on its own, as Qt measures every entry's whole
-/// shown text to open the list or size the box; the text itself stays as given (Qt::EditRole).
+/// A drop-down list's entries. What each shows (Qt::DisplayRole) is its text on one line, up to
+/// its first line separator, in the bounded form every name takes, either side of its first tab
+/// on its own, as Qt measures every entry's whole shown text to open the list or size the box;
+/// the text itself stays as given (Qt::EditRole).
 class CBoundedEntryModel : public QStandardItemModel
 {
 public:
