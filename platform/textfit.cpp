@@ -447,11 +447,6 @@ SWhiteSpace WhiteSpaceOf(const STextRoom &room, const QStringList &pieces)
 /// Blanks of a run past which what a wrapped line hangs of it is worth measuring.
 constexpr qsizetype LONG_RUN = 1024;
 
-/// Characters past which a text is measured against twice its place before narrower forms of
-/// its font are tried. That measures a start twice as long as the place shows, and loads the
-/// fonts of what it holds, in vain for a short text, which may well fit a narrower form.
-constexpr qsizetype LONG_TEXT = 128;
-
 /// The most blanks a wrapped line hangs at its end, measured once. Qt parts a text into items of
 /// a few thousand characters at most and hangs no more than one item's blanks at a line's end:
 /// those past it start the next line. Where a line is seen to hang the whole run measured, no
@@ -537,10 +532,16 @@ bool TakesMore(const STextRoom &room, const QStringList &pieces, bool moreFollow
     return ink + blanks > room.advance + slack;
 }
 
-/// `text` laid as a label lays it. Where `boxesFit` refuses its lines, their advance and boxes,
-/// their ink is not measured, nor any line after the first it refuses of those laid so far.
-SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap,
-                 const std::function<bool(const SLaidText &)> &boxesFit = {})
+/// A text laid, whole or as far as a fit refused its lines.
+struct SLaidSoFar
+{
+    SLaidText laid;
+    bool whole = true;
+};
+
+/// `text` laid as a label lays it, as LayOut does, every time.
+SLaidSoFar LayOutNow(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap,
+                     const std::function<bool(const SLaidText &)> &boxesFit)
 {
     // Lines are laid as QPainter::drawText lays a label's text: each one the font's leading
     // below the last, its top on a whole pixel.
@@ -567,7 +568,7 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
     layout.endLayout();
     laid.height = std::max<qreal>(0, y);
     if (boxesFit && !boxesFit(laid))
-        return laid;
+        return {laid, false};
     for (int n = 0; n < layout.lineCount(); ++n) {
         QRectF ink;
         for (const QGlyphRun &run : layout.lineAt(n).glyphRuns()) {
@@ -584,7 +585,39 @@ SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption:
         }
         laid.inks.push_back(ink);
     }
-    return laid;
+    return {laid, true};
+}
+
+/// What a text's layout depends on.
+struct SLayOutOf
+{
+    QFont font;
+    QString text;
+    int width;
+    QTextOption::WrapMode wrap;
+
+    bool operator==(const SLayOutOf &) const = default;
+};
+
+size_t qHash(const SLayOutOf &layOutOf, size_t seed = 0)
+{
+    return qHashMulti(seed, layOutOf.font, layOutOf.text, layOutOf.width, int(layOutOf.wrap));
+}
+
+/// `text` laid as a label lays it. Where `boxesFit` refuses its lines, their advance and boxes,
+/// their ink is not measured, nor any line after the first it refuses of those laid so far;
+/// `boxesFit` refuses text laid further wherever it refuses what is laid less far. A text is laid
+/// once in a font and width: the places of a name try the same texts for each room they may
+/// have, and the rows beside them; what a fit refused, one refusing as much refuses unlaid.
+SLaidText LayOut(const QFont &font, const QString &text, int width, QTextOption::WrapMode wrap,
+                 const std::function<bool(const SLaidText &)> &boxesFit = {})
+{
+    static CFitMemo<SLayOutOf, SLaidSoFar> laidBefore;
+    const SLayOutOf layOutOf = {font, text, width, wrap};
+    if (const SLaidSoFar *before = laidBefore.Find(layOutOf);
+        before != nullptr && (before->whole || (boxesFit && !boxesFit(before->laid))))
+        return before->laid;
+    return laidBefore.Put(layOutOf, LayOutNow(font, text, width, wrap, boxesFit)).laid;
 }
 
 } // namespace
@@ -673,8 +706,10 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
 
 bool TakesFarMore(const QFont &font, const QString &text, QSize room, bool wraps)
 {
-    return text.size() > LONG_TEXT
-           && Overfills(TextRoom(font, QSize(2 * room.width(), room.height()), wraps), text);
+    // Even a text short enough to be laid rather than measured is measured here: each narrower
+    // form would lay it whole again, which costs far more for some characters than letters.
+    const STextRoom twice = TextRoom(font, QSize(2 * room.width(), room.height()), wraps);
+    return text.size() <= LONG_RUN ? TakesMore(twice, {text}) : Overfills(twice, text);
 }
 
 SLaidText LayOutText(const QFont &font, const QString &text, int width)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// No text of a window is drawn smaller than this.
@@ -115,11 +116,24 @@ template <typename Key, typename Fit> class CFitMemo
 public:
     template <typename Make> Fit Get(const Key &key, const Make &make)
     {
-        if (const auto found = m_fits.constFind(key); found != m_fits.cend())
+        if (const Fit *found = Find(key))
             return *found;
-        if (m_fits.size() >= CAPACITY)
+        return Put(key, make());
+    }
+
+    /// The fit made before for `key`; none where none was, or it is forgotten.
+    const Fit *Find(const Key &key) const
+    {
+        const auto found = m_fits.constFind(key);
+        return found == m_fits.cend() ? nullptr : &*found;
+    }
+
+    /// Remembers `fit` for `key`, in place of what was made for it before.
+    const Fit &Put(const Key &key, Fit fit)
+    {
+        if (m_fits.size() >= CAPACITY && !m_fits.contains(key))
             m_fits.clear();
-        return *m_fits.insert(key, make());
+        return *m_fits.insert(key, std::move(fit));
     }
 
 private:

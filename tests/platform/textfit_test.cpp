@@ -112,7 +112,8 @@ TEST(TextFit, ALineIsDrawnSmallerThenNarrowerForTheWholeTextElseShortenedInItsNa
         {"", "ẤM ÁP", "", 60, Shown::Whole},
         // A leading Thai vowel's box reaches left of its origin.
         {"",
-         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้อ"
+         "ไมค์🎤ร้อง👍🏿เพลง🇹🇭ดัง🏳️‍🌈มากที่สุดในห้"
+         "อ"
          "ง"
          "น"
          "ี"
@@ -186,7 +187,8 @@ TEST(TextFit, TwoNamesInOneTextAreShortenedEachOnItsOwnTheLongerFirst)
         {"Zanzibar karaoke lead vocal microphone L", "Zanzibar karaoke duet vocal microphone R",
          150, false, false},
         {"Vokal", "Mikrofon vokal kedua keluarga besar sekali", 150, true, false},
-        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านใหญ"
+        {"🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นของบ้านให"
+         "ญ"
          "่"
          "🇹"
          "🇭"
@@ -379,17 +381,21 @@ TEST(TextFit, ATextTwiceAsWideAsItsPlaceIsTriedInNoNarrowerFormAndNoFitChanges)
 {
     // Texts from a little narrower than their place in the narrowest form to far wider: each
     // fits the form it fitted without the check, and the narrower forms go untried for those that
-    // take more than twice their place, as a long name does, and for no text that fits one.
+    // take more than twice their place, long names and short ones alike, and for no text that
+    // fits one. A short one of joined emoji costs Qt more to lay in each form than a long name.
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(9);
     QFont narrowest = font;
     narrowest.setPointSize(MIN_TEXT_POINTS);
     narrowest.setStretch(MIN_TEXT_STRETCH);
-    const QString pieces[] = {QStringLiteral("Musik latar belakang "),
-                              QString::fromUtf8("ดนตรีประกอบคาราโอเกะ 🎤 "),
-                              QString::fromUtf8("卡拉OK背景音乐 Nhạc nền ")};
-    for (const QString &piece : pieces) {
-        const QString text = piece.repeated(8);
+    const QString texts[] = {
+        QStringLiteral("Musik latar belakang ").repeated(8),
+        QString::fromUtf8("ดนตรีประกอบคาราโอเกะ 🎤 ").repeated(8),
+        QString::fromUtf8("卡拉OK背景音乐 Nhạc nền ").repeated(8),
+        QStringLiteral("Musik latar belakang"),
+        QString::fromUtf8("ดนตรี 👨\u200D👩\u200D👧\u200D👦👨\u200D👩\u200D👧\u200D👦"),
+    };
+    for (const QString &text : texts) {
         const qreal across = LayOutText(narrowest, text, 1 << 20).width;
         for (const qreal times : {0.8, 0.95, 1.05, 1.9, 2.2, 3.0}) {
             for (const bool wraps : {false, true}) {
@@ -397,7 +403,7 @@ TEST(TextFit, ATextTwiceAsWideAsItsPlaceIsTriedInNoNarrowerFormAndNoFitChanges)
                 const int height = (wraps ? 2 : 1) * FullLineHeight(font);
                 const int lines = TextRoom(narrowest, QSize(1, height), wraps).lines;
                 const QSize room(int(across / times / lines), height);
-                SCOPED_TRACE(piece.toStdString() + " × 8, " + std::to_string(times) + " times "
+                SCOPED_TRACE(text.left(24).toStdString() + ", " + std::to_string(times) + " times "
                              + (wraps ? "two lines" : "one line"));
                 int tried = 0;
                 const auto fits = [&](const QFont &f) {
@@ -574,6 +580,42 @@ TEST(TextFit, AFitMadeBeforeIsTheOneForTheSameFontTextAndRoomOnly)
     }
     EXPECT_NE(first[0].text, first[1].text);
     EXPECT_NE(first[0].text, first[3].text);
+}
+
+TEST(TextFit, ATextIsLaidAgainOnlyForAPlaceThatMayHoldMoreOfItThanOneThatRefusedIt)
+{
+    // The places of a name try the same texts in each height they may have: a text is laid once
+    // in a font and width, and again only where a place may hold the lines a lower one refused.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    QFont larger = font;
+    larger.setPointSize(10);
+    const QString text =
+        QString::fromUtf8("ดนตรีประกอบ 杭州西湖区音乐城 Giọng hát chính, laid once");
+    const int line = FullLineHeight(font);
+    const struct
+    {
+        const char *step;
+        QFont font;
+        QSize room;
+        bool fits;
+        bool laidAnew;
+    } steps[] = {
+        {"one line, first", font, {150, line}, false, true},
+        {"one line, again", font, {150, line}, false, false},
+        {"eight lines, which the first refusal left unlaid", font, {150, 8 * line}, true, true},
+        {"one line, after eight", font, {150, line}, false, false},
+        {"eight lines, again", font, {150, 8 * line}, true, false},
+        {"seven lines", font, {150, 7 * line}, true, false},
+        {"another width", font, {160, 8 * line}, true, true},
+        {"another font", larger, {150, 8 * line}, true, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        const qsizetype before = UnitsLaidForFits();
+        EXPECT_EQ(LaidFitsWrapped(step.font, text, step.room, INT_MAX), step.fits);
+        EXPECT_EQ(UnitsLaidForFits() > before, step.laidAnew);
+    }
 }
 
 namespace {
