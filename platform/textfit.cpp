@@ -706,16 +706,17 @@ std::optional<QFont> FittedFont(QFont font, const std::function<bool(const QFont
 
 bool TakesFarMore(const QFont &font, const QString &text, QSize room, bool wraps)
 {
+    const STextRoom twice = TextRoom(font, QSize(2 * room.width(), room.height()), wraps);
+    if (text.size() > LONG_RUN)
+        return Overfills(twice, text);
     // Even a text short enough to be laid rather than measured is measured here: each narrower
     // form would lay it whole again, which costs far more for some characters than letters. On
     // one line, its width is the one the fit in this font has just laid.
-    if (text.size() <= LONG_RUN && !wraps) {
-        const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap,
-                                      [](const SLaidText &) { return false; });
-        return laid.width > 2 * room.width() + QFontMetricsF(font).height();
-    }
-    const STextRoom twice = TextRoom(font, QSize(2 * room.width(), room.height()), wraps);
-    return text.size() <= LONG_RUN ? TakesMore(twice, {text}) : Overfills(twice, text);
+    if (wraps)
+        return TakesMore(twice, {text});
+    const SLaidText laid = LayOut(font, text, room.width(), QTextOption::NoWrap,
+                                  [](const SLaidText &) { return false; });
+    return laid.width > twice.lineWidth + QFontMetricsF(font).height();
 }
 
 SLaidText LayOutText(const QFont &font, const QString &text, int width)
