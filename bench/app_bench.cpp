@@ -18,12 +18,12 @@
 // of tabs, of blanks, or of tabs and blanks, between two letters; and of characters that take
 // no room or are laid in other ways: zero-width spaces around letters, marks stacked on one
 // letter, line and paragraph separators, ideographic spaces, nested bidi controls, one chain of
-// emoji joined by zero-width joiners, and emoji alone.
+// emoji joined by zero-width joiners, and emoji alone; and names of 20 emoji after their label.
 // An open drop-down list's repaint: two entries of 40 or 32,767 characters beside a short one;
-// and sixteen entries of 32,767 code units, all of one kind: mixed; mixed with a tab in the
-// middle or near the start, or a Hebrew letter or a right-to-left mark in the middle; and each
-// kind of the first-time names of characters that take no room or are laid in other ways. The
-// opening of a list of sixteen such entries, to its first paint.
+// and sixteen entries, all of one kind: of 32,767 code units mixed; mixed with a tab in the
+// middle or near the start, or a Hebrew letter or a right-to-left mark in the middle; of each
+// kind of the first-time names of characters that take no room or are laid in other ways; and of
+// 20 emoji. The opening of a list of sixteen such entries, to its first paint.
 
 #include "app/config.h"
 #include "app/languages.h"
@@ -642,6 +642,9 @@ const SNames FIRST_NAMES[] = {
     {"nested bidi controls", RepeatsOf("\u2067\u202B\u05D0")},
     {"one ZWJ chain", [](const QString &label) { return label + RepeatsOf("\u200D👨")({}); }},
     {"emoji only", RepeatsOf("🎤")},
+    // Names of emoji of an ordinary length, which show whole or as they always did: what Qt itself
+    // spends on emoji, beside the rows above.
+    {"20 emoji", [](const QString &label) { return label + QString::fromUtf8("🎤").repeated(20); }},
 };
 
 /// The first-time actions, by range(0).
@@ -799,6 +802,7 @@ const SNames MANY_ENTRY_NAMES[] = {
     FirstNames("nested bidi controls"),
     FirstNames("one ZWJ chain"),
     FirstNames("emoji only"),
+    FirstNames("20 emoji"),
 };
 
 /// `count` entries, all of the kind of range(0), labelled so.
