@@ -1,6 +1,7 @@
 #include "platform/combobox.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QStyle>
@@ -37,12 +38,20 @@ QString OnOneLineBounded(const QString &text)
     return BoundedName(separator < 0 ? text : text.first(separator) + QChar(0x2026));
 }
 
-/// What of an entry its list's own delegate is handed, drawn `width` pixels wide: as far as it
-/// shows there.
+/// What of an entry shows drawn `width` pixels wide in `font`: as far as its ends show there.
 QString ShownEntry(const QFont &font, const QString &text, int width)
 {
     return EitherSideOfATab(text,
                             [&](const QString &side) { return EndsBeyond(font, side, width); });
+}
+
+/// The width of the widest screen, wider than which no list opens.
+int WidestScreen()
+{
+    int widest = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->geometry().width());
+    return widest;
 }
 
 } // namespace
@@ -55,7 +64,23 @@ QVariant CBoundedEntryModel::data(const QModelIndex &index, int role) const
     if (text.typeId() != QMetaType::QString)
         return text;
     const QString given = text.toString();
-    return m_bounded.Get({given}, [&] { return EitherSideOfATab(given, OnOneLineBounded); });
+    const QString bounded =
+        m_bounded.Get({given}, [&] { return EitherSideOfATab(given, OnOneLineBounded); });
+    if (!m_opening)
+        return bounded;
+    const auto &[font, width] = *m_opening;
+    return m_bounded.Get({bounded, font, width}, [&] { return ShownEntry(font, bounded, width); });
+}
+
+CBoundedEntryModel::COpening::COpening(CBoundedEntryModel *entries, const QFont &font, int width)
+    : m_entries(entries)
+{
+    m_entries->m_opening.emplace(font, width);
+}
+
+CBoundedEntryModel::COpening::~COpening()
+{
+    m_entries->m_opening.reset();
 }
 
 QModelIndex CShownEntryModel::Showing(const QModelIndex &entry, const QString &shown)
@@ -119,9 +144,10 @@ bool CShownEntryDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
 
 CComboBox::CComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_entries(new CBoundedEntryModel(0, 1, this))
     , m_shownEntries(new CShownEntryDelegate(this))
 {
-    setModel(new CBoundedEntryModel(0, 1, this));
+    setModel(m_entries);
 }
 
 void CComboBox::InsertNamedItem(int index, const SNamedText &text)
@@ -179,6 +205,7 @@ void CComboBox::showPopup()
         m_shownEntries->Wrap(view()->itemDelegate(), model());
         view()->setItemDelegate(m_shownEntries);
     }
+    const CBoundedEntryModel::COpening opening(m_entries, view()->font(), WidestScreen());
     QComboBox::showPopup();
     // Some styles open the list as wide as the box, and their entries then lose their ends.
     // An entry wider than the screen is measured only as far as that takes.

@@ -15,6 +15,9 @@
 #include <QSize>
 #include <QStandardItemModel>
 
+#include <optional>
+#include <utility>
+
 /// A text as a model holds it, told apart by its very string, not read: a copy of it kept here
 /// keeps that string from changing. With the font and width it is drawn in, where that counts.
 struct SEntryOf
@@ -38,8 +41,8 @@ struct SEntryOf
 
 /// A drop-down list's entries. What each shows (Qt::DisplayRole) is its text on one line, up to
 /// its first line separator, in the bounded form every name takes, either side of its first tab
-/// on its own, as Qt measures every entry's whole shown text to open the list or size the box;
-/// the text itself stays as given (Qt::EditRole).
+/// on its own, as Qt measures every entry's whole shown text to size the box; the text itself
+/// stays as given (Qt::EditRole).
 class CBoundedEntryModel : public QStandardItemModel
 {
 public:
@@ -47,7 +50,23 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override;
 
+    /// While a list opens, Qt measures every entry's shown text whole to open it as wide as the
+    /// longest: each shows only as far as its start and its end show `width` pixels wide in
+    /// `font`, wider than which no list opens.
+    class COpening
+    {
+    public:
+        COpening(CBoundedEntryModel *entries, const QFont &font, int width);
+        ~COpening();
+        COpening(const COpening &) = delete;
+        COpening &operator=(const COpening &) = delete;
+
+    private:
+        CBoundedEntryModel *m_entries;
+    };
+
 private:
+    std::optional<std::pair<QFont, int>> m_opening;
     mutable CFitMemo<SEntryOf, QString> m_bounded;
 };
 
@@ -120,6 +139,7 @@ private:
     QFont m_fittedFont;
     QSize m_fittedRoom;
     SFittedLine m_fitted;
+    CBoundedEntryModel *m_entries;
     // Draws the open list's entries; the list's own delegate is back while it is closed, for
     // the style's changes of it.
     CShownEntryDelegate *m_shownEntries;

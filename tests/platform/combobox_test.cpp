@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QProxyStyle>
 #include <QScreen>
@@ -104,7 +105,8 @@ TEST_F(ComboBoxTest, TheClosedFaceShowsTheCurrentEntryWholeOrShortenedInTheNameA
         {"1-", "Vokal", true},
         {"12-", "Nhạc nền phòng hát gia đình Hồ Chí Minh", false},
         {"16-",
-         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นขอ"
+         "🎤ไมค์ร้องนำ👩🏽‍🎤ห้องนั่งเล่นข"
+         "อ"
          "ง"
          "บ"
          "้"
@@ -219,6 +221,73 @@ TEST_F(ComboBoxTest, AnEntryWiderThanTheScreenOpensAListNoWiderThanTheScreen)
 {
     m_list->addItem(QStringLiteral("Musik latar belakang keluarga besar ").repeated(60));
     OpenListTexts();
+}
+
+/// Fusion, noting the widest text Qt measured of a list's entries as it sizes a list or a box.
+class CMeasuredEntriesStyle : public QProxyStyle
+{
+public:
+    CMeasuredEntriesStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_ComboBox)
+            widest = std::max(widest, contents.width());
+        return QProxyStyle::sizeFromContents(type, option, contents, widget);
+    }
+
+    mutable int widest = 0;
+};
+
+TEST_F(ComboBoxTest, QtMeasuresOfAnEntryToOpenTheListNoMoreThanTheWidestScreenShowsOfItsEnds)
+{
+    // To open the list as wide as its widest entry, Qt measures every entry's shown text whole,
+    // each colour emoji decoding its picture anew: of an entry of 32,767 units of any kind, it
+    // measures the start and the end no further than a few screens' width, and still opens the
+    // list as wide as the screen. Both ends still show.
+    const auto filled = [](const char *piece) {
+        QString entry = QStringLiteral("2-");
+        while (entry.size() + QString::fromUtf8(piece).size() <= 32000)
+            entry += QString::fromUtf8(piece);
+        return entry + QStringLiteral("-end");
+    };
+    const struct
+    {
+        const char *kind;
+        QString entry;
+    } cases[] = {
+        {"mixed scripts", filled("杭州西湖区音乐城ไมโครโฟนเสียงร้องหลัก Giọng hát chính 🎤 ")},
+        {"emoji", filled("🎤")},
+        {"Hebrew and blanks", filled("שלום עולם ")},
+        {"nested bidi controls", filled("\u2067\u202B\u05D0")},
+        {"a tab in the middle", filled("Vokal ") + u'\t' + filled("Vokal ")},
+    };
+    int widestScreen = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        widestScreen = std::max(widestScreen, screen->geometry().width());
+    const qreal furthest = 2 * 8 * (widestScreen + QFontMetricsF(m_list->font()).height());
+    CMeasuredEntriesStyle style;
+    m_list->setStyle(&style);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_list->clear();
+        m_list->addItem(QStringLiteral("1-Vokal"));
+        m_list->addItem(c.entry);
+        style.widest = 0;
+        QTest::mouseClick(m_list, Qt::LeftButton, {}, m_list->rect().center());
+        QAbstractItemView *view = m_list->view();
+        ASSERT_TRUE(WaitFor([view] { return view->isVisible(); }));
+        EXPECT_GT(style.widest, widestScreen);
+        EXPECT_LE(style.widest, furthest);
+        EXPECT_EQ(view->window()->width(), m_list->screen()->availableGeometry().width());
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_TRUE(WaitFor([view] { return !view->isVisible(); }));
+    }
+    m_list->setStyle(nullptr);
 }
 
 /// Fusion, which draws an open list as a menu, noting the longest entry text it is handed; or,
