@@ -68,7 +68,8 @@ QVariant CBoundedEntryModel::data(const QModelIndex &index, int role) const
         m_bounded.Get({given}, [&] { return EitherSideOfATab(given, OnOneLineBounded); });
     if (!m_opening)
         return bounded;
-    const auto &[font, width] = *m_opening;
+    const QFont &font = m_opening->first;
+    const int width = m_opening->second;
     return m_bounded.Get({bounded, font, width}, [&] { return ShownEntry(font, bounded, width); });
 }
 
