@@ -68,15 +68,15 @@ QVariant CBoundedEntryModel::data(const QModelIndex &index, int role) const
         m_bounded.Get({given}, [&] { return EitherSideOfATab(given, OnOneLineBounded); });
     if (!m_opening)
         return bounded;
-    const QFont &font = m_opening->first;
-    const int width = m_opening->second;
-    return m_bounded.Get({bounded, font, width}, [&] { return ShownEntry(font, bounded, width); });
+    const SOpening &opening = *m_opening;
+    return m_bounded.Get({bounded, opening.font, opening.width},
+                         [&] { return ShownEntry(opening.font, bounded, opening.width); });
 }
 
 CBoundedEntryModel::COpening::COpening(CBoundedEntryModel *entries, const QFont &font, int width)
     : m_entries(entries)
 {
-    m_entries->m_opening.emplace(font, width);
+    m_entries->m_opening = SOpening{font, width};
 }
 
 CBoundedEntryModel::COpening::~COpening()

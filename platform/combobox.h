@@ -16,7 +16,6 @@
 #include <QStandardItemModel>
 
 #include <optional>
-#include <utility>
 
 /// A text as a model holds it, told apart by its very string, not read: a copy of it kept here
 /// keeps that string from changing. With the font and width it is drawn in, where that counts.
@@ -66,7 +65,13 @@ public:
     };
 
 private:
-    std::optional<std::pair<QFont, int>> m_opening;
+    struct SOpening
+    {
+        QFont font;
+        int width;
+    };
+
+    std::optional<SOpening> m_opening;
     mutable CFitMemo<SEntryOf, QString> m_bounded;
 };
 
