@@ -29,6 +29,7 @@
 #include "app/languages.h"
 #include "app/lumoaudio.h"
 #include "app/v6dialog.h"
+#include "bench/runbenchmarks.h"
 #include "bench/simulatorprocess.h"
 #include "link/portenum.h"
 #include "model/channeltab.h"
@@ -861,10 +862,5 @@ int main(int argc, char **argv)
         std::printf("%.9f\n", FirstTime(std::atoi(argv[2]), names));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

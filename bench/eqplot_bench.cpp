@@ -5,6 +5,7 @@
 // The graph has the main window's size: 722 x 156 dialog units at Arial 9's base units
 // (7 x 15 px), less its 3-px client and static edges.
 
+#include "bench/runbenchmarks.h"
 #include "controls/eqplot.h"
 #include "model/audiodata.h"
 #include "model/audioindata.h"
@@ -142,10 +143,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     SBoundGraph graph;
     theGraph = &graph;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // end of the paint that follows, offscreen, with the page in a window of the main window's
 // size beside the EQ graph that the load redraws.
 
+#include "bench/runbenchmarks.h"
 #include "controls/eqplot.h"
 #include "model/audiodata.h"
 #include "model/sceneimage.h"
@@ -131,10 +132,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     SPageWindow window;
     theWindow = &window;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 //   build the batch, and the whole command as a ratio to the same floor;
 // - the tool's CPU while connected and polling, from getrusage over 10 s, in % of one core.
 
+#include "bench/runbenchmarks.h"
 #include "bench/simulatorprocess.h"
 #include "link/command.h"
 #include "link/portenum.h"
@@ -235,8 +236,5 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     FillDefaultEqFreqs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
